@@ -1,0 +1,112 @@
+#include "plattform/dialoge/qt/QtDialoge.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace dialoge {
+
+namespace {
+QString programmTitel(const QString& titel) { return titel.isEmpty() ? QStringLiteral("ZQ-Lohn") : titel; }
+
+// "Name (*.a)|*.a|Alle (*.*)|*.*" becomes Qt's "Name (*.a);;Alle (*.*)".
+QString qtFilter(const QString& filter)
+{
+    const QStringList teile = filter.split(QLatin1Char('|'));
+    QStringList paare;
+    for (qsizetype i = 0; i + 1 < teile.size(); i += 2) {
+        QString name = teile[i];
+        if (!name.contains(QLatin1Char('(')))
+            name += QStringLiteral(" (") + QString(teile[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+        paare << name;
+    }
+    return paare.join(QStringLiteral(";;"));
+}
+} // namespace
+
+Antwort QtDialoge::meldung(const QString& text, int stil, const QString& titel)
+{
+    QMessageBox box(hauptfenster_);
+    box.setWindowTitle(programmTitel(titel));
+    box.setText(zeilenumbrueche(text));
+    switch (stil & 0x70) {
+    case vbKritisch: box.setIcon(QMessageBox::Critical); break;
+    case vbFrage: box.setIcon(QMessageBox::Question); break;
+    case vbAusruf: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    struct Knopf { QString text; Antwort antwort; QMessageBox::ButtonRole rolle; };
+    std::vector<Knopf> knoepfe;
+    switch (stil & 15) {
+    case vbOKAbbrechen: knoepfe = {{QStringLiteral("OK"), vbOK, QMessageBox::AcceptRole}, {QStringLiteral("Abbrechen"), vbAbbrechen, QMessageBox::RejectRole}}; break;
+    case vbAbbruchWiederholenIgnorieren:
+        knoepfe = {{QStringLiteral("Abbrechen"), vbAbbruch, QMessageBox::RejectRole}, {QStringLiteral("Wiederholen"), vbWiederholen, QMessageBox::AcceptRole}, {QStringLiteral("Ignorieren"), vbIgnorieren, QMessageBox::AcceptRole}};
+        break;
+    case vbJaNeinAbbrechen:
+        knoepfe = {{QStringLiteral("&Ja"), vbJa, QMessageBox::YesRole}, {QStringLiteral("&Nein"), vbNein, QMessageBox::NoRole}, {QStringLiteral("Abbrechen"), vbAbbrechen, QMessageBox::RejectRole}};
+        break;
+    case vbJaNein: knoepfe = {{QStringLiteral("&Ja"), vbJa, QMessageBox::YesRole}, {QStringLiteral("&Nein"), vbNein, QMessageBox::NoRole}}; break;
+    case vbWiederholenAbbrechen: knoepfe = {{QStringLiteral("Wiederholen"), vbWiederholen, QMessageBox::AcceptRole}, {QStringLiteral("Abbrechen"), vbAbbrechen, QMessageBox::RejectRole}}; break;
+    default: knoepfe = {{QStringLiteral("OK"), vbOK, QMessageBox::AcceptRole}}; break;
+    }
+    std::vector<QPushButton*> qk;
+    for (const auto& k : knoepfe)
+        qk.push_back(box.addButton(k.text, k.rolle));
+    const std::size_t standard = static_cast<std::size_t>((stil >> 8) & 3);
+    if (standard < qk.size())
+        box.setDefaultButton(qk[standard]);
+    box.exec();
+    for (std::size_t i = 0; i < qk.size(); ++i)
+        if (box.clickedButton() == qk[i])
+            return knoepfe[i].antwort;
+    // Closed with Escape: the cancel answer where there is one.
+    for (const auto& k : knoepfe)
+        if (k.antwort == vbAbbrechen || k.antwort == vbAbbruch || k.antwort == vbNein)
+            return k.antwort;
+    return knoepfe.front().antwort;
+}
+
+std::optional<QString> QtDialoge::eingabe(const QString& text, const QString& titel, const QString& vorgabe, bool verdeckt)
+{
+    bool ok = false;
+    const QString s = QInputDialog::getText(hauptfenster_, programmTitel(titel), zeilenumbrueche(text),
+                                            verdeckt ? QLineEdit::Password : QLineEdit::Normal, vorgabe, &ok);
+    if (!ok)
+        return std::nullopt;
+    return s;
+}
+
+QString QtDialoge::datei(const DateiDialog& d)
+{
+    const QString start = d.dateiName.isEmpty() ? d.startOrdner : d.startOrdner + QLatin1Char('/') + d.dateiName;
+    // The program asks its own German overwrite question, so Qt's is switched off.
+    if (d.speichern)
+        return QFileDialog::getSaveFileName(hauptfenster_, d.titel, start, qtFilter(d.filter), nullptr, QFileDialog::DontConfirmOverwrite);
+    return QFileDialog::getOpenFileName(hauptfenster_, d.titel, start, qtFilter(d.filter));
+}
+
+QString QtDialoge::ordner(const QString& text, const QString& startOrdner)
+{
+    return QFileDialog::getExistingDirectory(hauptfenster_, text, startOrdner);
+}
+
+std::optional<Schrift> QtDialoge::schrift(const Schrift& start)
+{
+    QFont f(start.name);
+    f.setPointSizeF(start.groesse);
+    f.setBold(start.fett);
+    f.setItalic(start.kursiv);
+    f.setUnderline(start.unterstrichen);
+    f.setStrikeOut(start.durchgestrichen);
+    bool ok = false;
+    const QFont neu = QFontDialog::getFont(&ok, f, hauptfenster_, QStringLiteral("Schriftart"));
+    if (!ok)
+        return std::nullopt;
+    return Schrift{neu.family(), neu.pointSizeF(), neu.bold(), neu.italic(), neu.underline(), neu.strikeOut()};
+}
+
+} // namespace dialoge
