@@ -4,7 +4,7 @@
 set -euo pipefail
 PAKETE=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
+  qt6-base-dev qt6-base-dev-tools 
   libsqlite3-dev libssl-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
