@@ -1,4 +1,4 @@
-#include "hilfen/TestUmgebung.h"
+#include "testhilfe/TestUmgebung.h"
 #include "plattform/registry/Registry.h"
 
 #include <QDir>
