@@ -5,6 +5,7 @@
 // half to even at the fourth decimal (as CCur does); amounts never pass through float.
 #include "plattform/basis/Fehler.h"
 
+#include <QMetaType>
 #include <QString>
 #include <compare>
 #include <cstdint>
@@ -63,3 +64,6 @@ private:
 inline Currency operator*(std::int64_t n, Currency c) { return c * n; }
 
 } // namespace basis
+
+// Currency amounts travel in QVariant (field values, basis::Wert).
+Q_DECLARE_METATYPE(basis::Currency)

@@ -28,6 +28,7 @@ inline constexpr long Ueberlauf = 6;          // "Überlauf"
 inline constexpr long DivisionDurchNull = 11; // "Division durch Null"
 inline constexpr long Typenkonflikt = 13;     // "Typen unverträglich"
 inline constexpr long Abbruch = 18;           // the user cancelled a common dialog
+inline constexpr long NullUnzulaessig = 94;    // "Unzulässige Verwendung von Null"
 } // namespace fehlernr
 
 } // namespace basis
