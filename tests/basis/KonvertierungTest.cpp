@@ -124,6 +124,8 @@ TEST(Konvertierung, ArtenDesDynamischenWerts)
     EXPECT_EQ(ArtVon(Wert(short(3))), WertArt::Ganzzahl);
     EXPECT_TRUE(IsNumeric(Wert(QStringLiteral("1.234,5"))));
     EXPECT_FALSE(IsNumeric(Wert(QStringLiteral("12a"))));
+    EXPECT_FALSE(IsNumeric(Wert(QStringLiteral("inf"))));
+    EXPECT_FALSE(IsNumeric(Wert(QStringLiteral("nan"))));
     EXPECT_FALSE(IsNumeric(Wert()));
     EXPECT_FALSE(IsNumeric(Wert(QDate(2024, 1, 1))));
 }

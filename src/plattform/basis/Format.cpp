@@ -445,7 +445,9 @@ enum class Name { Keiner, GeneralNumber, Standard, Fixed, Percent, Currency, Gen
 
 Name benannt(QStringView m)
 {
-    if (m.size() < 5 || m.size() > 14)
+    // Every name starts with a capital or small letter and has no digit placeholder; most patterns
+    // are rejected by their length or first character without comparing.
+    if (m.size() < 5 || m.size() > 14 || !(klein(m[0].unicode()) >= u'a' && klein(m[0].unicode()) <= u'z'))
         return Name::Keiner;
     struct E { const char* text; Name name; };
     static constexpr E Namen[] = {

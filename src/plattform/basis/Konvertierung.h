@@ -37,6 +37,8 @@ std::int16_t CInt(Currency c);
 inline std::int16_t CInt(bool b) { return b ? -1 : 0; }
 template <std::integral T> requires(!std::same_as<T, bool>)
 std::int16_t CInt(T v) { return CInt(static_cast<double>(v)); }
+// A C string would otherwise pass as a Boolean; texts go as QString in a Wert.
+template <typename T> std::int16_t CInt(T*) = delete;
 
 std::int32_t CLng(const Wert& w);
 std::int32_t CLng(double d);
@@ -44,6 +46,7 @@ std::int32_t CLng(Currency c);
 inline std::int32_t CLng(bool b) { return b ? -1 : 0; }
 template <std::integral T> requires(!std::same_as<T, bool>)
 std::int32_t CLng(T v) { return CLng(static_cast<double>(v)); }
+template <typename T> std::int32_t CLng(T*) = delete;
 
 Currency CCur(const Wert& w);
 inline Currency CCur(double d) { return Currency::ausDouble(d); }

@@ -1,5 +1,7 @@
 #include "plattform/basis/Zahlen.h"
 
+#include <cmath>
+
 namespace basis {
 
 double ZahlAusText(const QString& text, bool* ok)
@@ -21,6 +23,8 @@ double ZahlAusText(const QString& text, bool* ok)
     }
     bool gut = false;
     const double d = s.toDouble(&gut);
+    // QString::toDouble also reads "inf" and "nan", which are no numbers for a user or a file.
+    if (!std::isfinite(d)) gut = false;
     if (ok) *ok = gut;
     return gut ? d : 0.0;
 }
