@@ -1,0 +1,274 @@
+// The database layer's hot paths: seek, edit of one field, adding wide rows in one transaction,
+// moving through a dynaset, and a rewritten statement run again.
+#include "plattform/dao/Dao.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace dao;
+
+namespace {
+
+struct Umgebung {
+    QTemporaryDir ordner;
+    Workspace ws;
+    Database db;
+
+    Umgebung()
+    {
+        db = ws.CreateDatabase(QDir(ordner.path()).filePath(QStringLiteral("BENCH.MDB")));
+        TableDef p = db.CreateTableDef(QStringLiteral("Personal"));
+        p.Fields().Append(p.CreateField(QStringLiteral("Nr"), dbLong));
+        p.Fields().Append(p.CreateField(QStringLiteral("Suchname"), dbText, 30));
+        p.Fields().Append(p.CreateField(QStringLiteral("Aktiv"), dbBoolean));
+        p.Fields().Append(p.CreateField(QStringLiteral("Brutto"), dbCurrency));
+        p.Fields().Append(p.CreateField(QStringLiteral("Eintritt"), dbDate));
+        for (int i = 0; i < 15; ++i) p.Fields().Append(p.CreateField(QStringLiteral("Wert%1").arg(i), dbDouble));
+        Index ix = p.CreateIndex(QStringLiteral("PrimaryKey"));
+        ix.Fields().Append(ix.CreateField(QStringLiteral("Nr")));
+        ix.SetPrimary(true);
+        ix.SetUnique(true);
+        p.Indexes().Append(ix);
+        db.TableDefs().Append(p);
+
+        // A 130-field pay-run row.
+        TableDef j = db.CreateTableDef(QStringLiteral("Lohnjournal"));
+        Field lfd = j.CreateField(QStringLiteral("LfdNr"), dbLong);
+        lfd.SetAttributes(dbAutoIncrField);
+        j.Fields().Append(lfd);
+        for (int i = 1; i < 130; ++i) {
+            const Typ t = i % 4 == 0 ? dbText : (i % 4 == 1 ? dbCurrency : (i % 4 == 2 ? dbLong : dbDouble));
+            j.Fields().Append(j.CreateField(QStringLiteral("Feld %1").arg(i), t, t == dbText ? 20 : 0));
+        }
+        db.TableDefs().Append(j);
+
+        ws.BeginTrans();
+        Recordset rs = db.OpenRecordset(QStringLiteral("Personal"));
+        for (int i = 1; i <= 10000; ++i) {
+            rs.AddNew();
+            rs["Nr"] = i;
+            rs["Suchname"] = QStringLiteral("Name %1").arg(i);
+            rs["Aktiv"] = i % 3 != 0;
+            rs["Brutto"] = basis::Currency::ausCent(100000 + i);
+            rs["Eintritt"] = QDate(2000 + i % 20, 1 + i % 12, 1);
+            rs.Update();
+        }
+        ws.CommitTrans();
+    }
+};
+
+Umgebung& umgebung()
+{
+    static Umgebung u;
+    return u;
+}
+
+void BM_Seek(benchmark::State& state)
+{
+    auto& u = umgebung();
+    Recordset rs = u.db.OpenRecordset(QStringLiteral("Personal"));
+    rs.SetIndex(QStringLiteral("PrimaryKey"));
+    int nr = 1;
+    for (auto _ : state) {
+        rs.Seek(QStringLiteral("="), nr);
+        benchmark::DoNotOptimize(rs.NoMatch());
+        nr = nr % 10000 + 1;
+    }
+}
+BENCHMARK(BM_Seek);
+
+// Inside a transaction (as in the pay run) the file lock is taken once, not per read.
+void BM_SeekInTransaktion(benchmark::State& state)
+{
+    auto& u = umgebung();
+    Recordset rs = u.db.OpenRecordset(QStringLiteral("Personal"));
+    rs.SetIndex(QStringLiteral("PrimaryKey"));
+    u.ws.BeginTrans();
+    int nr = 1;
+    for (auto _ : state) {
+        rs.Seek(QStringLiteral("="), nr);
+        benchmark::DoNotOptimize(rs.NoMatch());
+        nr = nr % 10000 + 1;
+    }
+    u.ws.CommitTrans();
+}
+BENCHMARK(BM_SeekInTransaktion);
+
+void BM_SeekUndFeldLesenInTransaktion(benchmark::State& state)
+{
+    auto& u = umgebung();
+    Recordset rs = u.db.OpenRecordset(QStringLiteral("Personal"));
+    rs.SetIndex(QStringLiteral("PrimaryKey"));
+    u.ws.BeginTrans();
+    int nr = 1;
+    for (auto _ : state) {
+        rs.Seek(QStringLiteral("="), nr);
+        benchmark::DoNotOptimize(rs["Brutto"].alsCurrency());
+        nr = nr % 10000 + 1;
+    }
+    u.ws.CommitTrans();
+}
+BENCHMARK(BM_SeekUndFeldLesenInTransaktion);
+
+void BM_SeekUndFeldLesen(benchmark::State& state)
+{
+    auto& u = umgebung();
+    Recordset rs = u.db.OpenRecordset(QStringLiteral("Personal"));
+    rs.SetIndex(QStringLiteral("PrimaryKey"));
+    int nr = 1;
+    for (auto _ : state) {
+        rs.Seek(QStringLiteral("="), nr);
+        benchmark::DoNotOptimize(rs["Brutto"].alsCurrency());
+        nr = nr % 10000 + 1;
+    }
+}
+BENCHMARK(BM_SeekUndFeldLesen);
+
+// Edit and Update of one field of the current row, inside the pay run's transaction.
+void BM_EditUpdateEinFeld(benchmark::State& state)
+{
+    auto& u = umgebung();
+    Recordset rs = u.db.OpenRecordset(QStringLiteral("Personal"));
+    rs.SetIndex(QStringLiteral("PrimaryKey"));
+    rs.Seek(QStringLiteral("="), 5000);
+    u.ws.BeginTrans();
+    qint64 cent = 1;
+    for (auto _ : state) {
+        rs.Edit();
+        rs["Brutto"] = basis::Currency::ausCent(cent++);
+        rs.Update();
+    }
+    u.ws.Rollback();
+}
+BENCHMARK(BM_EditUpdateEinFeld);
+
+// 100,000 rows of 130 fields in one transaction (goal: under 2 s).
+void BM_AddNew130Felder100000(benchmark::State& state)
+{
+    auto& u = umgebung();
+    QStringList namen;
+    for (int i = 1; i < 130; ++i) namen << QStringLiteral("Feld %1").arg(i);
+    for (auto _ : state) {
+        u.ws.BeginTrans();
+        Recordset rs = u.db.OpenRecordset(QStringLiteral("Lohnjournal"));
+        for (int n = 0; n < state.range(0); ++n) {
+            rs.AddNew();
+            for (int i = 1; i < 130; ++i) {
+                Field f = rs[i];
+                switch (i % 4) {
+                case 0: f = QStringLiteral("Text"); break;
+                case 1: f = basis::Currency::ausCent(n + i); break;
+                case 2: f = n; break;
+                default: f = n * 0.5; break;
+                }
+            }
+            rs.Update();
+        }
+        u.ws.CommitTrans();
+        state.PauseTiming();
+        u.db.Execute(QStringLiteral("DELETE * FROM Lohnjournal"));
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_AddNew130Felder100000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same with the fields set by name, as the Parts write it.
+void BM_AddNew130FelderNachName(benchmark::State& state)
+{
+    auto& u = umgebung();
+    QStringList namen;
+    for (int i = 1; i < 130; ++i) namen << QStringLiteral("Feld %1").arg(i);
+    u.ws.BeginTrans();
+    Recordset rs = u.db.OpenRecordset(QStringLiteral("Lohnjournal"));
+    int n = 0;
+    for (auto _ : state) {
+        rs.AddNew();
+        for (int i = 1; i < 130; ++i) {
+            if (i % 4 == 0) rs[namen[i - 1]] = QStringLiteral("Text");
+            else rs[namen[i - 1]] = n;
+        }
+        rs.Update();
+        ++n;
+    }
+    u.ws.Rollback();
+}
+BENCHMARK(BM_AddNew130FelderNachName);
+
+void BM_Dynaset10000Durchlaufen(benchmark::State& state)
+{
+    auto& u = umgebung();
+    Recordset rs = u.db.OpenRecordset(QStringLiteral("SELECT * FROM Personal WHERE Aktiv = True OR Aktiv = False ORDER BY Suchname"));
+    for (auto _ : state) {
+        basis::Currency summe;
+        rs.MoveFirst();
+        while (!rs.Eof()) {
+            summe += rs["Brutto"].alsCurrency();
+            rs.MoveNext();
+        }
+        benchmark::DoNotOptimize(summe);
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_Dynaset10000Durchlaufen)->Unit(benchmark::kMillisecond);
+
+void BM_Dynaset10000DurchlaufenInTransaktion(benchmark::State& state)
+{
+    auto& u = umgebung();
+    Recordset rs = u.db.OpenRecordset(QStringLiteral("SELECT * FROM Personal WHERE Aktiv = True OR Aktiv = False ORDER BY Suchname"));
+    u.ws.BeginTrans();
+    for (auto _ : state) {
+        basis::Currency summe;
+        rs.MoveFirst();
+        while (!rs.Eof()) {
+            summe += rs["Brutto"].alsCurrency();
+            rs.MoveNext();
+        }
+        benchmark::DoNotOptimize(summe);
+    }
+    u.ws.CommitTrans();
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_Dynaset10000DurchlaufenInTransaktion)->Unit(benchmark::kMillisecond);
+
+void BM_Dynaset10000Oeffnen(benchmark::State& state)
+{
+    auto& u = umgebung();
+    for (auto _ : state) {
+        Recordset rs = u.db.OpenRecordset(QStringLiteral("SELECT * FROM Personal ORDER BY Suchname"));
+        benchmark::DoNotOptimize(rs.RecordCount());
+    }
+}
+BENCHMARK(BM_Dynaset10000Oeffnen)->Unit(benchmark::kMillisecond);
+
+// A Jet text run again: the rewrite and the prepared statement come from their caches.
+void BM_UmgeschriebeneAnweisungErneut(benchmark::State& state)
+{
+    auto& u = umgebung();
+    const QString sql = QStringLiteral("UPDATE Personal SET Aktiv = True WHERE Nr = 77 AND Eintritt >= #01-01-1990# AND Suchname LIKE \"Name*\"");
+    u.ws.BeginTrans();
+    u.db.Execute(sql);
+    for (auto _ : state) benchmark::DoNotOptimize(u.db.Execute(sql));
+    u.ws.Rollback();
+}
+BENCHMARK(BM_UmgeschriebeneAnweisungErneut);
+
+void BM_JetSqlUmschreibenAusCache(benchmark::State& state)
+{
+    const QString sql = QStringLiteral("SELECT TOP 1 Nr FROM Personal WHERE Eintritt >= #01-01-1990# AND Aktiv = True ORDER BY Nr");
+    for (auto _ : state) benchmark::DoNotOptimize(JetSqlUmschreiben(sql));
+}
+BENCHMARK(BM_JetSqlUmschreibenAusCache);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

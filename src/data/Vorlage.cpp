@@ -1,0 +1,150 @@
+#include "data/Vorlage.h"
+
+#include "data/Schema.h"
+#include "plattform/dao/Dao.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+
+namespace data {
+
+namespace {
+
+dao::Field feldAnlegen(const dao::TableDef& td, const schema::Feld& f)
+{
+    dao::Field neu = td.CreateField(f.Name(), static_cast<dao::Typ>(f.typ), f.groesse);
+    if (f.autoWert)
+        neu.SetAttributes(dao::dbAutoIncrField);
+    if (f.azl)
+        neu.SetAllowZeroLength(true);
+    if (f.vorgabe)
+        neu.SetDefaultValue(QString::fromUtf8(f.vorgabe));
+    return neu;
+}
+
+void tabelleAnlegen(dao::Database& db, const schema::Tabelle& t)
+{
+    dao::TableDef td = db.CreateTableDef(t.Name());
+    for (const schema::Feld& f : t.felder)
+        td.Fields().Append(feldAnlegen(td, f));
+    for (const schema::Index& i : t.indizes) {
+        dao::Index ix = td.CreateIndex(QString::fromUtf8(i.name));
+        for (const char* n : i.felder)
+            ix.Fields().Append(ix.CreateField(QString::fromUtf8(n)));
+        ix.SetUnique(i.eindeutig);
+        ix.SetPrimary(i.primaer);
+        td.Indexes().Append(ix);
+    }
+    db.TableDefs().Append(td);
+}
+
+void relationAnlegen(dao::Database& db, const schema::Relation& r)
+{
+    dao::Relation rel = db.CreateRelation(QString::fromUtf8(r.name), QString::fromUtf8(r.tabelle),
+                                          QString::fromUtf8(r.fremdTabelle), r.attribute);
+    dao::Field f = rel.CreateField(QString::fromUtf8(r.feld));
+    f.SetForeignName(QString::fromUtf8(r.fremdFeld));
+    rel.Fields().Append(f);
+    db.Relations().Append(rel);
+}
+
+// A small sample firm: one bank, one fund with its rates, two wage types, a wage group, one
+// employee with a fixed pay item, and one pay run of January 2024 with its wage line and posting.
+void beispielMandant(dao::Database& db)
+{
+    auto ausfuehren = [&db](const QString& sql, const dao::Parameter& p) { db.Execute(sql, p, dao::dbFailOnError); };
+    const auto cur = [](double d) { return QVariant::fromValue(basis::Currency::ausDouble(d)); };
+
+    ausfuehren(QStringLiteral("INSERT INTO Mandanten (Nr, Suchname, [Adresse 1], [Adresse 2], [Adresse 3], Bundesland, "
+                              "[Krankenkassen-Nr], BankNr, [Aktueller Abrechnungsmonat], [Aktuelles Abrechnungsjahr], "
+                              "[Startjahr Lohnkonten], [Startmonat Lohnkonten]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {0, QStringLiteral("Beispiel-Mandant"), QStringLiteral("Muster Bau GmbH"), QStringLiteral("Hauptstraße 1"),
+                QStringLiteral("10115 Berlin"), 3, 1, 1, 1, 2024, 2024, 1});
+    ausfuehren(QStringLiteral("INSERT INTO Banken (Nr, Bezeichnung, BLZ) VALUES (?, ?, ?)"),
+               {1, QStringLiteral("Musterbank"), QStringLiteral("10000000")});
+    ausfuehren(QStringLiteral("INSERT INTO Krankenkassen (Nr, Suchname, [Adresse 1], [Betriebs-Nr], BankNr) VALUES (?, ?, ?, ?, ?)"),
+               {1, QStringLiteral("Muster-Krankenkasse"), QStringLiteral("Muster-Krankenkasse"), QStringLiteral("12345678"), 1});
+    ausfuehren(QStringLiteral("INSERT INTO KKBeitragssätze (Nr, Von, Normal, Erhöht, Ermäßigt, [Umlage 1], [Umlage 2]) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+               {1, QDate(2024, 1, 1), 14.6f, 14.6f, 14.0f, 1.6f, 0.44f});
+    ausfuehren(QStringLiteral("INSERT INTO Lohnart (Nr, Suchname, Bezeichnung, Einheit, Art, Lohnzahlungszeitraum, Kennzeichen, "
+                              "Lohnsteuerpflicht, Sozialversicherungspflicht, Formel) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {1, QStringLiteral("Gehalt"), QStringLiteral("Gehalt"), QStringLiteral("Monat"), true, 2, 0, QStringLiteral("L"),
+                true, QStringLiteral("{Monatslohn}")});
+    ausfuehren(QStringLiteral("INSERT INTO Lohnart (Nr, Suchname, Bezeichnung, Einheit, Art, Lohnzahlungszeitraum, Kennzeichen, "
+                              "Lohnsteuerpflicht, Sozialversicherungspflicht, Formel) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {2, QStringLiteral("Stundenlohn"), QStringLiteral("Stundenlohn"), QStringLiteral("Std."), true, 2, 0,
+                QStringLiteral("L"), true, QStringLiteral("{Stundenlohn}")});
+    ausfuehren(QStringLiteral("INSERT INTO Lohngruppe (Nr, Suchname, Stundenlohn, Monatslohn, Akkordfaktor) VALUES (?, ?, ?, ?, ?)"),
+               {1, QStringLiteral("Facharbeiter"), cur(20), cur(3400), 1.0});
+    ausfuehren(QStringLiteral("INSERT INTO Personal (Nr, Suchname, [Adresse 1], Eintrittsdatum, Aktiv, Geschlecht, Familienstand, "
+                              "[SV-Schlüssel], [SV-Interner Schlüssel], Pflegeversicherung, [Krankenkassen-Nr], Steuerklasse, "
+                              "Kinderzahl, Monatslohn, Zahlungsart) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {1, QStringLiteral("Muster, Max"), QStringLiteral("Muster, Max"), QDate(2020, 4, 1), true, true, QStringLiteral("L"),
+                QStringLiteral("111"), QStringLiteral("111"), 0, 1, 1, 0, cur(3000), 1});
+    ausfuehren(QStringLiteral("INSERT INTO Festbezug (PersonalNr, Lohnart, Menge, Zeitraum) VALUES (?, ?, ?, ?)"),
+               {1, 1, 1.0, QStringLiteral("JJJJJJJJJJJJ")});
+    ausfuehren(QStringLiteral("INSERT INTO Lohnjournal (PersonalNr, Abrechnungsjahr, Abrechnungsmonat, Von, Bis, KrankenkassenNr, "
+                              "Steuerklasse, [Brutto Gesamt], [Brutto LSt], [Brutto SV], [Brutto KV], Verbucht) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {1, 2024, 1, QDate(2024, 1, 1), QDate(2024, 1, 31), 1, 1, cur(3000), cur(3000), cur(3000), cur(3000), true});
+    dao::Recordset lj = db.OpenRecordset(QStringLiteral("SELECT LfdNr FROM Lohnjournal WHERE PersonalNr = 1"));
+    const dao::Wert lfdNr = lj["LfdNr"].Value();
+    lj.Close();
+    ausfuehren(QStringLiteral("INSERT INTO Lohnzeilen (JournalLfdNr, Lohnart, Text, Menge, Einheit, Faktor, Sozialversicherungspflicht, "
+                              "Lohnsteuerpflicht, Betrag, Art, Kennzeichen, Lohnzahlungszeitraum, FestbezugLfdNr) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {lfdNr, 1, QStringLiteral("Gehalt"), 1.0f, QStringLiteral("Monat"), 3000.0, true, QStringLiteral("L"), cur(3000), true,
+                0, 2, 0});
+    ausfuehren(QStringLiteral("INSERT INTO Lohnkonto (PersonalNr, Jahr, Monat, [Gesamt-Brutto], [LSt-Brutto], [RVAV-Brutto], "
+                              "[KVPV-Brutto], [SV-Tage]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+               {1, 2024, 1, cur(3000), cur(3000), cur(3000), cur(3000), 30});
+    ausfuehren(QStringLiteral("INSERT INTO Jahreswerte (PersonalNr, Jahr, Urlaubsanspruch) VALUES (?, ?, ?)"), {1, 2024, 30.0f});
+}
+
+} // namespace
+
+void VorlageSchemaAnlegen(dao::Database& db)
+{
+    for (const schema::Tabelle& t : schema::VorlageTabellen())
+        tabelleAnlegen(db, t);
+    for (const schema::Relation& r : schema::VorlageRelationen())
+        relationAnlegen(db, r);
+}
+
+void VorlageErzeugen(const QString& pfad, bool mitBeispielMandant)
+{
+    // Built beside the target and renamed at the end, so a half-built template never takes the
+    // name of the real one.
+    const QString neu = pfad + QStringLiteral(".neu");
+    QFile::remove(neu);
+    try {
+        dao::Database db = dao::Database::Erstellen(neu);
+        dao::Workspace ws = db.Workspace();
+        ws.BeginTrans();
+        try {
+            VorlageSchemaAnlegen(db);
+            if (mitBeispielMandant)
+                beispielMandant(db);
+            ws.CommitTrans();
+        } catch (...) {
+            ws.Rollback();
+            throw;
+        }
+        db.Close();
+    } catch (...) {
+        QFile::remove(neu);
+        throw;
+    }
+    if (QFileInfo::exists(pfad) && !QFile::remove(pfad)) {
+        QFile::remove(neu);
+        throw basis::Fehler(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: ") + pfad);
+    }
+    if (!QFile::rename(neu, pfad)) {
+        QFile::remove(neu);
+        throw basis::Fehler(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: ") + pfad);
+    }
+}
+
+} // namespace data

@@ -1,0 +1,122 @@
+#pragma once
+// Database and Workspace over one SQLite connection per opened file.
+//
+// Every failure raises basis::Fehler (number + description; Jet's numbers where known) and is kept
+// in dao::Errors() and in the database's LetzterFehler for the messages' "Fehler:"/"Beschreibung:"
+// lines. SQL texts are Jet SQL and are rewritten (see JetSql.h); values from users, files or peers
+// go in as bound parameters ('?').
+//
+// Storage: rollback journal (never WAL), so that a transaction across ATTACHed files commits all or
+// nothing; a busy timeout lets other connections and processes share the file.
+#include "plattform/dao/Schema.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace dao {
+
+class Workspace;
+
+class Database {
+public:
+    Database() = default;   // "Nothing"
+
+    // Opens a file outside any workspace (a private one is used). Raises 3024 when the file does not
+    // exist, 3045 when it cannot be had exclusively, 3049 when it is no database.
+    static Database Oeffnen(const QString& pfad, Modus modus = Modus::Geteilt);
+    // Creates a new, empty database file (raises 3204-like 3012 when the file exists).
+    static Database Erstellen(const QString& pfad);
+
+    bool istGesetzt() const { return impl_ != nullptr; }
+    bool istOffen() const;
+    void Close();              // closes every recordset opened on it
+    QString Name() const;      // the file path
+    bool Updatable() const;
+    dao::Workspace Workspace() const;
+
+    // Executes an action query. Without dbFailOnError a failing statement still raises, but, as with
+    // Jet, what the statement changed before the failure may stay; with dbFailOnError the statement
+    // is all or nothing (its own savepoint). Returns RecordsAffected.
+    long Execute(const QString& sql, Option optionen = dbKeineOption);
+    long Execute(const QString& sql, const Parameter& parameter, Option optionen = dbKeineOption);
+    long RecordsAffected() const;
+
+    // A table name opens a table-type recordset (index: none until SetIndex); anything else is SQL
+    // and opens a dynaset (dbReadOnly for read-only). A stored query's name opens its SQL.
+    Recordset OpenRecordset(const QString& quelle, RecordsetTyp typ = dbOpenDefault, Option optionen = dbKeineOption);
+    Recordset OpenRecordset(const QString& sql, const Parameter& parameter, RecordsetTyp typ = dbOpenDynaset,
+                            Option optionen = dbKeineOption);
+
+    // --- schema ---
+    dao::TableDefs TableDefs() const;
+    dao::QueryDefs QueryDefs() const;
+    dao::Relations Relations() const;
+    TableDef CreateTableDef(const QString& name = {}) const;
+    Relation CreateRelation(const QString& name = {}, const QString& tabelle = {}, const QString& fremdTabelle = {},
+                            long attribute = 0) const;
+    // Stores the query when the SQL is valid (raises otherwise, nothing stored); an empty name gives
+    // a temporary query that is not stored.
+    QueryDef CreateQueryDef(const QString& name = {}, const QString& sql = {});
+
+    // --- other files on this connection (one transaction covers them) ---
+    // ATTACHes the file under the schema name (path bound as a parameter). Tables of it are then
+    // "name.Tabelle" in SQL and in OpenRecordset.
+    void Attach(const QString& pfad, const QString& schemaName);
+    void Detach(const QString& schemaName);
+
+    // The last failure on this database (0 and "" when none yet).
+    long LetzteFehlerNummer() const;
+    QString LetzteFehlerBeschreibung() const;
+
+    // Compacts the open database into a new file (VACUUM INTO; the target must not exist).
+    void CompactInto(const QString& zielPfad);
+    // PRAGMA integrity_check; empty list when the file is sound.
+    QStringList IntegrityCheck();
+
+    bool operator==(const Database& b) const { return impl_ == b.impl_; }
+
+private:
+    friend class Workspace;
+    friend class QueryDef;
+    explicit Database(std::shared_ptr<detail::DatabaseImpl> d) : impl_(std::move(d)) {}
+    detail::DatabaseImpl& impl() const;
+    std::shared_ptr<detail::DatabaseImpl> impl_;
+};
+
+namespace detail {
+struct WorkspaceImpl;
+}
+
+// A workspace: the transactions of the databases opened in it. BeginTrans nests (savepoints);
+// CommitTrans and Rollback end the innermost level. Execute and recordset edits alike are covered.
+// A database ATTACHed to a connection takes part in that connection's transaction; with the rollback
+// journal its commit is all or nothing across the files.
+class Workspace {
+public:
+    Workspace();    // a new workspace
+    static Workspace Standard();   // DBEngine.Workspaces(0) of this thread
+
+    Database OpenDatabase(const QString& pfad, Modus modus = Modus::Geteilt);
+    Database CreateDatabase(const QString& pfad);
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+    int TransaktionsTiefe() const;   // 0 outside a transaction
+
+    bool operator==(const Workspace& b) const { return impl_ == b.impl_; }
+
+private:
+    friend class Database;
+    explicit Workspace(std::shared_ptr<detail::WorkspaceImpl> w) : impl_(std::move(w)) {}
+    std::shared_ptr<detail::WorkspaceImpl> impl_;
+};
+
+// DBEngine functions on closed files.
+// CompactDatabase: copies quelle compacted into ziel (ziel must not exist). Jet's locale and version
+// arguments have no meaning here and are not taken.
+void CompactDatabase(const QString& quelle, const QString& ziel);
+// RepairDatabase: SQLite repairs nothing in place; this checks the file (it must be openable
+// exclusively) and raises 3049 with the first finding when it is damaged.
+void RepairDatabase(const QString& pfad);
+
+} // namespace dao

@@ -1,0 +1,233 @@
+#pragma once
+// Inside of the database layer; not for use outside src/plattform/dao/.
+#include "plattform/dao/Database.h"
+
+#include <QHash>
+#include <QStringList>
+#include <sqlite3.h>
+
+#include <memory>
+#include <vector>
+
+namespace dao::detail {
+
+// --- errors ---
+[[noreturn]] void wirf(long nummer, const QString& beschreibung);
+// Maps an SQLite failure to Jet's number and raises it; also records it on the database.
+[[noreturn]] void wirfSqlite(sqlite3* db, int rc, const QString& kontext = {});
+void merkeFehler(long nummer, const QString& beschreibung);
+
+// --- names ---
+// Case-folded name for lookups (Unicode: "WÄHRUNG" and "Währung" match).
+inline QString falte(const QString& s) { return s.toCaseFolded(); }
+// [Name] with ']' doubled is not possible in Jet; names with ']' are refused where they are created.
+inline QString klammer(const QString& name) { return QLatin1Char('[') + name + QLatin1Char(']'); }
+QString klammerQualifiziert(const QString& name);   // "x.T" -> [x].[T]
+
+// --- types and values ---
+Typ typAusDeklaration(const QString& deklariert, long* groesse);
+QString deklarationFuer(Typ typ, long groesse);
+long standardGroesse(Typ typ);
+bool istTextTyp(Typ t);
+// Reads column i of a stepped statement as a value of type typ.
+Wert lies(sqlite3_stmt* st, int i, Typ typ);
+// Reads column i by its storage class (no declared type known).
+Wert liesRoh(sqlite3_stmt* st, int i);
+// Binds a value in its stored form (Boolean -1/0, Currency rounded to 4 decimals, dates ISO text).
+void binde(sqlite3_stmt* st, int i, const Wert& w);
+// Converts a value assigned to a field of type typ; raises 3421 when it does not convert.
+Wert wandle(const Wert& w, Typ typ);
+QString datumText(const QDate& d);
+QString datumZeitText(const QDateTime& dt);
+// ISO text (or a German/US date text) to a date value; invalid when it is none.
+QDateTime datumAusText(const QString& s, bool* nurDatum = nullptr);
+QString zahlText(double d);   // shortest text, decimal comma as the German run time writes it
+
+// --- schema as the layer knows it ---
+struct Spalte {
+    QString name;
+    QString deklariert;
+    Typ typ = Typ::Text;
+    long groesse = 0;
+    bool notNull = false;
+    bool pk = false;
+    bool autoInc = false;
+    bool azl = true;          // AllowZeroLength
+    bool required = false;
+    QString vorgabeText;      // DEFAULT as declared
+    Wert vorgabe;             // its value
+};
+
+struct IndexInfo {
+    QString name;       // DAO name ("PrimaryKey")
+    QString sqlName;    // SQLite's name ("" for a rowid key)
+    QStringList felder;
+    bool unique = false;
+    bool primary = false;
+};
+
+struct TabellenInfo {
+    QString schema;      // "" main, else attached name
+    QString name;
+    std::vector<Spalte> spalten;
+    QHash<QString, int> nachName;   // falte(name) -> index
+    std::vector<IndexInfo> indizes;
+    int autoIncSpalte = -1;
+    bool system = false;
+    QString qualifiziert() const { return schema.isEmpty() ? klammer(name) : klammer(schema) + QLatin1Char('.') + klammer(name); }
+    int spalte(const QString& n) const { return nachName.value(falte(n), -1); }
+    const IndexInfo* index(const QString& n) const;
+};
+
+struct RecordsetImpl;
+struct WorkspaceImpl;
+
+// Prepared statements, cached by text. A statement handed out is reset and unbound; the caller steps
+// it and resets it again (Stmt does so) so that no statement stays active.
+struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
+    sqlite3* db = nullptr;
+    QString pfad;
+    QString schluessel;   // canonical path
+    Modus modus = Modus::Geteilt;
+    std::weak_ptr<WorkspaceImpl> ws;
+    int tiefe = 0;   // transaction depth on this connection
+
+    long letzteNr = 0;
+    QString letzteText;
+    long betroffen = 0;
+
+    QHash<QString, sqlite3_stmt*> stmts;
+    quint64 stmtEpoche = 0;
+    int aktiveStmts = 0;   // Stmt objects alive (the cache is trimmed only when none is)
+
+    // Schema cache, valid while the schema cookie is unchanged.
+    QHash<QString, std::shared_ptr<TabellenInfo>> tabellen;   // falte("schema.name") -> info
+    int schemaCookie = -1;
+    quint64 schemaStand = 1;
+
+    // Change counters: any write bumps datenStand; inserts, deletes, key changes and statements bump
+    // the table's mengenStand (keysets of table recordsets are rebuilt when it moved).
+    quint64 datenStand = 1;
+    QHash<QString, quint64> mengenStaende;
+    quint64 mengenStandAlle = 1;
+    QHash<QString, qint64> autoIncReserviert;
+    int hatBeziehungen = -1;   // cached: the relation catalogue holds rows (-1 unknown)
+
+    std::vector<std::weak_ptr<RecordsetImpl>> recordsets;
+
+    ~DatabaseImpl();
+    void pruefeOffen() const;
+    void schliessen();
+
+    sqlite3_stmt* vorbereiten(const QString& sql);
+    // The same, remembered by the caller: valid while stmtEpoche is unchanged.
+    sqlite3_stmt* vorbereiten(const QString& sql, sqlite3_stmt*& gemerkt, quint64& epoche)
+    {
+        if (gemerkt && epoche == stmtEpoche && db) return gemerkt;
+        gemerkt = vorbereiten(sql);
+        epoche = stmtEpoche;
+        return gemerkt;
+    }
+    void schemaVerwerfen();
+    void pruefeSchema();   // drops the cache when another connection changed the schema
+    std::shared_ptr<TabellenInfo> tabelle(const QString& name);   // nullptr when missing
+    std::shared_ptr<TabellenInfo> tabelleOderFehler(const QString& name);
+    QStringList tabellenNamen(bool mitSystem);
+    void katalogAnlegen();
+    bool hatKatalog(const QString& tabelle);
+    bool beziehungenDa();   // relations exist: a write may cascade into other tables
+
+    quint64 mengenStand(const QString& tabelleGefaltet) const;
+    void mengeGeaendert(const QString& tabelleGefaltet);
+    void alleMengenGeaendert();
+
+    void ausfuehren(const QString& sql);   // plain statement without rows
+    long ausfuehrenJet(const QString& jet, const Parameter& p, Option opt);
+    void fehlerMerken(long nr, const QString& text) { letzteNr = nr; letzteText = text; }
+};
+
+// Steps a cached statement; resets it on destruction.
+class Stmt {
+public:
+    Stmt(DatabaseImpl& d, const QString& sql) : d_(d), st_(d.vorbereiten(sql)) { ++d.aktiveStmts; }
+    Stmt(DatabaseImpl& d, sqlite3_stmt* st) : d_(d), st_(st) { ++d.aktiveStmts; }
+    ~Stmt() { sqlite3_reset(st_); sqlite3_clear_bindings(st_); --d_.aktiveStmts; }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    sqlite3_stmt* operator*() const { return st_; }
+    void bind(int i, const Wert& w) { binde(st_, i, w); }
+    void bindAlle(const Parameter& p) { for (int i = 0; i < p.size(); ++i) binde(st_, i + 1, p[i]); }
+    bool step();   // true: a row; false: done; raises on failure
+private:
+    DatabaseImpl& d_;
+    sqlite3_stmt* st_;
+};
+
+struct WorkspaceImpl {
+    std::vector<std::weak_ptr<DatabaseImpl>> dbs;
+    int tiefe = 0;
+};
+
+// Test hook: called in CommitTrans just before the outermost COMMIT (a throw simulates a failure).
+extern void (*vorCommitTesthaken)();
+
+// Registers collation, functions and the like override on a new connection.
+void registriereFunktionen(sqlite3* db);
+
+// Schema field definition (created by CreateField, kept by TableDef/Index/Relation).
+struct FeldDefImpl {
+    QString name;
+    Typ typ = Typ::Text;
+    long groesse = 0;
+    bool azl = false;
+    bool required = false;
+    Wert vorgabe;
+    long attribute = 0;
+    QString fremdName;
+    int ordinal = 0;
+    QString quellTabelle;
+    // Appended to a table of an open database: changes go to the database.
+    std::weak_ptr<DatabaseImpl> db;
+    QString tabelle;   // set once appended
+};
+
+struct FeldListe {
+    std::vector<std::shared_ptr<FeldDefImpl>> felder;
+    // Owner, when the list belongs to an appended table definition.
+    std::weak_ptr<TableDefImpl> tabelle;
+};
+
+struct IndexImpl {
+    QString name;
+    bool primary = false;
+    bool unique = false;
+    std::shared_ptr<FeldListe> felder = std::make_shared<FeldListe>();
+};
+
+struct TableDefImpl : std::enable_shared_from_this<TableDefImpl> {
+    QString name;
+    std::weak_ptr<DatabaseImpl> db;   // set once appended (or read from the database)
+    bool angehaengt = false;
+    long attribute = 0;
+    std::shared_ptr<FeldListe> felder = std::make_shared<FeldListe>();
+    std::vector<std::shared_ptr<IndexImpl>> indizes;
+    void laden(DatabaseImpl& d, const TabellenInfo& t);
+};
+
+struct RelationImpl {
+    QString name, tabelle, fremdTabelle;
+    long attribute = 0;
+    std::shared_ptr<FeldListe> felder = std::make_shared<FeldListe>();
+    bool angehaengt = false;
+};
+
+// Schema operations used by the Fields/Indexes collections and TableDefs.
+void spalteAnhaengen(DatabaseImpl& d, const QString& tabelle, const FeldDefImpl& f);
+void spalteLoeschen(DatabaseImpl& d, const QString& tabelle, const QString& feld);
+void spalteUmbenennen(DatabaseImpl& d, const QString& tabelle, const QString& alt, const QString& neu);
+void feldKatalogSchreiben(DatabaseImpl& d, const QString& tabelle, const QString& feld, bool azl, bool required);
+void indexAnlegen(DatabaseImpl& d, const QString& tabelle, const IndexImpl& i);
+void indexLoeschen(DatabaseImpl& d, const QString& tabelle, const QString& name);
+void tabelleAnlegen(DatabaseImpl& d, TableDefImpl& t);
+
+} // namespace dao::detail

@@ -1,0 +1,1024 @@
+// Recordset and the recordset side of Field.
+#include "plattform/dao/RecordsetIntern.h"
+#include "plattform/dao/JetSql.h"
+
+#include <QtEndian>
+#include <atomic>
+
+namespace dao {
+namespace detail {
+
+namespace {
+
+std::atomic<quint64> g_serie{1};
+
+[[noreturn]] void keinAktueller()
+{
+    wirf(fehler::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz."));
+}
+
+QString cText(const char* p) { return p ? QString::fromUtf8(p) : QString(); }
+
+bool identZeichen(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+// A light scan of a SELECT: where its top-level FROM starts and how the base table is named in it.
+struct FromInfo {
+    int fromPos = -1;
+    QString bezug;   // alias or name to qualify rowid with; empty when the table is not found once
+    bool einfach = true;   // no DISTINCT, GROUP BY, UNION, ...
+};
+
+FromInfo fromSuchen(const QString& sql, const QString& tabelle)
+{
+    FromInfo r;
+    struct W { QString text; bool klammer; int tiefe; int pos; };
+    std::vector<W> woerter;
+    int tiefe = 0;
+    const int n = static_cast<int>(sql.size());
+    for (int i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            int j = i + 1;
+            while (j < n) {
+                if (sql[j] == c) { if (j + 1 < n && sql[j + 1] == c) { j += 2; continue; } break; }
+                ++j;
+            }
+            woerter.push_back({QStringLiteral("'"), false, tiefe, i});
+            i = j + 1;
+        } else if (c == QLatin1Char('[')) {
+            const int j = sql.indexOf(QLatin1Char(']'), i);
+            const int e = j < 0 ? n : j;
+            woerter.push_back({sql.mid(i + 1, e - i - 1), true, tiefe, i});
+            i = e + 1;
+        } else if (c == QLatin1Char('(')) { woerter.push_back({QStringLiteral("("), false, tiefe, i}); ++tiefe; ++i; }
+        else if (c == QLatin1Char(')')) { --tiefe; woerter.push_back({QStringLiteral(")"), false, tiefe, i}); ++i; }
+        else if (identZeichen(c)) {
+            int j = i;
+            while (j < n && identZeichen(sql[j])) ++j;
+            woerter.push_back({sql.mid(i, j - i), false, tiefe, i});
+            i = j;
+        } else if (c.isSpace()) ++i;
+        else { woerter.push_back({QString(c), false, tiefe, i}); ++i; }
+    }
+    auto ist = [](const W& w, const char* k) { return !w.klammer && w.text.compare(QLatin1String(k), Qt::CaseInsensitive) == 0; };
+    int fromIdx = -1;
+    for (int i = 0; i < static_cast<int>(woerter.size()); ++i) {
+        const W& w = woerter[i];
+        if (w.tiefe != 0) continue;
+        if (ist(w, "distinct") || ist(w, "group") || ist(w, "union") || ist(w, "having") || ist(w, "except")
+            || ist(w, "intersect"))
+            r.einfach = false;
+        if (fromIdx < 0 && ist(w, "from")) { fromIdx = i; r.fromPos = w.pos; }
+    }
+    if (fromIdx < 0) return r;
+    int treffer = 0;
+    for (int i = fromIdx + 1; i < static_cast<int>(woerter.size()); ++i) {
+        const W& w = woerter[i];
+        if (w.tiefe == 0 && (ist(w, "where") || ist(w, "group") || ist(w, "order") || ist(w, "having") || ist(w, "limit")
+                             || ist(w, "union")))
+            break;
+        if (w.text.compare(tabelle, Qt::CaseInsensitive) != 0 && falte(w.text) != falte(tabelle)) continue;
+        if (i > 0 && woerter[i - 1].text == QLatin1String(".")) continue;
+        if (i + 1 < static_cast<int>(woerter.size()) && woerter[i + 1].text == QLatin1String(".")) continue;
+        ++treffer;
+        QString alias;
+        int k = i + 1;
+        if (k < static_cast<int>(woerter.size()) && ist(woerter[k], "as")) ++k;
+        if (k < static_cast<int>(woerter.size())) {
+            const W& a = woerter[k];
+            static const char* keine[] = {"inner", "left", "right", "join", "on", "where", "outer", "cross", "full", "group",
+                                          "order", "having", "limit", "union", "natural", "using"};
+            bool kw = false;
+            for (const char* x : keine) kw = kw || ist(a, x);
+            if (!kw && (a.klammer || (!a.text.isEmpty() && identZeichen(a.text[0])))) alias = a.text;
+        }
+        r.bezug = alias.isEmpty() ? tabelle : alias;
+    }
+    if (treffer != 1) r.bezug.clear();
+    return r;
+}
+
+bool istAggregat(const QString& spaltenName)
+{
+    const QString s = spaltenName.trimmed().toLower();
+    for (const char* a : {"count(", "sum(", "min(", "max(", "avg(", "jet_first(", "jet_last(", "total(", "group_concat("})
+        if (s.startsWith(QLatin1String(a))) return true;
+    return false;
+}
+
+} // namespace
+
+void RecordsetImpl::pruefe() const
+{
+    if (geschlossen || !db || !db->db) wirf(fehler::ObjektUngueltig, QStringLiteral("Objekt ungültig oder nicht mehr festgelegt."));
+}
+
+int RecordsetImpl::spalteNachName(const QString& name) const
+{
+    if (auto e = nachNameExakt.constFind(name); e != nachNameExakt.constEnd()) return *e;
+    auto it = nachName.constFind(falte(name));
+    if (it == nachName.constEnd())
+        wirf(fehler::ElementNichtGefunden, QStringLiteral("Element in dieser Auflistung nicht gefunden (%1).").arg(name));
+    return *it;
+}
+
+void RecordsetImpl::spaltenFuerBasis()
+{
+    // The base columns the recordset shows are read together by rowid.
+    QStringList namen;
+    zeilenSpalten.clear();
+    for (auto& s : spalten) {
+        if (s.basis < 0) continue;
+        s.zeile = static_cast<int>(zeilenSpalten.size());
+        zeilenSpalten.push_back(s.basis);
+        namen << klammer(basis->spalten[s.basis].name);
+    }
+    zeilenSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(namen.isEmpty() ? QStringLiteral("1") : namen.join(QLatin1Char(',')),
+                                                                     basis->qualifiziert());
+}
+
+void RecordsetImpl::oeffneTabelle(const QString& name)
+{
+    typ = RecordsetTyp::Table;
+    basis = db->tabelleOderFehler(name);
+    basisGefaltet = falte(basis->name);
+    quelle = basis->name;
+    nurLesen = nurLesen || db->modus == Modus::NurLesen;
+    for (int i = 0; i < static_cast<int>(basis->spalten.size()); ++i) {
+        const Spalte& s = basis->spalten[i];
+        SpaltenInfo si;
+        si.name = s.name;
+        si.quellTabelle = basis->name;
+        si.quellFeld = s.name;
+        si.typ = s.typ;
+        si.groesse = s.groesse;
+        si.basis = i;
+        nachName.insert(falte(s.name), static_cast<int>(spalten.size()));
+        spalten.push_back(si);
+    }
+    spaltenFuerBasis();
+    for (int i = static_cast<int>(spalten.size()) - 1; i >= 0; --i) nachNameExakt.insert(spalten[i].name, i);
+    keys = std::make_shared<Keyset>();
+    keys->serie = g_serie++;
+    orderBy = QStringLiteral("ORDER BY rowid");
+    // A table recordset opens on its first row.
+    Stmt st(*db, QStringLiteral("SELECT rowid FROM %1 %2 LIMIT 1").arg(basis->qualifiziert(), orderBy));
+    if (st.step()) {
+        aktId = sqlite3_column_int64(*st, 0);
+        hatAkt = true;
+        pos = -2;
+    } else {
+        bof = eof = true;
+    }
+}
+
+void RecordsetImpl::oeffneSql(const QString& jet, const Parameter& p, bool leseZugriff)
+{
+    quelle = jet;
+    parameter = p;
+    sql = JetSqlUmschreiben(jet).sql;
+    nurLesen = leseZugriff || db->modus == Modus::NurLesen;
+    // Describe the columns.
+    int n = 0;
+    {
+        Stmt st(*db, sql);
+        n = sqlite3_column_count(*st);
+        if (n == 0) wirf(fehler::UngueltigeSql, QStringLiteral("Die Anweisung liefert keine Datensätze."));
+        QString basisName, basisSchema;
+        for (int i = 0; i < n; ++i) {
+            SpaltenInfo si;
+            si.name = cText(sqlite3_column_name(*st, i));
+            si.quellTabelle = cText(sqlite3_column_table_name(*st, i));
+            si.quellFeld = cText(sqlite3_column_origin_name(*st, i));
+            const QString dekl = cText(sqlite3_column_decltype(*st, i));
+            si.typ = dekl.isEmpty() ? Typ::Memo : typAusDeklaration(dekl, &si.groesse);
+            if (basisName.isEmpty() && !si.quellTabelle.isEmpty()) {
+                basisName = si.quellTabelle;
+                const QString s = cText(sqlite3_column_database_name(*st, i));
+                basisSchema = s == QLatin1String("main") ? QString() : s;
+            }
+            spalten.push_back(si);
+        }
+        bool aggregat = false;
+        for (const auto& s : spalten)
+            if (s.quellTabelle.isEmpty() && istAggregat(s.name)) aggregat = true;
+        if (!basisName.isEmpty() && !aggregat) {
+            const FromInfo f = fromSuchen(sql, basisName);
+            if (f.einfach && f.fromPos > 0 && !f.bezug.isEmpty()) {
+                basis = db->tabelle(basisSchema.isEmpty() ? basisName : basisSchema + QLatin1Char('.') + basisName);
+                if (basis) {
+                    sqlMitRowid = sql.left(f.fromPos) + QStringLiteral(", ") + klammer(f.bezug)
+                                  + QStringLiteral(".rowid AS zq_rowid ") + sql.mid(f.fromPos);
+                }
+            }
+        }
+    }
+    if (basis && !sqlMitRowid.isEmpty()) {
+        try {
+            Stmt probe(*db, sqlMitRowid);
+            if (sqlite3_column_count(*probe) != n + 1) basis.reset();
+        } catch (const basis::Fehler&) {
+            basis.reset();
+        }
+    }
+    if (!basis) sqlMitRowid.clear();
+    materialisiert = !basis;
+    // Jet names a column that occurs twice "Tabelle.Feld"; unique names stay plain.
+    QHash<QString, int> anzahl;
+    for (const auto& s : spalten) anzahl[falte(s.name)]++;
+    int zusatz = 0;
+    for (int i = 0; i < n; ++i) {
+        SpaltenInfo& s = spalten[i];
+        if (anzahl.value(falte(s.name)) > 1 && !s.quellTabelle.isEmpty()) s.name = s.quellTabelle + QLatin1Char('.') + s.quellFeld;
+        if (basis && s.quellTabelle.compare(basis->name, Qt::CaseInsensitive) == 0 && !s.quellFeld.isEmpty())
+            s.basis = basis->spalte(s.quellFeld);
+        if (s.basis >= 0) {
+            s.typ = basis->spalten[s.basis].typ;
+            s.groesse = basis->spalten[s.basis].groesse;
+        } else {
+            s.zusatz = zusatz++;
+            if (!s.quellTabelle.isEmpty()) {
+                if (auto t = db->tabelle(s.quellTabelle); t && t->spalte(s.quellFeld) >= 0) {
+                    s.typ = t->spalten[t->spalte(s.quellFeld)].typ;
+                    s.groesse = t->spalten[t->spalte(s.quellFeld)].groesse;
+                }
+            } else if (istAggregat(s.name)) {
+                // Sum/Min/Max keep the type of the column they aggregate.
+                const QString innen = s.name.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+                const QString feld = innen.section(QLatin1Char('.'), -1).trimmed();
+                bool gefunden = false;
+                for (const QString& tn : db->tabellenNamen(false)) {
+                    auto t = db->tabelle(tn);
+                    if (t && t->spalte(feld) >= 0 && sql.contains(tn, Qt::CaseInsensitive)) {
+                        s.typ = t->spalten[t->spalte(feld)].typ;
+                        s.groesse = t->spalten[t->spalte(feld)].groesse;
+                        gefunden = true;
+                        break;
+                    }
+                }
+                if (!gefunden || s.name.toLower().startsWith(QLatin1String("count("))) { s.typ = Typ::Long; s.groesse = 4; }
+            } else {
+                s.typ = Typ::Double;   // settled from the first value below
+                s.groesse = -1;
+            }
+        }
+        nachName.insert(falte(s.name), i);
+    }
+    // Plain column names stay reachable too ("Nr" finds the first "Nr" as SQLite would).
+    for (int i = 0; i < n; ++i) {
+        const QString plain = falte(spalten[i].quellFeld);
+        if (!plain.isEmpty() && !nachName.contains(plain)) nachName.insert(plain, i);
+    }
+    if (basis) {
+        basisGefaltet = falte(basis->name);
+        spaltenFuerBasis();
+    }
+    for (int i = n - 1; i >= 0; --i) nachNameExakt.insert(spalten[i].name, i);
+    keysBauen();
+}
+
+// Builds the keyset: the table in index order, or the query's rows.
+void RecordsetImpl::keysBauen()
+{
+    auto k = keys ? keys : std::make_shared<Keyset>();
+    if (!keys) k->serie = g_serie++;
+    k->ids.clear();
+    k->zusatz.clear();
+    k->indexGueltig = false;
+    ++k->version;
+    if (typ == RecordsetTyp::Table) {
+        k->mengenStand = db->mengenStand(basisGefaltet);
+        Stmt st(*db, QStringLiteral("SELECT rowid FROM %1 %2").arg(basis->qualifiziert(), orderBy));
+        while (st.step()) k->ids.push_back(sqlite3_column_int64(*st, 0));
+    } else {
+        Stmt st(*db, basis ? sqlMitRowid : sql);
+        st.bindAlle(parameter);
+        const int n = static_cast<int>(spalten.size());
+        bool zusatzDa = false;
+        for (const auto& s : spalten) zusatzDa = zusatzDa || s.zusatz >= 0;
+        qint64 nr = 0;
+        bool erste = true;
+        while (st.step()) {
+            k->ids.push_back(basis ? sqlite3_column_int64(*st, n) : nr++);
+            if (zusatzDa) {
+                std::vector<Wert> z;
+                z.reserve(n);
+                for (int i = 0; i < n; ++i) {
+                    SpaltenInfo& s = spalten[i];
+                    if (s.zusatz < 0) continue;
+                    if (erste && s.groesse == -1) {
+                        // A computed column: its type follows its first value.
+                        switch (sqlite3_column_type(*st, i)) {
+                        case SQLITE_INTEGER: s.typ = Typ::Long; s.groesse = 4; break;
+                        case SQLITE_FLOAT: s.typ = Typ::Double; s.groesse = 8; break;
+                        case SQLITE_BLOB: s.typ = Typ::LongBinary; s.groesse = 0; break;
+                        case SQLITE_TEXT: s.typ = Typ::Text; s.groesse = 255; break;
+                        default: break;
+                        }
+                    }
+                    z.push_back(s.groesse == -1 ? liesRoh(*st, i) : lies(*st, i, s.typ));
+                }
+                k->zusatz.push_back(std::move(z));
+            }
+            erste = false;
+        }
+        for (auto& s : spalten)
+            if (s.groesse == -1) { s.typ = Typ::Text; s.groesse = 255; }
+    }
+    k->gebaut = true;
+    keys = k;
+}
+
+void RecordsetImpl::keysPruefen()
+{
+    if (!keys->gebaut || (typ == RecordsetTyp::Table && keys->mengenStand != db->mengenStand(basisGefaltet))) {
+        keysBauen();
+    }
+}
+
+int RecordsetImpl::aktuellePosition()
+{
+    keysPruefen();
+    if (pos == -2 || posVersion != keys->version) {
+        if (hatAkt) {
+            const int p = keys->position(aktId);
+            if (p >= 0) pos = p;
+            else if (pos == -2) pos = static_cast<int>(keys->ids.size());
+        }
+        posVersion = keys->version;
+    }
+    return pos;
+}
+
+void RecordsetImpl::setzeAuf(int p)
+{
+    const int n = static_cast<int>(keys->ids.size());
+    geloescht = false;
+    posVersion = keys->version;
+    if (p < 0) {
+        pos = -1;
+        hatAkt = false;
+        bof = true;
+        eof = n == 0;
+    } else if (p >= n) {
+        pos = n;
+        hatAkt = false;
+        eof = true;
+        bof = n == 0;
+    } else {
+        pos = p;
+        aktId = keys->ids[p];
+        hatAkt = true;
+        bof = eof = false;
+    }
+}
+
+const std::vector<Wert>& RecordsetImpl::aktuelleZeile()
+{
+    pruefe();
+    if (!hatAkt) keinAktueller();
+    if (zeileGueltig && zeileId == aktId && zeileStand == db->datenStand) return zeile;
+    zeile.assign(spalten.size(), Wert());
+    if (basis) {
+        // Outside a transaction every read takes and drops the file lock; a cursor that walks its
+        // keyset therefore reads the rows ahead in blocks. The block is valid until anything is
+        // written through this connection.
+        if (db->tiefe == 0 && pos >= 0 && posVersion == keys->version && pos < static_cast<int>(keys->ids.size())
+            && keys->ids[pos] == aktId) {
+            if (blockStand != db->datenStand) block.clear();
+            if (!block.contains(aktId)) {
+                block.clear();
+                blockStand = db->datenStand;
+                constexpr int N = 32;
+                if (blockStmt.sql.isEmpty()) {
+                    QStringList fragen;
+                    for (int i = 0; i < N; ++i) fragen << QStringLiteral("?");
+                    blockStmt.sql = zeilenSql.left(zeilenSql.indexOf(QLatin1String(" FROM "))) + QStringLiteral(", rowid")
+                                    + zeilenSql.mid(zeilenSql.indexOf(QLatin1String(" FROM ")));
+                    blockStmt.sql.replace(QLatin1String("WHERE rowid=?"), QStringLiteral("WHERE rowid IN (%1)").arg(fragen.join(QLatin1Char(','))));
+                }
+                Stmt st(*db, db->vorbereiten(blockStmt.sql, blockStmt.st, blockStmt.epoche));
+                const int n = static_cast<int>(keys->ids.size());
+                for (int i = 0; i < N; ++i) sqlite3_bind_int64(*st, i + 1, keys->ids[std::min(pos + i, n - 1)]);
+                const int idSpalte = static_cast<int>(zeilenSpalten.size());
+                while (st.step()) {
+                    std::vector<Wert> z(spalten.size());
+                    for (size_t i = 0; i < spalten.size(); ++i)
+                        if (spalten[i].zeile >= 0) z[i] = lies(*st, spalten[i].zeile, spalten[i].typ);
+                    block.insert(sqlite3_column_int64(*st, idSpalte), std::move(z));
+                }
+            }
+            auto it = block.find(aktId);
+            if (it == block.end()) wirf(fehler::DatensatzGeloescht, QStringLiteral("Der Datensatz ist gelöscht."));
+            zeile = *it;
+        } else {
+            Stmt st(*db, db->vorbereiten(zeilenSql, zeilenStmt.st, zeilenStmt.epoche));
+            sqlite3_bind_int64(*st, 1, aktId);
+            if (!st.step()) wirf(fehler::DatensatzGeloescht, QStringLiteral("Der Datensatz ist gelöscht."));
+            for (size_t i = 0; i < spalten.size(); ++i) {
+                const SpaltenInfo& s = spalten[i];
+                if (s.zeile >= 0) zeile[i] = lies(*st, s.zeile, s.typ);
+            }
+        }
+    }
+    if (!materialisiert && sqlMitRowid.isEmpty()) {
+        // a table: every column comes from the row
+    } else if (std::any_of(spalten.begin(), spalten.end(), [](const SpaltenInfo& s) { return s.zusatz >= 0; })) {
+        const int p = aktuellePosition();
+        if (p < 0 || p >= static_cast<int>(keys->zusatz.size())) keinAktueller();
+        const auto& z = keys->zusatz[p];
+        for (size_t i = 0; i < spalten.size(); ++i)
+            if (spalten[i].zusatz >= 0 && spalten[i].zusatz < static_cast<int>(z.size())) zeile[i] = z[spalten[i].zusatz];
+    }
+    zeileId = aktId;
+    zeileStand = db->datenStand;
+    zeileGueltig = true;
+    return zeile;
+}
+
+Wert RecordsetImpl::wert(int spalte)
+{
+    pruefe();
+    if (spalte < 0 || spalte >= static_cast<int>(spalten.size()))
+        wirf(fehler::ElementNichtGefunden, QStringLiteral("Element in dieser Auflistung nicht gefunden."));
+    if (modus != dbEditNone) return puffer[spalte];
+    return aktuelleZeile()[spalte];
+}
+
+void RecordsetImpl::setze(int spalte, const Wert& w)
+{
+    pruefe();
+    if (spalte < 0 || spalte >= static_cast<int>(spalten.size()))
+        wirf(fehler::ElementNichtGefunden, QStringLiteral("Element in dieser Auflistung nicht gefunden."));
+    if (modus == dbEditNone)
+        wirf(fehler::UpdateOhneEdit, QStringLiteral("Aktualisieren oder Abbrechen ohne Hinzufügen oder Bearbeiten."));
+    const SpaltenInfo& s = spalten[spalte];
+    if (s.basis < 0) wirf(3164, QStringLiteral("Das Feld kann nicht aktualisiert werden (%1).").arg(s.name));
+    if (basis->spalten[s.basis].autoInc && modus == dbEditInProgress)
+        wirf(3164, QStringLiteral("Das Feld kann nicht aktualisiert werden (%1).").arg(s.name));
+    puffer[spalte] = wandle(w, s.typ);
+    geaendert[spalte] = 1;
+}
+
+std::vector<Wert> RecordsetImpl::zusatzFuer(qint64 id)
+{
+    std::vector<Wert> z;
+    bool zusatzDa = false;
+    for (const auto& s : spalten) zusatzDa = zusatzDa || s.zusatz >= 0;
+    if (!zusatzDa || sqlMitRowid.isEmpty()) return z;
+    Stmt st(*db, QStringLiteral("SELECT * FROM (%1) WHERE zq_rowid=?").arg(sqlMitRowid));
+    st.bindAlle(parameter);
+    sqlite3_bind_int64(*st, parameter.size() + 1, id);
+    const bool da = st.step();
+    for (const auto& s : spalten) {
+        if (s.zusatz < 0) continue;
+        z.push_back(da ? lies(*st, static_cast<int>(&s - spalten.data()), s.typ) : Wert());
+    }
+    return z;
+}
+
+Bookmark RecordsetImpl::bookmarkFuer(qint64 id) const
+{
+    Bookmark b(16, Qt::Uninitialized);
+    qToLittleEndian<quint64>(keys->serie, b.data());
+    qToLittleEndian<qint64>(id, b.data() + 8);
+    return b;
+}
+
+void RecordsetImpl::nachRollback()
+{
+    modus = dbEditNone;
+    zeileGueltig = false;
+    if (typ != RecordsetTyp::Table && basis) {
+        // Rows added in the rolled back transaction are gone; the cursor finds out when it reads them.
+    }
+}
+
+void RecordsetImpl::finden(const QString& kriterium, int start, int richtung)
+{
+    pruefe();
+    keysPruefen();
+    const QString k = JetKriterium(kriterium);
+    QString abfrage;
+    if (typ == RecordsetTyp::Table) abfrage = QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(basis->qualifiziert(), k);
+    else if (basis) abfrage = QStringLiteral("SELECT zq_rowid FROM (%1) WHERE %2").arg(sqlMitRowid, k);
+    else abfrage = QStringLiteral("SELECT zq_rn - 1 FROM (SELECT row_number() OVER () AS zq_rn, * FROM (%1)) WHERE %2").arg(sql, k);
+    QSet<qint64> treffer;
+    try {
+        Stmt st(*db, abfrage);
+        if (typ != RecordsetTyp::Table) st.bindAlle(parameter);
+        while (st.step()) treffer.insert(sqlite3_column_int64(*st, 0));
+    } catch (const basis::Fehler& f) {
+        if (f.nummer() == fehler::SyntaxAusdruck || f.nummer() == fehler::UngueltigeSql)
+            wirf(fehler::SyntaxKriterium, QStringLiteral("Syntaxfehler im Ausdruck '%1'.").arg(kriterium));
+        throw;
+    }
+    const int n = static_cast<int>(keys->ids.size());
+    for (int p = start; p >= 0 && p < n; p += richtung) {
+        if (treffer.contains(keys->ids[p])) {
+            setzeAuf(p);
+            noMatch = false;
+            return;
+        }
+    }
+    noMatch = true;
+}
+
+} // namespace detail
+
+using namespace detail;
+
+// --- Recordset ---
+
+RecordsetImpl& Recordset::impl() const
+{
+    if (!impl_) wirf(fehler::ObjektUngueltig, QStringLiteral("Objekt ungültig oder nicht mehr festgelegt."));
+    impl_->pruefe();
+    return *impl_;
+}
+
+void Recordset::Close()
+{
+    if (impl_) impl_->geschlossen = true;
+}
+
+QString Recordset::Name() const { return impl().quelle; }
+RecordsetTyp Recordset::Type() const { return impl().typ; }
+bool Recordset::Updatable() const { return !impl().nurLesen && impl().basis; }
+
+QString Recordset::Index() const { return impl().indexName; }
+
+void Recordset::SetIndex(const QString& name)
+{
+    auto& r = impl();
+    if (r.typ != RecordsetTyp::Table) wirf(fehler::NichtUnterstuetzt, QStringLiteral("Der Vorgang wird für diesen Objekttyp nicht unterstützt."));
+    const IndexInfo* i = r.basis->index(name);
+    if (!i) {
+        // The table may have changed since the recordset was opened.
+        auto neu = r.db->tabelle(r.basis->name);
+        if (neu) i = neu->index(name);
+        if (i) r.basis = neu;
+    }
+    if (!i) wirf(fehler::KeinIndex, QStringLiteral("'%1' ist kein Index in dieser Tabelle.").arg(name));
+    r.indexName = i->name;
+    r.indexFelder = i->felder;
+    for (auto& g : r.seekStmt) { g.sql.clear(); g.st = nullptr; }
+    QStringList o;
+    for (const QString& f : i->felder) o << klammer(f);
+    o << QStringLiteral("rowid");
+    r.orderBy = QStringLiteral("ORDER BY ") + o.join(QStringLiteral(", "));
+    r.keys->gebaut = false;   // rebuilt in the new order; the current row stays
+}
+
+void Recordset::Seek(const QString& vergleich, const Wert& k1) { Seek(vergleich, Parameter{k1}); }
+void Recordset::Seek(const QString& vergleich, const Wert& k1, const Wert& k2) { Seek(vergleich, Parameter{k1, k2}); }
+void Recordset::Seek(const QString& vergleich, const Wert& k1, const Wert& k2, const Wert& k3) { Seek(vergleich, Parameter{k1, k2, k3}); }
+
+void Recordset::Seek(const QString& vergleich, const Parameter& schluessel)
+{
+    auto& r = impl();
+    if (r.typ != RecordsetTyp::Table) wirf(fehler::NichtUnterstuetzt, QStringLiteral("Der Vorgang wird für diesen Objekttyp nicht unterstützt."));
+    if (r.indexFelder.isEmpty()) wirf(fehler::OhneIndex, QStringLiteral("Der Vorgang ist ohne einen aktuellen Index ungültig."));
+    const int n = std::min<int>(static_cast<int>(schluessel.size()), static_cast<int>(r.indexFelder.size()));
+    if (n == 0) wirf(fehler::OhneIndex, QStringLiteral("Der Vorgang ist ohne einen aktuellen Index ungültig."));
+    if (r.modus != dbEditNone) r.modus = dbEditNone;
+    const QString op = vergleich.trimmed();
+    RecordsetImpl::Gemerkt& g = r.seekStmt[std::min(n, 3) - 1];
+    if (r.seekOp[std::min(n, 3) - 1] != op || g.sql.isEmpty()) {
+    QStringList links, fragen, auf, ab;
+    for (int i = 0; i < n; ++i) {
+        links << klammer(r.indexFelder[i]);
+        fragen << QStringLiteral("?");
+    }
+    for (const QString& f : r.indexFelder) {
+        auf << klammer(f);
+        ab << klammer(f) + QStringLiteral(" DESC");
+    }
+    QString wo;
+    bool absteigend = false;
+    if (op == QLatin1String("=")) {
+        QStringList t;
+        for (int i = 0; i < n; ++i) t << links[i] + QStringLiteral(" IS ?");
+        wo = t.join(QStringLiteral(" AND "));
+    } else if (op == QLatin1String(">=") || op == QLatin1String(">") || op == QLatin1String("<=") || op == QLatin1String("<")) {
+        wo = QStringLiteral("(%1) %2 (%3)").arg(links.join(QLatin1Char(',')), op, fragen.join(QLatin1Char(',')));
+        absteigend = op.startsWith(QLatin1Char('<'));
+    } else {
+        wirf(fehler::SyntaxAusdruck, QStringLiteral("Ungültiger Vergleich '%1' für Seek.").arg(vergleich));
+    }
+    g.sql = QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
+                .arg(r.basis->qualifiziert(), wo,
+                     absteigend ? ab.join(QStringLiteral(", ")) + QStringLiteral(", rowid DESC")
+                                : auf.join(QStringLiteral(", ")) + QStringLiteral(", rowid"));
+    g.st = nullptr;
+    r.seekOp[std::min(n, 3) - 1] = op;
+    }
+    Stmt st(*r.db, r.db->vorbereiten(g.sql, g.st, g.epoche));
+    for (int i = 0; i < n; ++i) {
+        // Keys are compared in the column's own form (a Boolean -1/0, a date as ISO text).
+        const int sp = r.basis->spalte(r.indexFelder[i]);
+        Wert k = schluessel[i];
+        if (sp >= 0 && !k.isNull()) {
+            try { k = wandle(k, r.basis->spalten[sp].typ); } catch (const basis::Fehler&) {}
+        }
+        st.bind(i + 1, k);
+    }
+    if (st.step()) {
+        r.aktId = sqlite3_column_int64(*st, 0);
+        r.hatAkt = true;
+        r.geloescht = false;
+        r.pos = -2;
+        r.bof = r.eof = false;
+        r.noMatch = false;
+    } else {
+        r.noMatch = true;
+        r.hatAkt = false;
+        r.pos = -2;
+    }
+}
+
+bool Recordset::NoMatch() const { return impl().noMatch; }
+
+void Recordset::MoveFirst()
+{
+    auto& r = impl();
+    r.keysPruefen();
+    r.modus = dbEditNone;
+    if (r.keys->ids.empty()) { r.setzeAuf(-1); keinAktueller(); }
+    r.setzeAuf(0);
+}
+
+void Recordset::MoveLast()
+{
+    auto& r = impl();
+    r.keysPruefen();
+    r.modus = dbEditNone;
+    if (r.keys->ids.empty()) { r.setzeAuf(-1); keinAktueller(); }
+    r.setzeAuf(static_cast<int>(r.keys->ids.size()) - 1);
+}
+
+void Recordset::MoveNext()
+{
+    auto& r = impl();
+    r.modus = dbEditNone;
+    if (r.eof) keinAktueller();
+    const bool warGeloescht = r.geloescht;
+    int p = r.aktuellePosition();
+    if (!r.hatAkt && !warGeloescht && p == -2) keinAktueller();
+    if (r.hatAkt && r.keys->position(r.aktId) < 0) {
+        // The current row left the keyset (deleted elsewhere): the row at its place is the next one.
+        r.setzeAuf(p);
+        return;
+    }
+    r.setzeAuf(warGeloescht ? p : p + 1);
+}
+
+void Recordset::MovePrevious()
+{
+    auto& r = impl();
+    r.modus = dbEditNone;
+    if (r.bof) keinAktueller();
+    int p = r.aktuellePosition();
+    if (!r.hatAkt && !r.geloescht && p == -2) keinAktueller();
+    r.setzeAuf(p - 1);
+}
+
+void Recordset::Move(long zeilen)
+{
+    auto& r = impl();
+    r.modus = dbEditNone;
+    const int p = r.aktuellePosition();
+    if (!r.hatAkt && zeilen != 0 && p < 0 && zeilen < 0) keinAktueller();
+    if (!r.hatAkt && !r.geloescht && (p < 0 || p >= static_cast<int>(r.keys->ids.size()))) keinAktueller();
+    r.setzeAuf(static_cast<int>(p + zeilen));
+}
+
+bool Recordset::Eof() const { return impl().eof; }
+bool Recordset::Bof() const { return impl().bof; }
+
+long Recordset::AbsolutePosition() const
+{
+    auto& r = impl();
+    if (!r.hatAkt) return -1;
+    const int p = r.aktuellePosition();
+    return p >= 0 && p < static_cast<int>(r.keys->ids.size()) ? p : -1;
+}
+
+void Recordset::SetAbsolutePosition(long pos)
+{
+    auto& r = impl();
+    r.keysPruefen();
+    if (pos < 0 || pos >= static_cast<long>(r.keys->ids.size())) keinAktueller();
+    r.setzeAuf(static_cast<int>(pos));
+}
+
+long Recordset::RecordCount() const
+{
+    auto& r = impl();
+    r.keysPruefen();
+    return static_cast<long>(r.keys->ids.size());
+}
+
+void Recordset::FindFirst(const QString& k) { impl().finden(k, 0, 1); }
+void Recordset::FindLast(const QString& k)
+{
+    auto& r = impl();
+    r.keysPruefen();
+    r.finden(k, static_cast<int>(r.keys->ids.size()) - 1, -1);
+}
+void Recordset::FindNext(const QString& k)
+{
+    auto& r = impl();
+    const int p = r.hatAkt ? r.aktuellePosition() : -1;
+    r.finden(k, r.geloescht ? p : p + 1, 1);
+}
+void Recordset::FindPrevious(const QString& k)
+{
+    auto& r = impl();
+    r.keysPruefen();
+    const int p = r.hatAkt ? r.aktuellePosition() : static_cast<int>(r.keys->ids.size());
+    r.finden(k, p - 1, -1);
+}
+
+void Recordset::AddNew()
+{
+    auto& r = impl();
+    if (r.nurLesen || !r.basis) wirf(fehler::NurLesen, QStringLiteral("Aktualisieren nicht möglich; Datenbank oder Objekt ist schreibgeschützt."));
+    const size_t n = r.spalten.size();
+    r.puffer.assign(n, Wert());
+    r.geaendert.assign(n, 0);
+    r.neueId = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const SpaltenInfo& s = r.spalten[i];
+        if (s.basis < 0) continue;
+        const Spalte& sp = r.basis->spalten[s.basis];
+        r.puffer[i] = sp.vorgabe;
+        if (sp.autoInc) {
+            // The new number is known at once, as Jet's AutoNumber was.
+            qint64 naechste = 1;
+            {
+                if (r.maxStmt.sql.isEmpty()) r.maxStmt.sql = QStringLiteral("SELECT max(rowid) FROM %1").arg(r.basis->qualifiziert());
+                Stmt st(*r.db, r.db->vorbereiten(r.maxStmt.sql, r.maxStmt.st, r.maxStmt.epoche));
+                if (st.step()) naechste = std::max<qint64>(naechste, sqlite3_column_int64(*st, 0) + 1);
+            }
+            // Numbers of deleted rows are not given again: the sequence is read once per table.
+            if (!r.db->autoIncReserviert.contains(r.basisGefaltet) && r.basis->schema.isEmpty()
+                && r.db->hatKatalog(QStringLiteral("sqlite_sequence"))) {
+                Stmt st(*r.db, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name=?"));
+                st.bind(1, r.basis->name);
+                if (st.step()) naechste = std::max<qint64>(naechste, sqlite3_column_int64(*st, 0) + 1);
+            }
+            qint64& reserviert = r.db->autoIncReserviert[r.basisGefaltet];
+            naechste = std::max(naechste, reserviert + 1);
+            reserviert = naechste;
+            r.neueId = naechste;
+            r.puffer[i] = Wert(static_cast<int>(naechste));
+        }
+    }
+    r.modus = dbEditAdd;
+}
+
+void Recordset::Edit()
+{
+    auto& r = impl();
+    if (r.nurLesen || !r.basis) wirf(fehler::NurLesen, QStringLiteral("Aktualisieren nicht möglich; Datenbank oder Objekt ist schreibgeschützt."));
+    r.zeileGueltig = false;
+    r.puffer = r.aktuelleZeile();
+    r.geaendert.assign(r.spalten.size(), 0);
+    r.modus = dbEditInProgress;
+}
+
+void Recordset::CancelUpdate()
+{
+    auto& r = impl();
+    if (r.modus == dbEditNone)
+        wirf(fehler::UpdateOhneEdit, QStringLiteral("Aktualisieren oder Abbrechen ohne Hinzufügen oder Bearbeiten."));
+    r.modus = dbEditNone;
+    r.puffer.clear();
+}
+
+void Recordset::Update()
+{
+    auto& r = impl();
+    if (r.modus == dbEditNone)
+        wirf(fehler::UpdateOhneEdit, QStringLiteral("Aktualisieren oder Abbrechen ohne Hinzufügen oder Bearbeiten."));
+    DatabaseImpl& d = *r.db;
+    const TabellenInfo& t = *r.basis;
+    const bool neu = r.modus == dbEditAdd;
+    std::vector<int> spalten;   // recordset columns written
+    for (size_t i = 0; i < r.spalten.size(); ++i) {
+        const SpaltenInfo& s = r.spalten[i];
+        if (s.basis < 0) continue;
+        const Spalte& sp = t.spalten[s.basis];
+        const bool schreiben = neu ? (r.typ == RecordsetTyp::Table || r.geaendert[i] || sp.autoInc || !r.puffer[i].isNull())
+                                   : r.geaendert[i] != 0;
+        if (!schreiben) continue;
+        const Wert& w = r.puffer[i];
+        if (sp.typ == Typ::Text && w.typeId() == QMetaType::QString && sp.groesse > 0 && w.toString().size() > sp.groesse)
+            wirf(fehler::FeldZuKlein, QStringLiteral("Das Feld '%1' ist zu klein für die Datenmenge, die Sie hinzufügen wollten.").arg(sp.name));
+        if (istTextTyp(sp.typ) && !sp.azl && w.typeId() == QMetaType::QString && w.toString().isEmpty())
+            wirf(fehler::LeerNichtErlaubt, QStringLiteral("Das Feld '%1' darf keine leere Zeichenfolge sein.").arg(sp.name));
+        if ((sp.required || (sp.notNull && sp.vorgabeText.isEmpty() && !sp.pk)) && w.isNull())
+            wirf(fehler::NullNichtErlaubt, QStringLiteral("Das Feld '%1' kann keinen Nullwert enthalten, da die Eigenschaft "
+                                                          "Eingabe erforderlich auf Ja gesetzt ist.").arg(sp.name));
+        spalten.push_back(static_cast<int>(i));
+    }
+    try {
+        if (neu) {
+            const bool alle = spalten.size() == r.spalten.size() && r.typ == RecordsetTyp::Table;
+            QString sql;
+            if (!alle || r.insertAlle.sql.isEmpty()) {
+                QStringList namen, fragen;
+                for (int i : spalten) {
+                    namen << klammer(t.spalten[r.spalten[i].basis].name);
+                    fragen << QStringLiteral("?");
+                }
+                sql = namen.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t.qualifiziert())
+                                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                            .arg(t.qualifiziert(), namen.join(QLatin1Char(',')), fragen.join(QLatin1Char(',')));
+                if (alle) r.insertAlle.sql = sql;
+            }
+            {
+                Stmt st(d, alle ? d.vorbereiten(r.insertAlle.sql, r.insertAlle.st, r.insertAlle.epoche) : d.vorbereiten(sql));
+                int k = 1;
+                for (int i : spalten) st.bind(k++, r.puffer[i]);
+                st.step();
+            }
+            const qint64 id = r.neueId ? r.neueId : sqlite3_last_insert_rowid(d.db);
+            d.mengeGeaendert(r.basisGefaltet);
+            if (r.typ != RecordsetTyp::Table) {
+                // A dynaset shows its own new rows at its end.
+                r.keys->ids.push_back(id);
+                bool zusatzDa = false;
+                for (const auto& s : r.spalten) zusatzDa = zusatzDa || s.zusatz >= 0;
+                if (zusatzDa) r.keys->zusatz.push_back(r.zusatzFuer(id));
+                if (r.keys->indexGueltig) r.keys->index.insert(id, static_cast<int>(r.keys->ids.size()) - 1);
+            }
+            r.lastModified = r.bookmarkFuer(id);
+        } else {
+            if (!spalten.empty()) {
+                QStringList setz;
+                bool schluessel = false;
+                for (int i : spalten) {
+                    const QString& name = t.spalten[r.spalten[i].basis].name;
+                    setz << klammer(name) + QStringLiteral("=?");
+                    for (const auto& ix : t.indizes)
+                        for (const QString& f : ix.felder)
+                            if (falte(f) == falte(name)) schluessel = true;
+                    if (r.typ == RecordsetTyp::Table)
+                        for (const QString& f : r.indexFelder)
+                            if (falte(f) == falte(name)) schluessel = true;
+                }
+                RecordsetImpl::Gemerkt& g = r.updateEinzeln[spalten.size() == 1 ? spalten[0] : -1];
+                const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(t.qualifiziert(), setz.join(QLatin1Char(',')));
+                if (g.sql != sql) { g.sql = sql; g.st = nullptr; }
+                Stmt st(d, d.vorbereiten(g.sql, g.st, g.epoche));
+                int k = 1;
+                for (int i : spalten) st.bind(k++, r.puffer[i]);
+                sqlite3_bind_int64(*st, k, r.aktId);
+                st.step();
+                if (schluessel || d.beziehungenDa()) {
+                    const quint64 vorher = r.keys->mengenStand;
+                    const bool aktuell = r.typ == RecordsetTyp::Table && vorher == d.mengenStand(r.basisGefaltet);
+                    if (schluessel) d.mengeGeaendert(r.basisGefaltet);
+                    else d.alleMengenGeaendert();
+                    (void)aktuell;
+                } else {
+                    ++d.datenStand;
+                }
+                if (r.typ != RecordsetTyp::Table) {
+                    const int p = r.keys->position(r.aktId);
+                    if (p >= 0 && p < static_cast<int>(r.keys->zusatz.size())) r.keys->zusatz[p] = r.zusatzFuer(r.aktId);
+                }
+            }
+            r.lastModified = r.bookmarkFuer(r.aktId);
+        }
+    } catch (const basis::Fehler& f) {
+        d.fehlerMerken(f.nummer(), f.beschreibung());
+        throw;
+    }
+    r.modus = dbEditNone;
+    r.puffer.clear();
+    r.zeileGueltig = false;
+}
+
+void Recordset::Delete()
+{
+    auto& r = impl();
+    if (r.nurLesen || !r.basis) wirf(fehler::NurLesen, QStringLiteral("Aktualisieren nicht möglich; Datenbank oder Objekt ist schreibgeschützt."));
+    if (!r.hatAkt) keinAktueller();
+    r.modus = dbEditNone;
+    const int p = r.aktuellePosition();
+    try {
+        Stmt st(*r.db, QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(r.basis->qualifiziert()));
+        sqlite3_bind_int64(*st, 1, r.aktId);
+        st.step();
+    } catch (const basis::Fehler& f) {
+        r.db->fehlerMerken(f.nummer(), f.beschreibung());
+        throw;
+    }
+    const bool aktuell = r.typ != RecordsetTyp::Table || r.keys->mengenStand == r.db->mengenStand(r.basisGefaltet);
+    if (r.db->beziehungenDa()) r.db->alleMengenGeaendert();
+    else r.db->mengeGeaendert(r.basisGefaltet);
+    if (p >= 0 && p < static_cast<int>(r.keys->ids.size()) && r.keys->ids[p] == r.aktId) {
+        r.keys->ids.erase(r.keys->ids.begin() + p);
+        if (p < static_cast<int>(r.keys->zusatz.size())) r.keys->zusatz.erase(r.keys->zusatz.begin() + p);
+        r.keys->indexGueltig = false;
+        ++r.keys->version;
+        if (aktuell && r.typ == RecordsetTyp::Table) r.keys->mengenStand = r.db->mengenStand(r.basisGefaltet);
+    }
+    r.pos = p;
+    r.posVersion = r.keys->version;
+    r.hatAkt = false;
+    r.geloescht = true;
+    r.zeileGueltig = false;
+}
+
+EditModus Recordset::EditMode() const { return impl().modus; }
+
+Bookmark Recordset::GetBookmark() const
+{
+    auto& r = impl();
+    if (!r.hatAkt) keinAktueller();
+    return r.bookmarkFuer(r.aktId);
+}
+
+void Recordset::SetBookmark(const Bookmark& b)
+{
+    auto& r = impl();
+    if (b.size() != 16 || qFromLittleEndian<quint64>(b.constData()) != r.keys->serie)
+        wirf(fehler::UngueltigesLesezeichen, QStringLiteral("Kein gültiges Lesezeichen."));
+    const qint64 id = qFromLittleEndian<qint64>(b.constData() + 8);
+    r.keysPruefen();
+    const int p = r.keys->position(id);
+    if (p < 0) wirf(fehler::UngueltigesLesezeichen, QStringLiteral("Kein gültiges Lesezeichen."));
+    r.modus = dbEditNone;
+    r.setzeAuf(p);
+}
+
+Bookmark Recordset::LastModified() const
+{
+    auto& r = impl();
+    if (r.lastModified.isEmpty()) keinAktueller();
+    return r.lastModified;
+}
+
+Recordset Recordset::Clone() const
+{
+    auto& r = impl();
+    auto c = std::make_shared<RecordsetImpl>();
+    c->db = r.db;
+    c->typ = r.typ;
+    c->quelle = r.quelle;
+    c->parameter = r.parameter;
+    c->nurLesen = r.nurLesen;
+    c->basis = r.basis;
+    c->basisGefaltet = r.basisGefaltet;
+    c->sql = r.sql;
+    c->sqlMitRowid = r.sqlMitRowid;
+    c->materialisiert = r.materialisiert;
+    c->spalten = r.spalten;
+    c->nachName = r.nachName;
+    c->nachNameExakt = r.nachNameExakt;
+    c->zeilenSql = r.zeilenSql;
+    c->zeilenSpalten = r.zeilenSpalten;
+    c->keys = r.keys;
+    c->indexName = r.indexName;
+    c->indexFelder = r.indexFelder;
+    c->orderBy = r.orderBy;
+    c->hatAkt = false;
+    c->pos = -1;
+    r.db->recordsets.push_back(c);
+    return Recordset(c);
+}
+
+void Recordset::Requery()
+{
+    auto& r = impl();
+    r.modus = dbEditNone;
+    if (r.typ != RecordsetTyp::Table) r.keys.reset();
+    else r.keys->gebaut = false;
+    r.keysBauen();
+    r.zeileGueltig = false;
+    r.setzeAuf(r.keys->ids.empty() ? -1 : 0);
+}
+
+dao::Fields Recordset::Fields() const
+{
+    dao::Fields f;
+    impl();
+    f.rs_ = impl_;
+    return f;
+}
+
+Field Recordset::Fields(int i) const
+{
+    auto& r = impl();
+    if (i < 0 || i >= static_cast<int>(r.spalten.size()))
+        wirf(fehler::ElementNichtGefunden, QStringLiteral("Element in dieser Auflistung nicht gefunden."));
+    return Field(impl_, i);
+}
+
+Field Recordset::Fields(const QString& name) const { return Field(impl_, impl().spalteNachName(name)); }
+
+} // namespace dao

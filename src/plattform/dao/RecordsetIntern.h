@@ -1,0 +1,124 @@
+#pragma once
+// Inside of the recordset: the keyset and the cursor over it.
+#include "plattform/dao/Intern.h"
+
+#include <QSet>
+
+namespace dao::detail {
+
+// The keys of a recordset's rows, shared with its clones. For a table or an updatable dynaset the keys
+// are rowids of the base table; for a read-only query the rows themselves are kept and the keys are
+// their numbers.
+struct Keyset {
+    quint64 serie = 0;                       // identifies the keyset in bookmarks
+    std::vector<qint64> ids;
+    std::vector<std::vector<Wert>> zusatz;   // per row: values not read from the base table
+    QHash<qint64, int> index;                // id -> position, rebuilt when stale
+    bool indexGueltig = false;
+    quint64 version = 1;                     // bumps when positions shift
+    quint64 mengenStand = 0;                 // table type: the table's mengenStand it was built at
+    bool gebaut = false;
+
+    int position(qint64 id)
+    {
+        if (!indexGueltig) {
+            index.clear();
+            index.reserve(static_cast<qsizetype>(ids.size()));
+            for (size_t i = 0; i < ids.size(); ++i) index.insert(ids[i], static_cast<int>(i));
+            indexGueltig = true;
+        }
+        return index.value(id, -1);
+    }
+};
+
+struct SpaltenInfo {
+    QString name;
+    QString quellTabelle, quellFeld;
+    Typ typ = Typ::Text;
+    long groesse = 0;
+    int basis = -1;    // column of the base table
+    int zusatz = -1;   // index into Keyset::zusatz
+    int zeile = -1;    // index into the fetched base row
+};
+
+struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
+    std::shared_ptr<DatabaseImpl> db;
+    bool geschlossen = false;
+    RecordsetTyp typ = RecordsetTyp::Dynaset;
+    QString quelle;            // table name or Jet SQL
+    Parameter parameter;
+    bool nurLesen = false;
+
+    std::shared_ptr<TabellenInfo> basis;   // base table; null when not updatable
+    QString basisGefaltet;
+    QString sql;               // rewritten SQL (dynaset)
+    QString sqlMitRowid;       // with the base rowid as last column "zq_rowid"
+    bool materialisiert = false;
+
+    std::vector<SpaltenInfo> spalten;
+    QHash<QString, int> nachName;
+    QString zeilenSql;         // SELECT base columns WHERE rowid=?
+    std::vector<int> zeilenSpalten;   // base columns fetched, in order
+
+    std::shared_ptr<Keyset> keys;
+
+    // Remembered statements of the hot paths.
+    struct Gemerkt {
+        QString sql;
+        sqlite3_stmt* st = nullptr;
+        quint64 epoche = 0;
+    };
+    Gemerkt zeilenStmt, seekStmt[3], maxStmt, insertAlle;
+    QString seekOp[3];
+    QHash<QString, int> nachNameExakt;
+    QHash<int, Gemerkt> updateEinzeln;
+    Gemerkt blockStmt;
+    QHash<qint64, std::vector<Wert>> block;   // rows read ahead (outside transactions)
+    quint64 blockStand = 0;
+
+    // Cursor.
+    int pos = -1;              // position in keys->ids; -2: not yet looked up (after Seek/Bookmark)
+    quint64 posVersion = 0;
+    qint64 aktId = 0;
+    bool hatAkt = false;
+    bool geloescht = false;    // the current row was deleted through this cursor
+    bool bof = false, eof = false;
+    bool noMatch = false;
+
+    // Table type: current index.
+    QString indexName;
+    QStringList indexFelder;
+    QString orderBy;           // "ORDER BY ..., rowid"
+
+    // Row cache of the current row.
+    std::vector<Wert> zeile;
+    qint64 zeileId = 0;
+    quint64 zeileStand = 0;
+    bool zeileGueltig = false;
+
+    // Edit buffer.
+    EditModus modus = dbEditNone;
+    std::vector<Wert> puffer;
+    std::vector<char> geaendert;
+    qint64 neueId = 0;
+    Bookmark lastModified;
+
+    void pruefe() const;
+    void oeffneTabelle(const QString& name);
+    void oeffneSql(const QString& jet, const Parameter& p, bool leseZugriff);
+    void spaltenFuerBasis();
+    void keysBauen();
+    void keysPruefen();
+    int aktuellePosition();
+    void setzeAuf(int p);
+    const std::vector<Wert>& aktuelleZeile();
+    Wert wert(int spalte);
+    void setze(int spalte, const Wert& w);
+    int spalteNachName(const QString& name) const;
+    std::vector<Wert> zusatzFuer(qint64 id);
+    Bookmark bookmarkFuer(qint64 id) const;
+    void nachRollback();
+    void finden(const QString& kriterium, int start, int richtung);
+};
+
+} // namespace dao::detail
