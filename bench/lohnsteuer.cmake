@@ -1,0 +1,1 @@
+target_link_libraries(bench_lohnsteuer PRIVATE zq_lohnsteuer benchmark::benchmark)

@@ -1,0 +1,101 @@
+// Throughput of LohnsteuerBerechnen: a fresh record filled, computed and read, as the pay run and
+// the wage-tax table do it. A global allocation counter shows that a computation never touches
+// the heap.
+#include "lohnsteuer/LohnsteuerBerechnung.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> allokationen{0};
+}
+
+void* operator new(std::size_t n)
+{
+    allokationen.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using basis::Currency;
+using lohnsteuer::LohnsteuerDaten;
+
+// The record takes amounts in cent.
+Currency cent(std::int64_t c) { return Currency::ausGanzzahl(c); }
+
+// January to November 2024, monthly pay, tax class I, church tax, statutory insurance.
+LohnsteuerDaten monatKlasse1()
+{
+    LohnsteuerDaten d{};
+    d.Jahr = 2024;
+    d.Abrechnungsmonat = 5;
+    d.LZZ = 2;
+    d.RE4 = cent(385000);
+    d.STKL = 1;
+    d.R = 1;
+    d.KVZ = 1.7;
+    d.PVA = 1;
+    return d;
+}
+
+// Tax class V with an other payment (a bonus) in the same month.
+LohnsteuerDaten klasse5MitSonstigemBezug()
+{
+    LohnsteuerDaten d{};
+    d.Jahr = 2024;
+    d.Abrechnungsmonat = 6;
+    d.LZZ = 2;
+    d.RE4 = cent(290000);
+    d.STKL = 5;
+    d.R = 1;
+    d.KVZ = 1.7;
+    d.PVZ = 1;
+    d.SONSTB = cent(450000);
+    d.JRE4 = cent(3480000);
+    return d;
+}
+
+// December 2024: the two runs and the December difference.
+LohnsteuerDaten dezember2024()
+{
+    LohnsteuerDaten d = monatKlasse1();
+    d.Abrechnungsmonat = 12;
+    d.ZKF = Currency::ausGanzzahl(1);
+    return d;
+}
+
+void rechne(benchmark::State& state, LohnsteuerDaten (*vorlage)())
+{
+    const LohnsteuerDaten muster = vorlage();
+    const long vorher = allokationen.load();
+    for (auto _ : state) {
+        LohnsteuerDaten d = muster; // a fresh record per computation
+        benchmark::DoNotOptimize(d);
+        lohnsteuer::LohnsteuerBerechnen(d);
+        benchmark::DoNotOptimize(d.LSTLZZ);
+        benchmark::DoNotOptimize(d.STS);
+    }
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(allokationen.load() - vorher) / static_cast<double>(state.iterations()));
+    state.counters["rate"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_Monat2024Klasse1(benchmark::State& state) { rechne(state, monatKlasse1); }
+void BM_Klasse5MitSonstigemBezug2024(benchmark::State& state) { rechne(state, klasse5MitSonstigemBezug); }
+void BM_Dezember2024(benchmark::State& state) { rechne(state, dezember2024); }
+
+BENCHMARK(BM_Monat2024Klasse1);
+BENCHMARK(BM_Klasse5MitSonstigemBezug2024);
+BENCHMARK(BM_Dezember2024);
+
+} // namespace
+
+BENCHMARK_MAIN();

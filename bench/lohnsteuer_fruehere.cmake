@@ -1,0 +1,1 @@
+target_link_libraries(bench_lohnsteuer_fruehere PRIVATE zq_lohnsteuer benchmark::benchmark)

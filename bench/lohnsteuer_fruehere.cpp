@@ -1,0 +1,123 @@
+// Throughput of LohnsteuerBerechnen for the rules of earlier years, as the pay run of an earlier
+// year and the wage-tax table of an earlier year use them: a fresh record filled, computed and
+// read. A global allocation counter shows that a computation never touches the heap.
+#include "lohnsteuer/LohnsteuerBerechnung.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> allokationen{0};
+}
+
+void* operator new(std::size_t n)
+{
+    allokationen.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using basis::Currency;
+using lohnsteuer::LohnsteuerDaten;
+
+// Record amounts are in cent: 385000 cent is 3850 euro.
+Currency cent(std::int64_t c) { return Currency::ausGanzzahl(c); }
+
+// 2008, monthly pay, tax class I with one child, church tax.
+LohnsteuerDaten monat2008()
+{
+    LohnsteuerDaten d{};
+    d.Jahr = 2008;
+    d.Abrechnungsmonat = 5;
+    d.LZZ = 2;
+    d.RE4 = cent(385000);
+    d.STKL = 1;
+    d.ZKF = Currency::ausGanzzahl(1);
+    d.R = 1;
+    return d;
+}
+
+// 2008, tax class V with an other payment (a bonus) in the same month.
+LohnsteuerDaten klasse5MitSonstigemBezug2008()
+{
+    LohnsteuerDaten d{};
+    d.Jahr = 2008;
+    d.Abrechnungsmonat = 6;
+    d.LZZ = 2;
+    d.RE4 = cent(290000);
+    d.STKL = 5;
+    d.R = 1;
+    d.SONSTB = cent(450000);
+    d.JRE4 = cent(3480000);
+    return d;
+}
+
+// 2012, monthly pay, tax class III with two children, private health insurance with subsidy.
+LohnsteuerDaten monat2012()
+{
+    LohnsteuerDaten d{};
+    d.Jahr = 2012;
+    d.Abrechnungsmonat = 3;
+    d.LZZ = 2;
+    d.RE4 = cent(520000);
+    d.STKL = 3;
+    d.ZKF = Currency::ausGanzzahl(2);
+    d.R = 1;
+    d.PKV = 2;
+    d.PKPV = cent(45000);
+    return d;
+}
+
+// 2012, tax class I with an other payment, statutory insurance and the childless surcharge.
+LohnsteuerDaten klasse1MitSonstigemBezug2012()
+{
+    LohnsteuerDaten d{};
+    d.Jahr = 2012;
+    d.Abrechnungsmonat = 11;
+    d.LZZ = 2;
+    d.RE4 = cent(310000);
+    d.STKL = 1;
+    d.R = 1;
+    d.PVZ = 1;
+    d.SONSTB = cent(300000);
+    d.JRE4 = cent(3720000);
+    return d;
+}
+
+void rechne(benchmark::State& state, LohnsteuerDaten (*vorlage)())
+{
+    const LohnsteuerDaten muster = vorlage();
+    const long vorher = allokationen.load();
+    for (auto _ : state) {
+        LohnsteuerDaten d = muster; // a fresh record per computation
+        benchmark::DoNotOptimize(d);
+        lohnsteuer::LohnsteuerBerechnen(d);
+        benchmark::DoNotOptimize(d.LSTLZZ);
+        benchmark::DoNotOptimize(d.STS);
+    }
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(allokationen.load() - vorher) / static_cast<double>(state.iterations()));
+    state.counters["rate"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_Monat2008(benchmark::State& state) { rechne(state, monat2008); }
+void BM_Klasse5MitSonstigemBezug2008(benchmark::State& state) { rechne(state, klasse5MitSonstigemBezug2008); }
+void BM_Monat2012(benchmark::State& state) { rechne(state, monat2012); }
+void BM_Klasse1MitSonstigemBezug2012(benchmark::State& state) { rechne(state, klasse1MitSonstigemBezug2012); }
+
+BENCHMARK(BM_Monat2008);
+BENCHMARK(BM_Klasse5MitSonstigemBezug2008);
+BENCHMARK(BM_Monat2012);
+BENCHMARK(BM_Klasse1MitSonstigemBezug2012);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,896 @@
+// Wage tax, 2021: the official flow chart (Programmablaufplan) of these months.
+// Every step of the chart is a member function of the same name and every variable of the
+// chart a member with its name; the arithmetic is the chart's own BigDecimal arithmetic, so that
+// this file can be read line by line beside the chart and gives its results to the cent.
+#include "lohnsteuer/LohnsteuerJahre.h"
+#include "lohnsteuer/PapDezimal.h"
+#include "lohnsteuer/PapSchnittstelle.h"
+
+namespace lohnsteuer {
+
+namespace {
+
+using pap::BigDecimal;
+using pap::operator""_bd;
+
+struct Lohnsteuer2021 {
+    // Inputs
+    int af = 1;
+    int AJAHR = 0;
+    int ALTER1 = 0;
+    BigDecimal ENTSCH;
+    double f = 1.0;
+    BigDecimal JFREIB;
+    BigDecimal JHINZU;
+    BigDecimal JRE4;
+    BigDecimal JVBEZ;
+    int KRV = 0;
+    BigDecimal KVZ;
+    int LZZ = 0;
+    BigDecimal LZZFREIB;
+    BigDecimal LZZHINZU;
+    BigDecimal PKPV;
+    int PKV = 0;
+    int PVS = 0;
+    int PVZ = 0;
+    int R = 0;
+    BigDecimal RE4;
+    BigDecimal SONSTB;
+    BigDecimal STERBE;
+    int STKL = 0;
+    BigDecimal VBEZ;
+    BigDecimal VBEZM;
+    BigDecimal VBEZS;
+    BigDecimal VBS;
+    int VJAHR = 0;
+    BigDecimal VKAPA;
+    BigDecimal VMT;
+    BigDecimal ZKF;
+    int ZMVB = 0;
+    BigDecimal JRE4ENT;
+    BigDecimal SONSTENT;
+
+    // Outputs
+    BigDecimal BK;
+    BigDecimal BKS;
+    BigDecimal BKV;
+    BigDecimal LSTLZZ;
+    BigDecimal SOLZLZZ;
+    BigDecimal SOLZS;
+    BigDecimal SOLZV;
+    BigDecimal STS;
+    BigDecimal STV;
+    BigDecimal VKVLZZ;
+    BigDecimal VKVSONST;
+
+    // Outputs (DBA)
+    BigDecimal VFRB;
+    BigDecimal VFRBS1;
+    BigDecimal VFRBS2;
+    BigDecimal WVFRB;
+    BigDecimal WVFRBO;
+    BigDecimal WVFRBM;
+
+    // Internal fields
+    BigDecimal ALTE;
+    BigDecimal ANP;
+    BigDecimal ANTEIL1;
+    BigDecimal BMG;
+    BigDecimal BBGKVPV;
+    BigDecimal bd;
+    BigDecimal BBGRV;
+    BigDecimal DIFF;
+    BigDecimal EFA;
+    BigDecimal FVB;
+    BigDecimal FVBSO;
+    BigDecimal FVBZ;
+    BigDecimal FVBZSO;
+    BigDecimal GFB;
+    BigDecimal HBALTE;
+    BigDecimal HFVB;
+    BigDecimal HFVBZ;
+    BigDecimal HFVBZSO;
+    int J = 0;
+    BigDecimal JBMG;
+    BigDecimal JLFREIB;
+    BigDecimal JLHINZU;
+    BigDecimal JW;
+    int K = 0;
+    int KENNVMT = 0;
+    BigDecimal KFB;
+    BigDecimal KVSATZAG;
+    BigDecimal KVSATZAN;
+    int KZTAB = 0;
+    BigDecimal LSTJAHR;
+    BigDecimal LST1;
+    BigDecimal LST2;
+    BigDecimal LST3;
+    BigDecimal LSTOSO;
+    BigDecimal LSTSO;
+    BigDecimal MIST;
+    BigDecimal PVSATZAG;
+    BigDecimal PVSATZAN;
+    BigDecimal RVSATZAN;
+    BigDecimal RW;
+    BigDecimal SAP;
+    BigDecimal SOLZFREI;
+    BigDecimal SOLZJ;
+    BigDecimal SOLZMIN;
+    BigDecimal SOLZSBMG;
+    BigDecimal SOLZSZVE;
+    BigDecimal SOLZVBMG;
+    BigDecimal ST;
+    BigDecimal ST1;
+    BigDecimal ST2;
+    BigDecimal STOVMT;
+    BigDecimal TBSVORV;
+    BigDecimal VBEZB;
+    BigDecimal VBEZBSO;
+    BigDecimal VHB;
+    BigDecimal VSP;
+    BigDecimal VSPN;
+    BigDecimal VSP1;
+    BigDecimal VSP2;
+    BigDecimal VSP3;
+    BigDecimal W1STKL5;
+    BigDecimal W2STKL5;
+    BigDecimal W3STKL5;
+    BigDecimal VSPMAX1;
+    BigDecimal VSPMAX2;
+    BigDecimal VSPO;
+    BigDecimal VSPREST;
+    BigDecimal VSPVOR;
+    BigDecimal X;
+    BigDecimal Y;
+    BigDecimal ZRE4;
+    BigDecimal ZRE4J;
+    BigDecimal ZRE4VP;
+    BigDecimal ZTABFB;
+    BigDecimal ZVBEZ;
+    BigDecimal ZVBEZJ;
+    BigDecimal ZVE;
+    BigDecimal ZX;
+    BigDecimal ZZX;
+    BigDecimal HOCH;
+    BigDecimal VERGL;
+    BigDecimal VKV;
+
+    // Constants
+    static constexpr BigDecimal TAB1[] = {
+        0.0_bd, 0.4_bd, 0.384_bd, 0.368_bd, 0.352_bd, 0.336_bd, 0.32_bd, 0.304_bd, 0.288_bd, 0.272_bd,
+        0.256_bd, 0.24_bd, 0.224_bd, 0.208_bd, 0.192_bd, 0.176_bd, 0.16_bd, 0.152_bd, 0.144_bd, 0.136_bd,
+        0.128_bd, 0.12_bd, 0.112_bd, 0.104_bd, 0.096_bd, 0.088_bd, 0.08_bd, 0.072_bd, 0.064_bd, 0.056_bd,
+        0.048_bd, 0.04_bd, 0.032_bd, 0.024_bd, 0.016_bd, 0.008_bd, 0.0_bd
+    };
+    static constexpr BigDecimal TAB2[] = {
+        0_bd, 3000_bd, 2880_bd, 2760_bd, 2640_bd, 2520_bd, 2400_bd, 2280_bd, 2160_bd, 2040_bd, 1920_bd,
+        1800_bd, 1680_bd, 1560_bd, 1440_bd, 1320_bd, 1200_bd, 1140_bd, 1080_bd, 1020_bd, 960_bd, 900_bd,
+        840_bd, 780_bd, 720_bd, 660_bd, 600_bd, 540_bd, 480_bd, 420_bd, 360_bd, 300_bd, 240_bd, 180_bd,
+        120_bd, 60_bd, 0_bd
+    };
+    static constexpr BigDecimal TAB3[] = {
+        0_bd, 900_bd, 864_bd, 828_bd, 792_bd, 756_bd, 720_bd, 684_bd, 648_bd, 612_bd, 576_bd, 540_bd, 504_bd,
+        468_bd, 432_bd, 396_bd, 360_bd, 342_bd, 324_bd, 306_bd, 288_bd, 270_bd, 252_bd, 234_bd, 216_bd,
+        198_bd, 180_bd, 162_bd, 144_bd, 126_bd, 108_bd, 90_bd, 72_bd, 54_bd, 36_bd, 18_bd, 0_bd
+    };
+    static constexpr BigDecimal TAB4[] = {
+        0.0_bd, 0.4_bd, 0.384_bd, 0.368_bd, 0.352_bd, 0.336_bd, 0.32_bd, 0.304_bd, 0.288_bd, 0.272_bd,
+        0.256_bd, 0.24_bd, 0.224_bd, 0.208_bd, 0.192_bd, 0.176_bd, 0.16_bd, 0.152_bd, 0.144_bd, 0.136_bd,
+        0.128_bd, 0.12_bd, 0.112_bd, 0.104_bd, 0.096_bd, 0.088_bd, 0.08_bd, 0.072_bd, 0.064_bd, 0.056_bd,
+        0.048_bd, 0.04_bd, 0.032_bd, 0.024_bd, 0.016_bd, 0.008_bd, 0.0_bd
+    };
+    static constexpr BigDecimal TAB5[] = {
+        0_bd, 1900_bd, 1824_bd, 1748_bd, 1672_bd, 1596_bd, 1520_bd, 1444_bd, 1368_bd, 1292_bd, 1216_bd,
+        1140_bd, 1064_bd, 988_bd, 912_bd, 836_bd, 760_bd, 722_bd, 684_bd, 646_bd, 608_bd, 570_bd, 532_bd,
+        494_bd, 456_bd, 418_bd, 380_bd, 342_bd, 304_bd, 266_bd, 228_bd, 190_bd, 152_bd, 114_bd, 76_bd, 38_bd,
+        0_bd
+    };
+    static constexpr BigDecimal ZAHL1 = 1_bd;
+    static constexpr BigDecimal ZAHL2 = 2_bd;
+    static constexpr BigDecimal ZAHL5 = 5_bd;
+    static constexpr BigDecimal ZAHL7 = 7_bd;
+    static constexpr BigDecimal ZAHL12 = 12_bd;
+    static constexpr BigDecimal ZAHL100 = 100_bd;
+    static constexpr BigDecimal ZAHL360 = 360_bd;
+    static constexpr BigDecimal ZAHL500 = 500_bd;
+    static constexpr BigDecimal ZAHL700 = 700_bd;
+    static constexpr BigDecimal ZAHL1000 = 1000_bd;
+    static constexpr BigDecimal ZAHL10000 = 10000_bd;
+
+    void MAIN();
+    void MPARA();
+    void MRE4JL();
+    void MRE4();
+    void MRE4ALTE();
+    void MRE4ABZ();
+    void MBERECH();
+    void MZTABFB();
+    void MLSTJAHR();
+    void UPVKVLZZ();
+    void UPVKV();
+    void UPLSTLZZ();
+    void UPMLST();
+    void UPEVP();
+    void MVSP();
+    void MST5_6();
+    void UP5_6();
+    void MSOLZ();
+    void UPANTEIL();
+    void MSONST();
+    void MSOLZSTS();
+    void MVMT();
+    void MOSONST();
+    void MRE4SONST();
+    void UPTAB21();
+};
+
+// PROGRAMMABLAUFPLAN, PAP Seite 14
+void Lohnsteuer2021::MAIN()
+{
+    MPARA();
+    MRE4JL();
+    VBEZBSO = BigDecimal::ZERO;
+    KENNVMT = 0;
+    MRE4();
+    MRE4ABZ();
+    MBERECH();
+    MSONST();
+    MVMT();
+}
+
+// Zuweisung von Werten für bestimmte Sozialversicherungsparameter PAP Seite 15
+void Lohnsteuer2021::MPARA()
+{
+    if (KRV < 2) {
+        if (KRV == 0) {
+            BBGRV = 85200_bd;
+        } else {
+            BBGRV = 80400_bd;
+        }
+        RVSATZAN = 0.093_bd;
+        TBSVORV = 0.84_bd;
+    }
+    BBGKVPV = 58050_bd;
+    bd = 2_bd;
+    KVSATZAN = (KVZ.divide(bd).divide(ZAHL100)).add(0.07_bd);
+    KVSATZAG = BigDecimal::valueOf(0.0065+0.07);
+    if (PVS == 1) {
+        PVSATZAN = 0.02025_bd;
+        PVSATZAG = 0.01025_bd;
+    } else {
+        PVSATZAN = 0.01525_bd;
+        PVSATZAG = 0.01525_bd;
+    }
+    if (PVZ == 1) {
+        PVSATZAN = PVSATZAN.add(0.0025_bd);
+    }
+    W1STKL5 = 11237_bd;
+    W2STKL5 = 28959_bd;
+    W3STKL5 = 219690_bd;
+    GFB = 9744_bd;
+    SOLZFREI = 16956_bd;
+}
+
+// Ermittlung des Jahresarbeitslohns nach § 39 b Abs. 2 Satz 2 EStG, PAP Seite 16
+void Lohnsteuer2021::MRE4JL()
+{
+    if (LZZ == 1) {
+        ZRE4J = RE4.divide(ZAHL100, 2, BigDecimal::ROUND_DOWN);
+        ZVBEZJ = VBEZ.divide(ZAHL100, 2, BigDecimal::ROUND_DOWN);
+        JLFREIB = LZZFREIB.divide(ZAHL100, 2, BigDecimal::ROUND_DOWN);
+        JLHINZU = LZZHINZU.divide(ZAHL100, 2, BigDecimal::ROUND_DOWN);
+    } else {
+        if (LZZ == 2) {
+            ZRE4J = (RE4.multiply(ZAHL12)).divide(ZAHL100, 2, BigDecimal::ROUND_DOWN);
+            ZVBEZJ = (VBEZ.multiply(ZAHL12)).divide(ZAHL100, 2, BigDecimal::ROUND_DOWN);
+            JLFREIB = (LZZFREIB.multiply(ZAHL12)).divide(ZAHL100, 2, BigDecimal::ROUND_DOWN);
+            JLHINZU = (LZZHINZU.multiply(ZAHL12)).divide(ZAHL100, 2, BigDecimal::ROUND_DOWN);
+        } else {
+            if (LZZ == 3) {
+                ZRE4J = (RE4.multiply(ZAHL360)).divide(ZAHL700, 2, BigDecimal::ROUND_DOWN);
+                ZVBEZJ = (VBEZ.multiply(ZAHL360)).divide(ZAHL700, 2, BigDecimal::ROUND_DOWN);
+                JLFREIB = (LZZFREIB.multiply(ZAHL360)).divide(ZAHL700, 2, BigDecimal::ROUND_DOWN);
+                JLHINZU = (LZZHINZU.multiply(ZAHL360)).divide(ZAHL700, 2, BigDecimal::ROUND_DOWN);
+            } else {
+                ZRE4J = (RE4.multiply(ZAHL360)).divide(ZAHL100, 2, BigDecimal::ROUND_DOWN);
+                ZVBEZJ = (VBEZ.multiply(ZAHL360)).divide(ZAHL100, 2, BigDecimal::ROUND_DOWN);
+                JLFREIB = (LZZFREIB.multiply(ZAHL360)).divide(ZAHL100, 2, BigDecimal::ROUND_DOWN);
+                JLHINZU = (LZZHINZU.multiply(ZAHL360)).divide(ZAHL100, 2, BigDecimal::ROUND_DOWN);
+            }
+        }
+    }
+    if (af == 0) {
+        f = 1;
+    }
+}
+
+// Freibeträge für Versorgungsbezüge, Altersentlastungsbetrag (§ 39b Abs. 2 Satz 3 EStG), PAP Seite 17
+void Lohnsteuer2021::MRE4()
+{
+    if (ZVBEZJ.compareTo(BigDecimal::ZERO) == 0) {
+        FVBZ = BigDecimal::ZERO;
+        FVB = BigDecimal::ZERO;
+        FVBZSO = BigDecimal::ZERO;
+        FVBSO = BigDecimal::ZERO;
+    } else {
+        if (VJAHR < 2006) {
+            J = 1;
+        } else {
+            if (VJAHR < 2040) {
+                J = VJAHR - 2004;
+            } else {
+                J = 36;
+            }
+        }
+        if (LZZ == 1) {
+            VBEZB = (VBEZM.multiply(BigDecimal::valueOf(ZMVB))).add(VBEZS);
+            HFVB = TAB2[J].divide(ZAHL12).multiply(BigDecimal::valueOf(ZMVB));
+            FVBZ = TAB3[J].divide(ZAHL12).multiply(BigDecimal::valueOf(ZMVB)).setScale(0, BigDecimal::ROUND_UP);
+        } else {
+            VBEZB = ((VBEZM.multiply(ZAHL12)).add(VBEZS)).setScale(2, BigDecimal::ROUND_DOWN);
+            HFVB = TAB2[J];
+            FVBZ = TAB3[J];
+        }
+        FVB = ((VBEZB.multiply(TAB1[J]))).divide(ZAHL100).setScale(2, BigDecimal::ROUND_UP);
+        if (FVB.compareTo(HFVB) == 1) {
+            FVB = HFVB;
+        }
+        if (FVB.compareTo(ZVBEZJ) == 1) {
+            FVB = ZVBEZJ;
+        }
+        FVBSO = (FVB.add((VBEZBSO.multiply(TAB1[J])).divide(ZAHL100))).setScale(2, BigDecimal::ROUND_UP);
+        if (FVBSO.compareTo(TAB2[J]) == 1) {
+            FVBSO = TAB2[J];
+        }
+        HFVBZSO = (((VBEZB.add(VBEZBSO)).divide(ZAHL100)).subtract(FVBSO)).setScale(2, BigDecimal::ROUND_DOWN);
+        FVBZSO = (FVBZ.add((VBEZBSO).divide(ZAHL100))).setScale(0, BigDecimal::ROUND_UP);
+        if (FVBZSO.compareTo(HFVBZSO) == 1) {
+            FVBZSO = HFVBZSO.setScale(0, BigDecimal::ROUND_UP);
+        }
+        if (FVBZSO.compareTo(TAB3[J]) == 1) {
+            FVBZSO = TAB3[J];
+        }
+        HFVBZ = ((VBEZB.divide(ZAHL100)).subtract(FVB)).setScale(2, BigDecimal::ROUND_DOWN);
+        if (FVBZ.compareTo(HFVBZ) == 1) {
+            FVBZ = HFVBZ.setScale(0, BigDecimal::ROUND_UP);
+        }
+    }
+    MRE4ALTE();
+}
+
+// Altersentlastungsbetrag (§ 39b Abs. 2 Satz 3 EStG), PAP Seite 18
+void Lohnsteuer2021::MRE4ALTE()
+{
+    if (ALTER1 == 0) {
+        ALTE = BigDecimal::ZERO;
+    } else {
+        if (AJAHR < 2006) {
+            K = 1;
+        } else {
+            if (AJAHR < 2040) {
+                K = AJAHR - 2004;
+            } else {
+                K = 36;
+            }
+        }
+        BMG = ZRE4J.subtract(ZVBEZJ);
+        ALTE = (BMG.multiply(TAB4[K])).setScale(0, BigDecimal::ROUND_UP);
+        HBALTE = TAB5[K];
+        if (ALTE.compareTo(HBALTE) == 1) {
+            ALTE = HBALTE;
+        }
+    }
+}
+
+// Ermittlung des Jahresarbeitslohns nach Abzug der Freibeträge nach § 39 b Abs. 2 Satz 3 und 4 EStG,
+// PAP Seite 20
+void Lohnsteuer2021::MRE4ABZ()
+{
+    ZRE4 = (ZRE4J.subtract(FVB).subtract(ALTE).subtract(JLFREIB).add(JLHINZU)).setScale(2, BigDecimal::ROUND_DOWN);
+    if (ZRE4.compareTo(BigDecimal::ZERO) == -1) {
+        ZRE4 = BigDecimal::ZERO;
+    }
+    ZRE4VP = ZRE4J;
+    if (KENNVMT == 2) {
+        ZRE4VP = ZRE4VP.subtract(ENTSCH.divide(ZAHL100)).setScale(2, BigDecimal::ROUND_DOWN);
+    }
+    ZVBEZ = ZVBEZJ.subtract(FVB).setScale(2, BigDecimal::ROUND_DOWN);
+    if (ZVBEZ.compareTo(BigDecimal::ZERO) == -1) {
+        ZVBEZ = BigDecimal::ZERO;
+    }
+}
+
+// Berechnung fuer laufende Lohnzahlungszeitraueme Seite 21
+void Lohnsteuer2021::MBERECH()
+{
+    MZTABFB();
+    VFRB = ((ANP.add(FVB.add(FVBZ))).multiply(ZAHL100)).setScale(0, BigDecimal::ROUND_DOWN);
+    MLSTJAHR();
+    WVFRB = ((ZVE.subtract(GFB)).multiply(ZAHL100)).setScale(0, BigDecimal::ROUND_DOWN);
+    if (WVFRB.compareTo(BigDecimal::ZERO) == -1) {
+        WVFRB = 0_bd;
+    }
+    LSTJAHR = (ST.multiply(BigDecimal::valueOf(f))).setScale(0, BigDecimal::ROUND_DOWN);
+    UPLSTLZZ();
+    UPVKVLZZ();
+    if (ZKF.compareTo(BigDecimal::ZERO) == 1) {
+        ZTABFB = ZTABFB.add(KFB);
+        MRE4ABZ();
+        MLSTJAHR();
+        JBMG = (ST.multiply(BigDecimal::valueOf(f))).setScale(0, BigDecimal::ROUND_DOWN);
+    } else {
+        JBMG = LSTJAHR;
+    }
+    MSOLZ();
+}
+
+// Ermittlung der festen Tabellenfreibeträge (ohne Vorsorgepauschale), PAP Seite 22
+void Lohnsteuer2021::MZTABFB()
+{
+    ANP = BigDecimal::ZERO;
+    if (ZVBEZ.compareTo(BigDecimal::ZERO) >= 0 && ZVBEZ.compareTo(FVBZ) == -1) {
+        FVBZ = BigDecimal::valueOf(ZVBEZ.longValue());
+    }
+    if (STKL < 6) {
+        if (ZVBEZ.compareTo(BigDecimal::ZERO) == 1) {
+            if ((ZVBEZ.subtract(FVBZ)).compareTo(102_bd) == -1) {
+                ANP = (ZVBEZ.subtract(FVBZ)).setScale(0, BigDecimal::ROUND_UP);
+            } else {
+                ANP = 102_bd;
+            }
+        }
+    } else {
+        FVBZ = 0_bd;
+        FVBZSO = 0_bd;
+    }
+    if (STKL < 6) {
+        if (ZRE4.compareTo(ZVBEZ) == 1) {
+            if (ZRE4.subtract(ZVBEZ).compareTo(ZAHL1000) == -1) {
+                ANP = ANP.add(ZRE4).subtract(ZVBEZ).setScale(0, BigDecimal::ROUND_UP);
+            } else {
+                ANP = ANP.add(ZAHL1000);
+            }
+        }
+    }
+    KZTAB = 1;
+    if (STKL == 1) {
+        SAP = 36_bd;
+        KFB = (ZKF.multiply(8388_bd)).setScale(0, BigDecimal::ROUND_DOWN);
+    } else {
+        if (STKL == 2) {
+            EFA = 1908_bd;
+            SAP = 36_bd;
+            KFB = (ZKF.multiply(8388_bd)).setScale(0, BigDecimal::ROUND_DOWN);
+        } else {
+            if (STKL == 3) {
+                KZTAB = 2;
+                SAP = 36_bd;
+                KFB = (ZKF.multiply(8388_bd)).setScale(0, BigDecimal::ROUND_DOWN);
+            } else {
+                if (STKL == 4) {
+                    SAP = 36_bd;
+                    KFB = (ZKF.multiply(4194_bd)).setScale(0, BigDecimal::ROUND_DOWN);
+                } else {
+                    if (STKL == 5) {
+                        SAP = 36_bd;
+                        KFB = BigDecimal::ZERO;
+                    } else {
+                        KFB = BigDecimal::ZERO;
+                    }
+                }
+            }
+        }
+    }
+    ZTABFB = (EFA.add(ANP).add(SAP).add(FVBZ)).setScale(2, BigDecimal::ROUND_DOWN);
+}
+
+// Ermittlung Jahreslohnsteuer, PAP Seite 23
+void Lohnsteuer2021::MLSTJAHR()
+{
+    UPEVP();
+    if (KENNVMT != 1) {
+        ZVE = (ZRE4.subtract(ZTABFB).subtract(VSP)).setScale(2, BigDecimal::ROUND_DOWN);
+        UPMLST();
+    } else {
+        ZVE = (ZRE4.subtract(ZTABFB).subtract(VSP).subtract((VMT).divide(ZAHL100)).subtract((VKAPA).divide(ZAHL100))).setScale(2, BigDecimal::ROUND_DOWN);
+        if (ZVE.compareTo(BigDecimal::ZERO) == -1) {
+            ZVE = ZVE.add(VMT.divide(ZAHL100)).add(VKAPA.divide(ZAHL100)).divide(ZAHL5).setScale(2, BigDecimal::ROUND_DOWN);
+            UPMLST();
+            ST = (ST.multiply(ZAHL5)).setScale(0, BigDecimal::ROUND_DOWN);
+        } else {
+            UPMLST();
+            STOVMT = ST;
+            ZVE = (ZVE.add(((VMT.add(VKAPA)).divide(ZAHL500)))).setScale(2, BigDecimal::ROUND_DOWN);
+            UPMLST();
+            ST = (((ST.subtract(STOVMT)).multiply(ZAHL5)).add(STOVMT)).setScale(0, BigDecimal::ROUND_DOWN);
+        }
+    }
+}
+
+// PAP Seite 24
+void Lohnsteuer2021::UPVKVLZZ()
+{
+    UPVKV();
+    JW = VKV;
+    UPANTEIL();
+    VKVLZZ = ANTEIL1;
+}
+
+// PAP Seite 24
+void Lohnsteuer2021::UPVKV()
+{
+    if (PKV > 0) {
+        if (VSP2.compareTo(VSP3) == 1) {
+            VKV = VSP2.multiply(ZAHL100);
+        } else {
+            VKV = VSP3.multiply(ZAHL100);
+        }
+    } else {
+        VKV = BigDecimal::ZERO;
+    }
+}
+
+// PAP Seite 25
+void Lohnsteuer2021::UPLSTLZZ()
+{
+    JW = LSTJAHR.multiply(ZAHL100);
+    UPANTEIL();
+    LSTLZZ = ANTEIL1;
+}
+
+// Ermittlung der Jahreslohnsteuer aus dem Einkommensteuertarif. PAP Seite 26
+void Lohnsteuer2021::UPMLST()
+{
+    if (ZVE.compareTo(ZAHL1) == -1) {
+        ZVE = BigDecimal::ZERO;
+        X = BigDecimal::ZERO;
+    } else {
+        X = (ZVE.divide(BigDecimal::valueOf(KZTAB))).setScale(0, BigDecimal::ROUND_DOWN);
+    }
+    if (STKL < 5) {
+        UPTAB21();
+    } else {
+        MST5_6();
+    }
+}
+
+// Vorsorgepauschale (§ 39b Absatz 2 Satz 5 Nummer 3 und Absatz 4 EStG) PAP Seite 27
+void Lohnsteuer2021::UPEVP()
+{
+    if (KRV > 1) {
+        VSP1 = BigDecimal::ZERO;
+    } else {
+        if (ZRE4VP.compareTo(BBGRV) == 1) {
+            ZRE4VP = BBGRV;
+        }
+        VSP1 = (TBSVORV.multiply(ZRE4VP)).setScale(2, BigDecimal::ROUND_DOWN);
+        VSP1 = (VSP1.multiply(RVSATZAN)).setScale(2, BigDecimal::ROUND_DOWN);
+    }
+    VSP2 = (ZRE4VP.multiply(0.12_bd)).setScale(2, BigDecimal::ROUND_DOWN);
+    if (STKL == 3) {
+        VHB = 3000_bd;
+    } else {
+        VHB = 1900_bd;
+    }
+    if (VSP2.compareTo(VHB) == 1) {
+        VSP2 = VHB;
+    }
+    VSPN = (VSP1.add(VSP2)).setScale(0, BigDecimal::ROUND_UP);
+    MVSP();
+    if (VSPN.compareTo(VSP) == 1) {
+        VSP = VSPN.setScale(2, BigDecimal::ROUND_DOWN);
+    }
+}
+
+// Vorsorgepauschale (§39b Abs. 2 Satz 5 Nr 3 EStG) Vergleichsberechnung fuer Guenstigerpruefung, PAP
+// Seite 28
+void Lohnsteuer2021::MVSP()
+{
+    if (ZRE4VP.compareTo(BBGKVPV) == 1) {
+        ZRE4VP = BBGKVPV;
+    }
+    if (PKV > 0) {
+        if (STKL == 6) {
+            VSP3 = BigDecimal::ZERO;
+        } else {
+            VSP3 = PKPV.multiply(ZAHL12).divide(ZAHL100);
+            if (PKV == 2) {
+                VSP3 = VSP3.subtract(ZRE4VP.multiply(KVSATZAG.add(PVSATZAG))).setScale(2, BigDecimal::ROUND_DOWN);
+            }
+        }
+    } else {
+        VSP3 = ZRE4VP.multiply(KVSATZAN.add(PVSATZAN)).setScale(2, BigDecimal::ROUND_DOWN);
+    }
+    VSP = VSP3.add(VSP1).setScale(0, BigDecimal::ROUND_UP);
+}
+
+// Lohnsteuer fuer die Steuerklassen V und VI (§ 39b Abs. 2 Satz 7 EStG), PAP Seite 29
+void Lohnsteuer2021::MST5_6()
+{
+    ZZX = X;
+    if (ZZX.compareTo(W2STKL5) == 1) {
+        ZX = W2STKL5;
+        UP5_6();
+        if (ZZX.compareTo(W3STKL5) == 1) {
+            ST = (ST.add((W3STKL5.subtract(W2STKL5)).multiply(0.42_bd))).setScale(0, BigDecimal::ROUND_DOWN);
+            ST = (ST.add((ZZX.subtract(W3STKL5)).multiply(0.45_bd))).setScale(0, BigDecimal::ROUND_DOWN);
+        } else {
+            ST = (ST.add((ZZX.subtract(W2STKL5)).multiply(0.42_bd))).setScale(0, BigDecimal::ROUND_DOWN);
+        }
+    } else {
+        ZX = ZZX;
+        UP5_6();
+        if (ZZX.compareTo(W1STKL5) == 1) {
+            VERGL = ST;
+            ZX = W1STKL5;
+            UP5_6();
+            HOCH = (ST.add((ZZX.subtract(W1STKL5)).multiply(0.42_bd))).setScale(0, BigDecimal::ROUND_DOWN);
+            if (HOCH.compareTo(VERGL) == -1) {
+                ST = HOCH;
+            } else {
+                ST = VERGL;
+            }
+        }
+    }
+}
+
+// Unterprogramm zur Lohnsteuer fuer die Steuerklassen V und VI (§ 39b Abs. 2 Satz 7 EStG), PAP Seite
+// 30
+void Lohnsteuer2021::UP5_6()
+{
+    X = (ZX.multiply(1.25_bd)).setScale(2, BigDecimal::ROUND_DOWN);
+    UPTAB21();
+    ST1 = ST;
+    X = (ZX.multiply(0.75_bd)).setScale(2, BigDecimal::ROUND_DOWN);
+    UPTAB21();
+    ST2 = ST;
+    DIFF = (ST1.subtract(ST2)).multiply(ZAHL2);
+    MIST = (ZX.multiply(0.14_bd)).setScale(0, BigDecimal::ROUND_DOWN);
+    if (MIST.compareTo(DIFF) == 1) {
+        ST = MIST;
+    } else {
+        ST = DIFF;
+    }
+}
+
+// Solidaritaetszuschlag, PAP Seite 31
+void Lohnsteuer2021::MSOLZ()
+{
+    SOLZFREI = (SOLZFREI.multiply(BigDecimal::valueOf(KZTAB)));
+    if (JBMG.compareTo(SOLZFREI) == 1) {
+        SOLZJ = (JBMG.multiply(5.5_bd)).divide(ZAHL100).setScale(2, BigDecimal::ROUND_DOWN);
+        SOLZMIN = (JBMG.subtract(SOLZFREI)).multiply(11.9_bd).divide(ZAHL100).setScale(2, BigDecimal::ROUND_DOWN);
+        if (SOLZMIN.compareTo(SOLZJ) == -1) {
+            SOLZJ = SOLZMIN;
+        }
+        JW = SOLZJ.multiply(ZAHL100).setScale(0, BigDecimal::ROUND_DOWN);
+        UPANTEIL();
+        SOLZLZZ = ANTEIL1;
+    } else {
+        SOLZLZZ = BigDecimal::ZERO;
+    }
+    if (R > 0) {
+        JW = JBMG.multiply(ZAHL100);
+        UPANTEIL();
+        BK = ANTEIL1;
+    } else {
+        BK = BigDecimal::ZERO;
+    }
+}
+
+// Anteil von Jahresbetraegen fuer einen LZZ (§ 39b Abs. 2 Satz 9 EStG), PAP Seite 32
+void Lohnsteuer2021::UPANTEIL()
+{
+    if (LZZ == 1) {
+        ANTEIL1 = JW;
+    } else {
+        if (LZZ == 2) {
+            ANTEIL1 = JW.divide(ZAHL12, 0, BigDecimal::ROUND_DOWN);
+        } else {
+            if (LZZ == 3) {
+                ANTEIL1 = (JW.multiply(ZAHL7)).divide(ZAHL360, 0, BigDecimal::ROUND_DOWN);
+            } else {
+                ANTEIL1 = JW.divide(ZAHL360, 0, BigDecimal::ROUND_DOWN);
+            }
+        }
+    }
+}
+
+// Berechnung sonstiger Bezuege nach § 39b Abs. 3 Saetze 1 bis 8 EStG), PAP Seite 33
+void Lohnsteuer2021::MSONST()
+{
+    LZZ = 1;
+    if (ZMVB == 0) {
+        ZMVB = 12;
+    }
+    if (SONSTB.compareTo(BigDecimal::ZERO) == 0) {
+        VKVSONST = BigDecimal::ZERO;
+        LSTSO = BigDecimal::ZERO;
+        STS = BigDecimal::ZERO;
+        SOLZS = BigDecimal::ZERO;
+        BKS = BigDecimal::ZERO;
+    } else {
+        MOSONST();
+        UPVKV();
+        VKVSONST = VKV;
+        ZRE4J = ((JRE4.add(SONSTB)).divide(ZAHL100)).setScale(2, BigDecimal::ROUND_DOWN);
+        ZVBEZJ = ((JVBEZ.add(VBS)).divide(ZAHL100)).setScale(2, BigDecimal::ROUND_DOWN);
+        VBEZBSO = STERBE;
+        MRE4SONST();
+        MLSTJAHR();
+        WVFRBM = (ZVE.subtract(GFB)).multiply(ZAHL100).setScale(2, BigDecimal::ROUND_DOWN);
+        if (WVFRBM.compareTo(BigDecimal::ZERO) == -1) {
+            WVFRBM = BigDecimal::ZERO;
+        }
+        UPVKV();
+        VKVSONST = VKV.subtract(VKVSONST);
+        LSTSO = ST.multiply(ZAHL100);
+        STS = LSTSO.subtract(LSTOSO).multiply(BigDecimal::valueOf(f)).divide(ZAHL100, 0, BigDecimal::ROUND_DOWN).multiply(ZAHL100);
+        if (STS.compareTo(BigDecimal::ZERO) == -1) {
+            STS = BigDecimal::ZERO;
+        }
+        MSOLZSTS();
+        if (R > 0) {
+            BKS = STS;
+        } else {
+            BKS = BigDecimal::ZERO;
+        }
+    }
+}
+
+// Berechnung des SolZ auf sonstige Bezüge, PAP Seite 34, Neu ab 2021
+void Lohnsteuer2021::MSOLZSTS()
+{
+    if (ZKF.compareTo(BigDecimal::ZERO) == 1) {
+        SOLZSZVE = ZVE.subtract(KFB);
+    } else {
+        SOLZSZVE = ZVE;
+    }
+    if (SOLZSZVE.compareTo(BigDecimal::ONE) == -1) {
+        SOLZSZVE = BigDecimal::ZERO;
+        X = BigDecimal::ZERO;
+    } else {
+        X = SOLZSZVE.divide(BigDecimal::valueOf(KZTAB), 0, BigDecimal::ROUND_DOWN);
+    }
+    if (STKL < 5) {
+        UPTAB21();
+    } else {
+        MST5_6();
+    }
+    SOLZSBMG = ST.multiply(BigDecimal::valueOf(f)).setScale(0, BigDecimal::ROUND_DOWN);
+    if (SOLZSBMG.compareTo(SOLZFREI) == 1) {
+        SOLZS = STS.multiply(5.5_bd).divide(ZAHL100, 0, BigDecimal::ROUND_DOWN);
+    } else {
+        SOLZS = BigDecimal::ZERO;
+    }
+}
+
+// Berechnung der Verguetung fuer mehrjaehrige Taetigkeit nach § 39b Abs. 3 Satz 9 und 10 EStG), PAP
+// Seite 35
+void Lohnsteuer2021::MVMT()
+{
+    if (VKAPA.compareTo(BigDecimal::ZERO) == -1) {
+        VKAPA = BigDecimal::ZERO;
+    }
+    if ((VMT.add(VKAPA)).compareTo(BigDecimal::ZERO) == 1) {
+        if (LSTSO.compareTo(BigDecimal::ZERO) == 0) {
+            MOSONST();
+            LST1 = LSTOSO;
+        } else {
+            LST1 = LSTSO;
+        }
+        VBEZBSO = STERBE.add(VKAPA);
+        ZRE4J = ((JRE4.add(SONSTB).add(VMT).add(VKAPA)).divide(ZAHL100)).setScale(2, BigDecimal::ROUND_DOWN);
+        ZVBEZJ = ((JVBEZ.add(VBS).add(VKAPA)).divide(ZAHL100)).setScale(2, BigDecimal::ROUND_DOWN);
+        KENNVMT = 2;
+        MRE4SONST();
+        MLSTJAHR();
+        LST3 = ST.multiply(ZAHL100);
+        MRE4ABZ();
+        ZRE4VP = ZRE4VP.subtract(JRE4ENT.divide(ZAHL100)).subtract(SONSTENT.divide(ZAHL100));
+        KENNVMT = 1;
+        MLSTJAHR();
+        LST2 = ST.multiply(ZAHL100);
+        STV = LST2.subtract(LST1);
+        LST3 = LST3.subtract(LST1);
+        if (LST3.compareTo(STV) == -1) {
+            STV = LST3;
+        }
+        if (STV.compareTo(BigDecimal::ZERO) == -1) {
+            STV = BigDecimal::ZERO;
+        } else {
+            STV = STV.multiply(BigDecimal::valueOf(f)).divide(ZAHL100, 0, BigDecimal::ROUND_DOWN).multiply(ZAHL100);
+        }
+        SOLZVBMG = STV.divide(ZAHL100, 0, BigDecimal::ROUND_DOWN).add(JBMG);
+        if (SOLZVBMG.compareTo(SOLZFREI) == 1) {
+            SOLZV = STV.multiply(5.5_bd).divide(ZAHL100, 0, BigDecimal::ROUND_DOWN);
+        } else {
+            SOLZV = BigDecimal::ZERO;
+        }
+        if (R > 0) {
+            BKV = STV;
+        } else {
+            BKV = BigDecimal::ZERO;
+        }
+    } else {
+        STV = BigDecimal::ZERO;
+        SOLZV = BigDecimal::ZERO;
+        BKV = BigDecimal::ZERO;
+    }
+}
+
+// Sonderberechnung ohne sonstige Bezüge für Berechnung bei sonstigen Bezügen oder Vergütung für
+// mehrjährige Tätigkeit, PAP Seite 36
+void Lohnsteuer2021::MOSONST()
+{
+    ZRE4J = (JRE4.divide(ZAHL100)).setScale(2, BigDecimal::ROUND_DOWN);
+    ZVBEZJ = (JVBEZ.divide(ZAHL100)).setScale(2, BigDecimal::ROUND_DOWN);
+    JLFREIB = JFREIB.divide(ZAHL100, 2, BigDecimal::ROUND_DOWN);
+    JLHINZU = JHINZU.divide(ZAHL100, 2, BigDecimal::ROUND_DOWN);
+    MRE4();
+    MRE4ABZ();
+    ZRE4VP = ZRE4VP.subtract(JRE4ENT.divide(ZAHL100));
+    MZTABFB();
+    VFRBS1 = ((ANP.add(FVB.add(FVBZ))).multiply(ZAHL100)).setScale(2, BigDecimal::ROUND_DOWN);
+    MLSTJAHR();
+    WVFRBO = ((ZVE.subtract(GFB)).multiply(ZAHL100)).setScale(2, BigDecimal::ROUND_DOWN);
+    if (WVFRBO.compareTo(BigDecimal::ZERO) == -1) {
+        WVFRBO = BigDecimal::ZERO;
+    }
+    LSTOSO = ST.multiply(ZAHL100);
+}
+
+// Sonderberechnung mit sonstige Bezüge für Berechnung bei sonstigen Bezügen oder Vergütung für
+// mehrjährige Tätigkeit, PAP Seite 37
+void Lohnsteuer2021::MRE4SONST()
+{
+    MRE4();
+    FVB = FVBSO;
+    MRE4ABZ();
+    ZRE4VP = ZRE4VP.subtract(JRE4ENT.divide(ZAHL100)).subtract(SONSTENT.divide(ZAHL100));
+    FVBZ = FVBZSO;
+    MZTABFB();
+    VFRBS2 = ((((ANP.add(FVB).add(FVBZ))).multiply(ZAHL100))).subtract(VFRBS1);
+}
+
+// Tarifliche Einkommensteuer §32a EStG, PAP Seite 38
+void Lohnsteuer2021::UPTAB21()
+{
+    if (X.compareTo(GFB.add(ZAHL1)) == -1) {
+        ST = BigDecimal::ZERO;
+    } else {
+        if (X.compareTo(14754_bd) == -1) {
+            Y = (X.subtract(GFB)).divide(ZAHL10000, 6, BigDecimal::ROUND_DOWN);
+            RW = Y.multiply(995.21_bd);
+            RW = RW.add(1400_bd);
+            ST = (RW.multiply(Y)).setScale(0, BigDecimal::ROUND_DOWN);
+        } else {
+            if (X.compareTo(57919_bd) == -1) {
+                Y = (X.subtract(14753_bd)).divide(ZAHL10000, 6, BigDecimal::ROUND_DOWN);
+                RW = Y.multiply(208.85_bd);
+                RW = RW.add(2397_bd);
+                RW = RW.multiply(Y);
+                ST = (RW.add(950.96_bd)).setScale(0, BigDecimal::ROUND_DOWN);
+            } else {
+                if (X.compareTo(274613_bd) == -1) {
+                    ST = ((X.multiply(0.42_bd)).subtract(9136.63_bd)).setScale(0, BigDecimal::ROUND_DOWN);
+                } else {
+                    ST = ((X.multiply(0.45_bd)).subtract(17374.99_bd)).setScale(0, BigDecimal::ROUND_DOWN);
+                }
+            }
+        }
+    }
+    ST = ST.multiply(BigDecimal::valueOf(KZTAB));
+}
+
+} // namespace
+
+void Lohnsteuer2021Berechnen(LohnsteuerDaten& Daten)
+{
+    Lohnsteuer2021 ablauf;
+    pap::eingabenUebernehmen(ablauf, Daten);
+    ablauf.MAIN();
+    pap::ergebnisseZurueckgeben(ablauf, Daten);
+}
+
+} // namespace lohnsteuer

@@ -1,0 +1,246 @@
+#pragma once
+// BigDecimal: the decimal arithmetic of the official wage-tax flow charts. The charts are written
+// against Java's BigDecimal: sums, differences and products are exact, and every rounding is
+// spelled out (setScale, divide with a scale, ROUND_DOWN towards zero, ROUND_UP away from zero).
+// This type does the same on an unscaled integer with a decimal scale, so that the year
+// procedures read line by line like their chart and give its results to the cent. It never
+// allocates; the rounding modes keep Java's numbers.
+//
+// The unscaled value is kept in 64 bits and every operation computes in 128 bits: the charts' values
+// (at most 14 decimals, in the tariff's products) stay far inside that range. A result that would
+// not fit drops trailing zeros first and only then rounds away decimals.
+#include "plattform/basis/Currency.h"
+
+#include <cstdint>
+
+namespace lohnsteuer::pap {
+
+namespace detail {
+constexpr __int128 zehnHoch(int n)
+{
+    __int128 p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+template <int... N>
+struct Potenzen {
+    static constexpr __int128 werte[sizeof...(N)] = {zehnHoch(N)...};
+};
+} // namespace detail
+
+inline constexpr std::int64_t zehnerPotenzen64[19] = {1LL, 10LL, 100LL, 1000LL, 10000LL, 100000LL, 1000000LL,
+    10000000LL, 100000000LL, 1000000000LL, 10000000000LL, 100000000000LL, 1000000000000LL, 10000000000000LL,
+    100000000000000LL, 1000000000000000LL, 10000000000000000LL, 100000000000000000LL, 1000000000000000000LL};
+
+inline constexpr const __int128* zehnerPotenzen =
+    detail::Potenzen<0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
+                     25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38>::werte;
+
+class BigDecimal {
+public:
+    using i128 = __int128;
+
+    // Java's rounding-mode numbers.
+    static constexpr int ROUND_UP = 0;        // away from zero
+    static constexpr int ROUND_DOWN = 1;      // towards zero
+    static constexpr int ROUND_CEILING = 2;   // towards plus infinity
+    static constexpr int ROUND_FLOOR = 3;     // towards minus infinity
+    static constexpr int ROUND_HALF_UP = 4;   // nearest, halves away from zero
+    static constexpr int ROUND_HALF_DOWN = 5; // nearest, halves towards zero
+    static constexpr int ROUND_HALF_EVEN = 6; // nearest, halves to even
+
+    static const BigDecimal ZERO;
+    static const BigDecimal ONE;
+    static const BigDecimal TEN;
+
+    constexpr BigDecimal() noexcept = default;
+    static constexpr BigDecimal roh(i128 unscaled, int scale) noexcept
+    {
+        BigDecimal b;
+        if (static_cast<std::int64_t>(unscaled) == unscaled) [[likely]] {
+            b.u_ = static_cast<std::int64_t>(unscaled);
+            b.s_ = scale;
+            return b;
+        }
+        return eingepasst(unscaled, scale);
+    }
+
+    static BigDecimal valueOf(std::int64_t v) noexcept { return roh(v, 0); }
+    static BigDecimal valueOf(int v) noexcept { return roh(v, 0); }
+    // As Java's BigDecimal.valueOf(double): the shortest decimal that gives the double back.
+    static BigDecimal valueOf(double d) noexcept;
+    // The exact value of a Currency (four decimals).
+    static BigDecimal valueOf(basis::Currency c) noexcept { return roh(c.roh(), 4); }
+
+    BigDecimal add(BigDecimal b) const noexcept
+    {
+        std::int64_t a = u_, c = b.u_, summe;
+        int scale = s_;
+        if (s_ < b.s_) {
+            scale = b.s_;
+            if (ueberlaufMal10hoch(a, b.s_ - s_)) [[unlikely]]
+                return roh(mal10hoch(u_, b.s_ - s_) + b.u_, scale);
+        } else if (s_ > b.s_) {
+            if (ueberlaufMal10hoch(c, s_ - b.s_)) [[unlikely]]
+                return roh(u_ + mal10hoch(b.u_, s_ - b.s_), scale);
+        }
+        if (__builtin_add_overflow(a, c, &summe)) [[unlikely]]
+            return roh(i128{a} + c, scale);
+        return direkt(summe, scale);
+    }
+    BigDecimal subtract(BigDecimal b) const noexcept
+    {
+        std::int64_t a = u_, c = b.u_, differenz;
+        int scale = s_;
+        if (s_ < b.s_) {
+            scale = b.s_;
+            if (ueberlaufMal10hoch(a, b.s_ - s_)) [[unlikely]]
+                return roh(mal10hoch(u_, b.s_ - s_) - b.u_, scale);
+        } else if (s_ > b.s_) {
+            if (ueberlaufMal10hoch(c, s_ - b.s_)) [[unlikely]]
+                return roh(u_ - mal10hoch(b.u_, s_ - b.s_), scale);
+        }
+        if (__builtin_sub_overflow(a, c, &differenz)) [[unlikely]]
+            return roh(i128{a} - c, scale);
+        return direkt(differenz, scale);
+    }
+    BigDecimal multiply(BigDecimal b) const noexcept
+    {
+        std::int64_t produkt;
+        if (__builtin_mul_overflow(u_, b.u_, &produkt)) [[unlikely]]
+            return roh(i128{u_} * b.u_, s_ + b.s_);
+        return direkt(produkt, s_ + b.s_);
+    }
+    BigDecimal negate() const noexcept { return roh(-i128{u_}, s_); }
+    // Exact quotient; the charts divide this way only where the quotient terminates.
+    BigDecimal divide(BigDecimal b) const noexcept;
+    // Quotient at `scale` decimals, rounded by `modus`.
+    BigDecimal divide(BigDecimal b, int scale, int modus) const noexcept
+    {
+        // Dividing by a power of ten (ZAHL100, ZAHL10000) only drops decimals.
+        const int k = zehnerExponent(b.u_);
+        if (k >= 0) {
+            const int weg = s_ + k - scale - b.s_;
+            if (weg > 0)
+                return roh(teile10hoch(u_, weg, modus), scale);
+            return roh(mal10hoch(u_, -weg), scale);
+        }
+        return teilen(b, scale, modus);
+    }
+    BigDecimal setScale(int scale, int modus) const noexcept
+    {
+        if (scale >= s_) {
+            std::int64_t v = u_;
+            if (ueberlaufMal10hoch(v, scale - s_)) [[unlikely]]
+                return roh(mal10hoch(u_, scale - s_), scale);
+            return direkt(v, scale);
+        }
+        // Fewer decimals never leave the 64 bits.
+        return direkt(teile10hoch(u_, s_ - scale, modus), scale);
+    }
+    BigDecimal setScale(int scale) const noexcept { return setScale(scale, ROUND_HALF_EVEN); }
+
+    // -1, 0 or 1, as Java's compareTo.
+    int compareTo(BigDecimal b) const noexcept
+    {
+        if (s_ == b.s_)
+            return u_ < b.u_ ? -1 : (u_ > b.u_ ? 1 : 0);
+        i128 a = u_, c = b.u_;
+        if (s_ < b.s_)
+            a = mal10hoch(u_, b.s_ - s_);
+        else
+            c = mal10hoch(b.u_, s_ - b.s_);
+        return a < c ? -1 : (a > c ? 1 : 0);
+    }
+    int signum() const noexcept { return u_ < 0 ? -1 : (u_ > 0 ? 1 : 0); }
+    // The whole part, towards zero.
+    std::int64_t longValue() const noexcept { return static_cast<std::int64_t>(u_ / pot(s_)); }
+    double doubleValue() const noexcept;
+    // The value at four decimals, rounded half away from zero where it has more.
+    basis::Currency alsCurrency() const noexcept
+    {
+        if (s_ <= 4)
+            return basis::Currency::ausRoh(static_cast<std::int64_t>(mal10hoch(u_, 4 - s_)));
+        const BigDecimal v = setScale(4, ROUND_HALF_UP);
+        return basis::Currency::ausRoh(static_cast<std::int64_t>(v.u_));
+    }
+
+    constexpr std::int64_t unscaledValue() const noexcept { return u_; }
+    constexpr int scale() const noexcept { return s_; }
+
+    // Powers of ten up to 10^38.
+    static constexpr i128 pot(int n) noexcept { return zehnerPotenzen[n]; }
+    // v *= 10^k in 64 bits; true when that does not fit (v is then unusable).
+    static bool ueberlaufMal10hoch(std::int64_t& v, int k) noexcept
+    {
+        return k > 18 || __builtin_mul_overflow(v, zehnerPotenzen64[k], &v);
+    }
+    // v * 10^k; one 64-bit multiplication for the scales the charts use.
+    static constexpr i128 mal10hoch(std::int64_t v, int k) noexcept
+    {
+        if (k <= 18) [[likely]]
+            return i128{v} * zehnerPotenzen64[k];
+        return i128{v} * pot(k);
+    }
+    // v / 10^k rounded by the mode. Dropping decimals is the commonest rounding of the charts; with
+    // the divisor a constant the compiler replaces the division by a multiplication.
+    static std::int64_t teile10hoch(std::int64_t v, int k, int modus) noexcept;
+    static i128 teile10hoch(i128 v, int k, int modus) noexcept;
+    // k for a divisor 10^k up to 10^4, else -1.
+    static constexpr int zehnerExponent(std::int64_t d) noexcept
+    {
+        switch (d) {
+        case 1: return 0;
+        case 10: return 1;
+        case 100: return 2;
+        case 1000: return 3;
+        case 10000: return 4;
+        default: return -1;
+        }
+    }
+
+private:
+    BigDecimal teilen(BigDecimal b, int scale, int modus) const noexcept;
+    static constexpr BigDecimal direkt(std::int64_t unscaled, int scale) noexcept
+    {
+        BigDecimal b;
+        b.u_ = unscaled;
+        b.s_ = scale;
+        return b;
+    }
+    // A result beyond 64 bits: trailing zeros dropped, then decimals rounded away.
+    [[gnu::cold, gnu::noinline]] static BigDecimal eingepasst(i128 unscaled, int scale) noexcept;
+
+    std::int64_t u_ = 0;
+    int s_ = 0;
+};
+
+inline constexpr BigDecimal BigDecimal::ZERO = BigDecimal::roh(0, 0);
+inline constexpr BigDecimal BigDecimal::ONE = BigDecimal::roh(1, 0);
+inline constexpr BigDecimal BigDecimal::TEN = BigDecimal::roh(10, 0);
+
+// A decimal constant of a chart, written as the chart writes it: 0.42_bd, 90600_bd. The digits are
+// taken as written, as BigDecimal.valueOf does with the chart's literals.
+consteval BigDecimal operator""_bd(const char* text)
+{
+    BigDecimal::i128 u = 0;
+    int scale = 0;
+    bool punkt = false;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '.') {
+            punkt = true;
+            continue;
+        }
+        if (*p == '\'')
+            continue;
+        if (*p < '0' || *p > '9')
+            throw "only plain decimal literals";
+        u = u * 10 + (*p - '0');
+        if (punkt)
+            ++scale;
+    }
+    return BigDecimal::roh(u, scale);
+}
+
+} // namespace lohnsteuer::pap

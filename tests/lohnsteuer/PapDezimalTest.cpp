@@ -1,0 +1,89 @@
+// The decimal arithmetic of the flow charts: Java's BigDecimal results, negative values and
+// results beyond 64 bits included.
+#include "lohnsteuer/PapDezimal.h"
+
+#include <gtest/gtest.h>
+
+using lohnsteuer::pap::BigDecimal;
+using lohnsteuer::pap::operator""_bd;
+
+namespace {
+
+// The value as text with its scale's decimals ("-12.340").
+std::string text(BigDecimal b)
+{
+    const bool negativ = b.unscaledValue() < 0;
+    std::string ziffern = std::to_string(negativ ? -b.unscaledValue() : b.unscaledValue());
+    if (b.scale() > 0) {
+        while (static_cast<int>(ziffern.size()) <= b.scale())
+            ziffern.insert(0, "0");
+        ziffern.insert(ziffern.size() - b.scale(), ".");
+    }
+    return (negativ ? "-" : "") + ziffern;
+}
+
+BigDecimal negativ(BigDecimal b) { return b.negate(); }
+
+} // namespace
+
+TEST(PapDezimal, RundungsartenWieJava)
+{
+    struct Fall {
+        BigDecimal wert;
+        int scale;
+        int modus;
+        const char* ergebnis;
+    };
+    const Fall faelle[] = {
+        {1.239_bd, 2, BigDecimal::ROUND_DOWN, "1.23"},
+        {negativ(1.239_bd), 2, BigDecimal::ROUND_DOWN, "-1.23"}, // towards zero, not down
+        {1.231_bd, 2, BigDecimal::ROUND_UP, "1.24"},
+        {negativ(1.231_bd), 2, BigDecimal::ROUND_UP, "-1.24"}, // away from zero
+        {1.2300_bd, 2, BigDecimal::ROUND_UP, "1.23"},
+        {1000.0040_bd, 0, BigDecimal::ROUND_UP, "1001"}, // a fraction of a cent still counts
+        {2.5_bd, 0, BigDecimal::ROUND_HALF_UP, "3"},
+        {2.5_bd, 0, BigDecimal::ROUND_HALF_EVEN, "2"},
+        {negativ(2.5_bd), 0, BigDecimal::ROUND_HALF_UP, "-3"},
+        {negativ(2.7_bd), 0, BigDecimal::ROUND_FLOOR, "-3"},
+        {negativ(2.7_bd), 0, BigDecimal::ROUND_CEILING, "-2"},
+        {7_bd, 2, BigDecimal::ROUND_DOWN, "7.00"},
+        {16412.95938762001234_bd, 0, BigDecimal::ROUND_DOWN, "16412"},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(text(f.wert.setScale(f.scale, f.modus)), f.ergebnis) << text(f.wert);
+}
+
+TEST(PapDezimal, TeilenMitUndOhneStellenzahl)
+{
+    EXPECT_EQ(text(12345_bd .divide(100_bd)), "123.45");
+    EXPECT_EQ(text(1.7_bd .divide(2_bd).divide(100_bd).add(0.07_bd)), "0.0785");
+    EXPECT_EQ(text(342_bd .divide(12_bd)), "28.5");
+    EXPECT_EQ(text(5.5_bd .multiply(3_bd).divide(5_bd)), "3.3");
+    EXPECT_EQ(text(300000_bd .multiply(360_bd).divide(700_bd, 2, BigDecimal::ROUND_DOWN)), "154285.71");
+    EXPECT_EQ(text(negativ(385800_bd).divide(12_bd, 0, BigDecimal::ROUND_DOWN)), "-32150");
+    EXPECT_EQ(text(negativ(12345_bd).divide(100_bd, 0, BigDecimal::ROUND_DOWN)), "-123");
+    EXPECT_EQ(text(12345_bd .divide(10000_bd, 6, BigDecimal::ROUND_DOWN)), "1.234500");
+}
+
+TEST(PapDezimal, VergleichUndWerteAusDouble)
+{
+    EXPECT_EQ(1.10_bd .compareTo(1.1_bd), 0);
+    EXPECT_EQ(negativ(1_bd).compareTo(0.5_bd), -1);
+    EXPECT_EQ(17006_bd .compareTo(17005.99_bd), 1);
+    EXPECT_EQ(BigDecimal::valueOf(0.857).compareTo(0.857_bd), 0);
+    EXPECT_EQ(BigDecimal::valueOf(1.7).compareTo(1.7_bd), 0);
+    EXPECT_EQ(BigDecimal::valueOf(0.1 + 0.2).compareTo(0.30000000000000004_bd), 0); // shortest form
+    EXPECT_EQ(BigDecimal::valueOf(2.5e-7).compareTo(0.00000025_bd), 0);
+    EXPECT_EQ((123.999_bd).longValue(), 123);
+    EXPECT_EQ(negativ(123.999_bd).longValue(), -123);
+}
+
+TEST(PapDezimal, ErgebnisseJenseitsVon64Bit)
+{
+    // A product with many decimals beyond 64 bits keeps its value, with trailing zeros dropped.
+    const BigDecimal gross = 90000000000_bd .multiply(1000000000.00_bd);
+    EXPECT_EQ(gross.compareTo(90000000000000000000_bd .divide(1000_bd).multiply(1000_bd)), 0);
+    // Tax-sized sums stay exact.
+    const BigDecimal rw = (4.9755_bd .multiply(181.19_bd).add(2397_bd)).multiply(4.9755_bd);
+    EXPECT_EQ(text(rw), "16412.95938762875");
+}
