@@ -121,12 +121,22 @@ bool DatabaseImpl::beziehungenDa()
 {
     if (hatBeziehungen < 0) {
         hatBeziehungen = 0;
+        elternTabellen.clear();
         if (hatKatalog(QStringLiteral("MSysZQBeziehungen"))) {
-            Stmt st(*this, QStringLiteral("SELECT 1 FROM MSysZQBeziehungen LIMIT 1"));
-            hatBeziehungen = st.step() ? 1 : 0;
+            Stmt st(*this, QStringLiteral("SELECT Tabelle, Attribute FROM MSysZQBeziehungen"));
+            while (st.step()) {
+                hatBeziehungen = 1;
+                if (sqlite3_column_int(*st, 1) & (dbRelationUpdateCascade | dbRelationDeleteCascade))
+                    elternTabellen.insert(falte(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(*st, 0)))));
+            }
         }
     }
     return hatBeziehungen > 0;
+}
+
+bool DatabaseImpl::kaskadiert(const QString& tabelleGefaltet)
+{
+    return beziehungenDa() && elternTabellen.contains(tabelleGefaltet);
 }
 
 void DatabaseImpl::schemaVerwerfen()
@@ -407,7 +417,7 @@ long DatabaseImpl::ausfuehrenJet(const QString& jet, const Parameter& p, Option 
                 alleMengenGeaendert();
             } else {
                 const QString t = zielTabelle(u.sql);
-                if (t.isEmpty() || beziehungenDa()) alleMengenGeaendert();
+                if (t.isEmpty() || kaskadiert(falte(t))) alleMengenGeaendert();
                 else mengeGeaendert(falte(t));
             }
         }

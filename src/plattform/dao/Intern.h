@@ -3,6 +3,7 @@
 #include "plattform/dao/Database.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <sqlite3.h>
 
@@ -135,7 +136,10 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     QStringList tabellenNamen(bool mitSystem);
     void katalogAnlegen();
     bool hatKatalog(const QString& tabelle);
-    bool beziehungenDa();   // relations exist: a write may cascade into other tables
+    bool beziehungenDa();   // relations exist
+    // The table is the primary table of a relation: deleting or renumbering its rows may cascade.
+    bool kaskadiert(const QString& tabelleGefaltet);
+    QSet<QString> elternTabellen;
 
     quint64 mengenStand(const QString& tabelleGefaltet) const;
     void mengeGeaendert(const QString& tabelleGefaltet);

@@ -877,15 +877,9 @@ void Recordset::Update()
                 for (int i : spalten) st.bind(k++, r.puffer[i]);
                 sqlite3_bind_int64(*st, k, r.aktId);
                 st.step();
-                if (schluessel || d.beziehungenDa()) {
-                    const quint64 vorher = r.keys->mengenStand;
-                    const bool aktuell = r.typ == RecordsetTyp::Table && vorher == d.mengenStand(r.basisGefaltet);
-                    if (schluessel) d.mengeGeaendert(r.basisGefaltet);
-                    else d.alleMengenGeaendert();
-                    (void)aktuell;
-                } else {
-                    ++d.datenStand;
-                }
+                if (schluessel && d.kaskadiert(r.basisGefaltet)) d.alleMengenGeaendert();
+                else if (schluessel) d.mengeGeaendert(r.basisGefaltet);
+                else ++d.datenStand;
                 if (r.typ != RecordsetTyp::Table) {
                     const int p = r.keys->position(r.aktId);
                     if (p >= 0 && p < static_cast<int>(r.keys->zusatz.size())) r.keys->zusatz[p] = r.zusatzFuer(r.aktId);
@@ -918,7 +912,7 @@ void Recordset::Delete()
         throw;
     }
     const bool aktuell = r.typ != RecordsetTyp::Table || r.keys->mengenStand == r.db->mengenStand(r.basisGefaltet);
-    if (r.db->beziehungenDa()) r.db->alleMengenGeaendert();
+    if (r.db->kaskadiert(r.basisGefaltet)) r.db->alleMengenGeaendert();
     else r.db->mengeGeaendert(r.basisGefaltet);
     if (p >= 0 && p < static_cast<int>(r.keys->ids.size()) && r.keys->ids[p] == r.aktId) {
         r.keys->ids.erase(r.keys->ids.begin() + p);
