@@ -1,0 +1,255 @@
+// The pay-run object: the window's month, the clearing of the working values, and loading and
+// saving a run with its wage lines.
+#include "abrechnung/Abrechnung.h"
+#include "abrechnung/AbrechnungIntern.h"
+#include "abrechnung/konstanten/Waehrung.h"
+#include "data/Mandant.h"
+#include "plattform/dao/Dao.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace abrechnung {
+
+Abrechnung::Abrechnung(data::Mandant& mandant) : m_(mandant), d_(std::make_unique<Intern>()) {}
+
+Abrechnung::~Abrechnung() = default;
+
+void Abrechnung::MonatWaehlen(int monat)
+{
+    GewaehlterMonat = std::clamp(monat, 1, 12);
+    const int jahr = m_.AbrJahr;
+    // A month whose status cannot be read counts as not open.
+    const QString& status = m_.MonatsStatus;
+    if (GewaehlterMonat <= status.size()) {
+        const QChar c = status.at(GewaehlterMonat - 1);
+        MonatOffen = c != QLatin1Char('J') && c != QLatin1Char('S');
+    } else {
+        MonatOffen = false;
+    }
+    Neuregelung1999 = (jahr > 1998 && GewaehlterMonat > 3) || jahr > 1999;
+    K = konstanten::JahresParameter(jahr, GewaehlterMonat, m_.MandantBundesland, m_.InsolvenzgeldUmlageBefreit);
+    try {
+        konstanten::WaehrungSetzen(K, jahr, GewaehlterMonat);
+    } catch (const basis::Fehler&) {
+        // The currency stays as the constants gave it.
+    }
+}
+
+void Abrechnung::ArbeitswerteZuruecksetzen()
+{
+    NeuBerechnen = false;
+    BruttoAnteile.fill(Currency());
+    PersonalPosition.clear();
+    U1Pflicht = U2Pflicht = MinijobU1Pflicht = MinijobU2Pflicht = false;
+    KeinPVKinderzuschlag = false;
+    AltersgrenzeErreicht = false;
+    AltersgrenzeJahr = 0;
+    BestandsschutzGleitzone = BestandsschutzGleitzone2022 = false;
+    SVSchluessel = QStringLiteral("   ");
+    KVSatzKasse = 0;
+    KVZusatzSatz = 0;
+    SatzU1 = SatzU2 = 0;
+    KVZusatzBetragFreiwillig = Currency();
+    NachgewieseneANZahlungen = Currency();
+    AGZuschussFreiwilligeKVPV = Currency();
+    KiStPauschalArt = 0;
+    KiStPflicht = 0;
+    SteuerbaresBrutto = Currency();
+    EnergiepreispauschaleVorhanden = false;
+    SteuernEZ = MinijobPSt = MinijobPSV = Abzuege = Currency();
+    P = Mitarbeiter{};
+    personalGeladen = false;
+}
+
+void Abrechnung::NeuAnlegen(std::int32_t personalNr)
+{
+    ArbeitswerteZuruecksetzen();
+    J = Lohnjournal{};
+    Lohnzeilen.clear();
+    J.PersonalNr = personalNr;
+    J.Abrechnungsjahr = m_.AbrJahr;
+    J.Abrechnungsmonat = GewaehlterMonat;
+}
+
+namespace {
+
+void spalteLesen(Lohnjournal& j, const Spalte<Lohnjournal>& s, const dao::Wert& w)
+{
+    switch (s.typ) {
+    case SpaltenTyp::Geld: j.*s.geld = intern::geld(w); break;
+    case SpaltenTyp::Ganzzahl:
+        if (s.ganz)
+            j.*s.ganz = w.isNull() ? 0 : w.toInt();
+        else
+            j.*s.lang = w.isNull() ? 0 : w.toInt();
+        break;
+    case SpaltenTyp::Boolean: j.*s.boolesch = intern::boolesch(w); break;
+    case SpaltenTyp::Single: j.*s.single = w.isNull() ? 0.0f : static_cast<float>(w.toDouble()); break;
+    case SpaltenTyp::Double: j.*s.doppelt = w.isNull() ? 0.0 : w.toDouble(); break;
+    case SpaltenTyp::Datum: j.*s.datum = intern::datum(w); break;
+    case SpaltenTyp::Text: j.*s.text = w.isNull() ? QString() : w.toString(); break;
+    }
+}
+
+dao::Wert spaltenWert(const Lohnjournal& j, const Spalte<Lohnjournal>& s)
+{
+    switch (s.typ) {
+    case SpaltenTyp::Geld: return QVariant::fromValue(j.*s.geld);
+    case SpaltenTyp::Ganzzahl: return s.ganz ? QVariant(j.*s.ganz) : QVariant(static_cast<int>(j.*s.lang));
+    case SpaltenTyp::Boolean: return QVariant(j.*s.boolesch);
+    case SpaltenTyp::Single: return QVariant(j.*s.single);
+    case SpaltenTyp::Double: return QVariant(j.*s.doppelt);
+    case SpaltenTyp::Datum: return (j.*s.datum).isValid() ? QVariant(j.*s.datum) : QVariant();
+    case SpaltenTyp::Text: return QVariant(j.*s.text);
+    }
+    return {};
+}
+
+} // namespace
+
+bool Abrechnung::Laden(std::int32_t lfdNr)
+{
+    ArbeitswerteZuruecksetzen();
+    J = Lohnjournal{};
+    Lohnzeilen.clear();
+    dao::Database* db = m_.MandantDB();
+    if (!db)
+        return false;
+
+    dao::Recordset rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Lohnjournal WHERE LfdNr = ?"),
+                                          dao::Parameter{lfdNr}, dao::dbOpenDynaset, dao::dbReadOnly);
+    if (rs.Eof())
+        return false;
+    const dao::Fields felder = rs.Fields();
+    J.LfdNr = static_cast<std::int32_t>(felder[QStringLiteral("LfdNr")].alsLong());
+    for (const auto& s : LohnjournalSpalten()) {
+        const QString name = QString::fromUtf16(s.name);
+        if (felder.enthaelt(name))
+            spalteLesen(J, s, felder[name].Value());
+    }
+    rs.Close();
+
+    dao::Recordset zl = db->OpenRecordset(QStringLiteral("SELECT * FROM Lohnzeilen WHERE JournalLfdNr = ? ORDER BY Zeile"),
+                                          dao::Parameter{lfdNr}, dao::dbOpenDynaset, dao::dbReadOnly);
+    for (; !zl.Eof(); zl.MoveNext())
+        Lohnzeilen.push_back(intern::zeileLesen(zl));
+    zl.Close();
+    return true;
+}
+
+void Abrechnung::Speichern()
+{
+    dao::Database* db = m_.MandantDB();
+    if (!db)
+        throw basis::Fehler(dao::fehler::ObjektUngueltig, QStringLiteral("Es ist keine Mandanten-Datenbank geöffnet."));
+
+    // The statements are built once from the columns the table has; only values are bound.
+    if (d_->einfuegenSql.isEmpty()) {
+        const dao::Fields felder = db->TableDefs()[QStringLiteral("Lohnjournal")].Fields();
+        QStringList namen;
+        QStringList fragen;
+        QStringList setzen;
+        d_->journalSpalten.clear();
+        for (const auto& s : LohnjournalSpalten()) {
+            const QString name = QString::fromUtf16(s.name);
+            if (!felder.enthaelt(name))
+                continue;
+            d_->journalSpalten.push_back(&s);
+            namen << QStringLiteral("[%1]").arg(name);
+            fragen << QStringLiteral("?");
+            setzen << QStringLiteral("[%1] = ?").arg(name);
+        }
+        d_->einfuegenSql = QStringLiteral("INSERT INTO Lohnjournal (%1) VALUES (%2)").arg(namen.join(QLatin1Char(',')), fragen.join(QLatin1Char(',')));
+        d_->aendernSql = QStringLiteral("UPDATE Lohnjournal SET %1 WHERE LfdNr = ?").arg(setzen.join(QLatin1Char(',')));
+    }
+
+    dao::Parameter werte;
+    werte.reserve(static_cast<qsizetype>(d_->journalSpalten.size()) + 1);
+    for (const Spalte<Lohnjournal>* s : d_->journalSpalten)
+        werte << spaltenWert(J, *s);
+
+    dao::Workspace& ws = m_.Arbeitsbereich();
+    ws.BeginTrans();
+    try {
+        std::int32_t lfd = J.LfdNr;
+        if (lfd == 0 || db->Execute(d_->aendernSql, werte << lfd, dao::dbFailOnError) == 0) {
+            if (lfd != 0)
+                werte.removeLast();
+            db->Execute(d_->einfuegenSql, werte, dao::dbFailOnError);
+            dao::Recordset rs = db->OpenRecordset(
+                QStringLiteral("SELECT LfdNr FROM Lohnjournal WHERE PersonalNr = ? AND Abrechnungsjahr = ? AND Abrechnungsmonat = ?"),
+                dao::Parameter{J.PersonalNr, J.Abrechnungsjahr, J.Abrechnungsmonat}, dao::dbOpenDynaset, dao::dbReadOnly);
+            lfd = static_cast<std::int32_t>(rs.Fields(0).alsLong());
+            rs.Close();
+        }
+
+        db->Execute(QStringLiteral("DELETE FROM Lohnzeilen WHERE JournalLfdNr = ?"), dao::Parameter{lfd}, dao::dbFailOnError);
+        int naechste = 0;
+        for (const Lohnzeile& z : Lohnzeilen) {
+            if (z.Zeile <= 0 && naechste == 0) {
+                dao::Recordset rs = db->OpenRecordset(QStringLiteral("SELECT Max(Zeile) FROM Lohnzeilen"), dao::Parameter{},
+                                                      dao::dbOpenDynaset, dao::dbReadOnly);
+                naechste = static_cast<int>(rs.Fields(0).alsLong()) + 1;
+                rs.Close();
+                break;
+            }
+        }
+        for (Lohnzeile& z : Lohnzeilen) {
+            z.JournalLfdNr = lfd;
+            if (z.Zeile <= 0)
+                z.Zeile = naechste++;
+            db->Execute(intern::zeileEinfuegenSql(), intern::zeileWerte(z), dao::dbFailOnError);
+        }
+        ws.CommitTrans();
+        J.LfdNr = lfd;
+    } catch (...) {
+        try {
+            ws.Rollback();
+        } catch (const basis::Fehler&) {
+        }
+        throw;
+    }
+}
+
+int Abrechnung::KonfessionUmsetzen(int Code) const
+{
+    const int s = m_.MandantBundesland;
+    switch (Code) {
+    case 1: case 2: case 3: case 4: return 1;
+    case 5:
+        if (s == 1 || s == 4) return 6;
+        if (s == 2 || s == 6 || s == 10 || s == 12 || s == 15) return 4;
+        if (s == 3 || s == 9 || s == 17) return 3;
+        if (s == 7 || s == 11) return 7;
+        return 0;
+    case 6:
+        if (s == 2 || s == 4 || s == 6 || s == 11 || s == 12 || s == 15 || s == 16) return 3;
+        if (s == 7) return 5;
+        return 0;
+    case 7: return 4;
+    case 8: return 3;
+    case 9: return 5;
+    case 10: return 4;
+    case 11:
+        if (s == 4 || s == 7) return 4;
+        if (s == 11) return 5;
+        return 0;
+    case 12: return 3;
+    case 13: return 6;
+    case 14:
+        if (s == 1) return 5;
+        if (s == 7) return 6;
+        return 0;
+    case 15:
+        if (s == 4) return 5;
+        if (s == 10) return 3;
+        return 0;
+    case 16: return 2;
+    case 18: return 3;
+    default: return 0;   // 0 "--", 17 "na", 19 "ih" and every other value
+    }
+}
+
+} // namespace abrechnung
