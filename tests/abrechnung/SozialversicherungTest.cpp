@@ -1,0 +1,806 @@
+// The social-insurance step on runs filled by hand (no wage lines, no database): each section's
+// worked figures, the one-off payment rule against a fake payroll account, the care rate by
+// children, the special person groups, the levies, short-time work, chamber fee, Minijob flat rates
+// and the net pay; and that a second execution changes nothing.
+#include "abrechnung/Abrechnung.h"
+#include "abrechnung/Sozialversicherung.h"
+#include "abrechnung/konstanten/Waehrung.h"
+#include "data/Mandant.h"
+#include "testhilfe/TestUmgebung.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+using abrechnung::Abrechnung;
+using abrechnung::KontoSpalte;
+using abrechnung::Lohnjournal;
+using basis::Currency;
+
+namespace basis {
+// Amounts in failure messages as text.
+[[maybe_unused]] static void PrintTo(const Currency& c, std::ostream* os) { *os << c.text().toStdString(); }
+} // namespace basis
+
+namespace {
+
+Currency eur(double d) { return Currency::ausDouble(d); }
+
+// The payroll account of the earlier months, as the one-off payment rule asks for it.
+struct FalscheVormonate : abrechnung::VormonatsQuelle {
+    int aufrufe = 0;
+    bool lesbar = true;
+    double svTage = 0;
+    double rvav = 0;
+    double kvpv = 0;
+    std::optional<double> Summe(Abrechnung&, KontoSpalte spalte, int) override
+    {
+        ++aufrufe;
+        if (!lesbar)
+            return std::nullopt;
+        switch (spalte) {
+        case KontoSpalte::SVTage: return svTage;
+        case KontoSpalte::RVAVBrutto: return rvav;
+        case KontoSpalte::KVPVBrutto: return kvpv;
+        }
+        return std::nullopt;
+    }
+};
+
+using Vorher = std::function<void(Abrechnung&)>;
+
+struct Fall {
+    const char* name;
+    int jahr;
+    int monat;
+    Vorher vorher;
+    // Lohnjournal column names, or "MeldeBrutto0".."MeldeBrutto3", "Abzüge", "AG-Pauschale SV".
+    std::map<std::string, double> erwartet;
+};
+
+// The value of a run field by its column name, as money (whole numbers converted).
+Currency feld(const Abrechnung& a, const std::string& name)
+{
+    if (name.rfind("MeldeBrutto", 0) == 0)
+        return a.BruttoAnteile[static_cast<std::size_t>(std::stoi(name.substr(11)))];
+    if (name == "Abzüge")
+        return a.Abzuege;
+    if (name == "AG-Pauschale SV")
+        return a.MinijobPSV;
+    const QString q = QString::fromStdString(name);
+    for (const auto& s : abrechnung::LohnjournalSpalten()) {
+        if (QString::fromUtf16(s.name) != q)
+            continue;
+        switch (s.typ) {
+        case abrechnung::SpaltenTyp::Geld: return a.J.*s.geld;
+        case abrechnung::SpaltenTyp::Ganzzahl: return Currency::ausGanzzahl(s.ganz ? a.J.*s.ganz : a.J.*s.lang);
+        default: break;
+        }
+    }
+    ADD_FAILURE() << "unbekanntes Feld " << name;
+    return {};
+}
+
+class SozialversicherungTest : public testhilfe::TestMitDialogen {
+protected:
+    void SetUp() override
+    {
+        TestMitDialogen::SetUp();
+        a_.setzeSozialversicherung(&sv_);
+    }
+
+    // A fresh run of the period: a whole month, contribution groups 1-1-1, no health rate, care
+    // code 1 (no care contributions) unless a case sets them.
+    void neu(int jahr, int monat, int land = 1)
+    {
+        m_.AbrJahr = jahr;
+        m_.MandantBundesland = land;
+        a_.NeuAnlegen(7);
+        a_.MonatWaehlen(monat);
+        konstanten::WaehrungAnwenden(a_.K, jahr, jahr >= 2002);
+        a_.J.SVTage = 30;
+        a_.J.PV = 1;
+        a_.SVSchluessel = QStringLiteral("111");
+    }
+
+    void rechnen() { sv_.SozialversicherungBerechnen(a_); }
+
+    void pruefen(const std::vector<Fall>& faelle)
+    {
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(f.name);
+            neu(f.jahr, f.monat);
+            vm_ = FalscheVormonate{};
+            if (f.vorher)
+                f.vorher(a_);
+            rechnen();
+            for (const auto& [name, wert] : f.erwartet)
+                EXPECT_EQ(feld(a_, name), eur(wert)) << name;
+        }
+    }
+
+    data::Mandant m_;
+    Abrechnung a_{m_};
+    FalscheVormonate vm_;
+    abrechnung::Sozialversicherung sv_{&vm_};
+};
+
+Vorher brutto(double b, Vorher weiter = {})
+{
+    return [=](Abrechnung& a) {
+        a.J.BruttoSVRechenwert = eur(b);
+        a.J.BruttoGesamt = eur(b);
+        if (weiter)
+            weiter(a);
+    };
+}
+
+// --- Contribution bases, ceilings, one-off payments -------------------------------------------------
+
+TEST_F(SozialversicherungTest, BeitragsgrundlagenMitGrenzeTeilmonatUndAndererBeschaeftigung)
+{
+    auto mitNormallohn = [](double b, double n, int tage) {
+        return brutto(b, [=](Abrechnung& a) {
+            a.J.NormallohnHinzurechnung = eur(n);
+            a.J.SVTage = tage;
+        });
+    };
+    pruefen({
+        // 2022: RV/AV ceiling 7,050 a month.
+        {"Teilung mit anderer Beschaeftigung", 2022, 5, mitNormallohn(6000, 5000, 30),
+         {{"Brutto SV", 3845.4545}, {"MeldeBrutto0", 3845.4545}, {"MeldeBrutto2", 0}}},
+        {"beide Entgelte erst auf die Grenze gekuerzt", 2022, 5, mitNormallohn(9000, 8000, 30), {{"Brutto SV", 3525}}},
+        {"nur das eigene Entgelt gekuerzt", 2022, 5, mitNormallohn(9000, 5000, 30), {{"Brutto SV", 4124.6888}}},
+        {"Teilmonat ohne Teilung", 2022, 5, mitNormallohn(6000, 5000, 15), {{"Brutto SV", 3525}}},
+        {"0 SV-Tage: volle Monatsgrenze", 2022, 5, mitNormallohn(8000, 0, 0), {{"Brutto SV", 7050}}},
+        // 2024: KV/PV ceiling 5,175 a month.
+        {"KV-Teilung nicht auf Cent gerundet", 2024, 5, mitNormallohn(3000, 4000, 30),
+         {{"Brutto KV", 2217.8571}, {"MeldeBrutto1", 2217.8571}, {"Brutto SV", 3000}}},
+        {"KV bei 29 Tagen ohne Teilung", 2024, 5, mitNormallohn(3000, 4000, 29), {{"Brutto KV", 3000}}},
+    });
+}
+
+TEST_F(SozialversicherungTest, EinmalzahlungNachAnteiligerJahresgrenze)
+{
+    auto ez = [](double b, double einmal, int tage = 30) {
+        return brutto(b, [=](Abrechnung& a) {
+            a.J.EZSVBrutto = eur(einmal);
+            a.J.SVTage = tage;
+        });
+    };
+    auto mitVormonaten = [&](double b, double einmal, double tage, double rvav, double kvpv) {
+        return [=, this](Abrechnung& a) {
+            ez(b, einmal)(a);
+            vm_.svTage = tage;
+            vm_.rvav = rvav;
+            vm_.kvpv = kvpv;
+        };
+    };
+    pruefen({
+        {"passt in den Monatsanteil", 2024, 3, ez(3000, 1000),
+         {{"Brutto SV", 4000}, {"MeldeBrutto0", 3000}, {"MeldeBrutto2", 1000}, {"Brutto KV", 4000},
+          {"MeldeBrutto3", 1000}}},
+        // RV: 22,650 for 90 days less 21,000 leaves 1,650; KV: the posted months used up their share.
+        {"teilweise nach den Vormonaten", 2024, 3, mitVormonaten(7000, 5000, 60, 14000, 10350),
+         {{"Brutto SV", 8650}, {"MeldeBrutto2", 1650}, {"Brutto KV", 5175}, {"MeldeBrutto3", 0}}},
+        {"Januar ohne SV-Tage zaehlt ganz", 2024, 1, ez(0, 1000, 0), {{"Brutto SV", 1000}, {"MeldeBrutto2", 1000}}},
+        {"negative Korrektur", 2024, 3, ez(3000, -200), {{"Brutto SV", 2800}, {"MeldeBrutto2", -200}}},
+    });
+
+    // A payment that fits asks nothing of the payroll account.
+    neu(2024, 3);
+    ez(3000, 1000)(a_);
+    vm_ = FalscheVormonate{};
+    rechnen();
+    EXPECT_EQ(vm_.aufrufe, 0);
+    EXPECT_EQ(sv_.arbeitswerte().BruttoSVOhneEZ, eur(3000));
+
+    // An unreadable payroll account leaves the limit of this month alone: 7,550 - 7,000.
+    neu(2024, 3);
+    ez(7000, 5000)(a_);
+    vm_ = FalscheVormonate{};
+    vm_.lesbar = false;
+    rechnen();
+    EXPECT_EQ(a_.J.BruttoSV, eur(7550));
+}
+
+// --- Gleitzone and Übergangsbereich -------------------------------------------------------------------
+
+TEST_F(SozialversicherungTest, FiktiverVerdienstDerGleitzoneUndDesUebergangsbereichs)
+{
+    auto gleit = [](double b, Vorher weiter = {}) {
+        return brutto(b, [=](Abrechnung& a) {
+            a.J.NiedriglohnAnwenden = true;
+            if (weiter)
+                weiter(a);
+        });
+    };
+    pruefen({
+        {"2023 Uebergangsbereich", 2023, 5, gleit(1000), {{"Niedriglohn Fiktiver Verdienst", 891.85}}},
+        {"2021 Gleitzone", 2021, 5, gleit(1000), {{"Niedriglohn Fiktiver Verdienst", 960.44}}},
+        {"2021 Teilmonat 15 Tage", 2021, 5, gleit(500, [](Abrechnung& a) { a.J.SVTage = 15; }),
+         {{"Niedriglohn Fiktiver Verdienst", 480.22}}},
+        {"2012 klassische Formel", 2012, 5, gleit(600), {{"Niedriglohn Fiktiver Verdienst", 549.82}}},
+        {"2022 Bestandsschutz mit FB", 2022, 11, gleit(500, [](Abrechnung& a) { a.BestandsschutzGleitzone2022 = true; }),
+         {{"Niedriglohn Fiktiver Verdienst", 394.50}}},
+        {"2022 ohne Bestandsschutz unter dem Bereich", 2022, 11, gleit(500),
+         {{"Niedriglohn Fiktiver Verdienst", 350.45}}},
+        {"2014 Bestandsschutz 400 bis 450", 2014, 5, gleit(420, [](Abrechnung& a) { a.BestandsschutzGleitzone = true; }),
+         {{"Niedriglohn Fiktiver Verdienst", 328.99}}},
+        {"2013 Kennzeichen 21 nur in der Formel", 2013, 5,
+         gleit(900, [](Abrechnung& a) { a.J.NiedriglohnOhneGleitzoneneinfluss = eur(100); }),
+         {{"Niedriglohn Fiktiver Verdienst", 913.47}}},
+        {"ueber dem Bereich", 2023, 5, gleit(2500), {{"Niedriglohn Fiktiver Verdienst", 0}}},
+        {"vor April 2003", 2003, 3, gleit(600), {{"Niedriglohn Fiktiver Verdienst", 0}}},
+    });
+
+    // The switches the later sections read.
+    neu(2023, 5);
+    gleit(1000)(a_);
+    rechnen();
+    EXPECT_TRUE(sv_.arbeitswerte().GleitzoneAktiv);
+    EXPECT_TRUE(sv_.arbeitswerte().UebergangsbereichNeu);
+    neu(2022, 11);
+    gleit(500, [](Abrechnung& a) { a.BestandsschutzGleitzone2022 = true; })(a_);
+    rechnen();
+    EXPECT_FALSE(sv_.arbeitswerte().UebergangsbereichNeu);
+    EXPECT_TRUE(sv_.arbeitswerte().Bestandsschutz2022Aktiv);
+    // Above the range the reduction may still apply to unemployment insurance alone.
+    neu(2021, 5);
+    gleit(1000, [](Abrechnung& a) {
+        a.J.NiedriglohnHinzurechnung = eur(400);
+        a.J.NiedriglohnNurbeiAVanwenden = true;
+    })(a_);
+    rechnen();
+    EXPECT_FALSE(sv_.arbeitswerte().GleitzoneAktiv);
+    EXPECT_TRUE(sv_.arbeitswerte().GleitzoneNurAV);
+    EXPECT_EQ(a_.J.NiedriglohnFiktiverVerdienst, eur(960.44));
+}
+
+// --- Pension and unemployment insurance -----------------------------------------------------------
+
+TEST_F(SozialversicherungTest, Rentenversicherung)
+{
+    auto gleit = [](double b, Vorher weiter = {}) {
+        return brutto(b, [=](Abrechnung& a) {
+            a.J.NiedriglohnAnwenden = true;
+            if (weiter)
+                weiter(a);
+        });
+    };
+    auto schluessel = [](const char* s, double b) {
+        return brutto(b, [=](Abrechnung& a) { a.SVSchluessel = QString::fromLatin1(s); });
+    };
+    pruefen({
+        {"Gruppe 1", 2024, 5, brutto(1000), {{"Rentenversicherung", 93.00}, {"RV AGAnteil", 93.00}}},
+        {"Gleitzone 2021", 2021, 5, gleit(1000), {{"Rentenversicherung", 85.64}, {"RV AGAnteil", 93.00}}},
+        {"Uebergangsbereich 2023", 2023, 5, gleit(1000), {{"Rentenversicherung", 60.32}, {"RV AGAnteil", 105.56}}},
+        {"Uebergangsbereich 2023, 15 Tage", 2023, 5, gleit(500, [](Abrechnung& a) { a.J.SVTage = 15; }),
+         {{"Rentenversicherung", 30.16}}},
+        {"Verzicht auf die Reduzierung", 2023, 5,
+         gleit(1000, [](Abrechnung& a) { a.J.NiedriglohnVerzichtRVReduzierung = true; }),
+         {{"Rentenversicherung", 93.00}, {"RV AGAnteil", 93.00}}},
+        {"Bestandsschutz 2022 mit Aufstockung", 2022, 11, gleit(500, [](Abrechnung& a) {
+             a.BestandsschutzGleitzone2022 = true;
+             a.J.MinijobPauschalschluessel = QStringLiteral("004");
+         }),
+         {{"Rentenversicherung", 18.00}, {"RV AGAnteil", 75.00}}},
+        {"Bestandsschutz 2022 ohne Aufstockung", 2022, 11, gleit(500, [](Abrechnung& a) {
+             a.BestandsschutzGleitzone2022 = true;
+             a.J.MinijobPauschalschluessel = QStringLiteral("00");
+         }),
+         {{"Rentenversicherung", 0}, {"RV AGAnteil", 75.00}}},
+        {"Feiertag bei Kurzarbeit", 2024, 5, brutto(1000, [](Abrechnung& a) { a.J.EFZGFeiertagKurzarbeit = eur(100); }),
+         {{"Rentenversicherung", 83.70}, {"RV AGAnteil", 102.30}}},
+        {"Gruppe 3", 2024, 5, schluessel("131", 1000), {{"Rentenversicherung", 0}, {"RV AGAnteil", 93.00}}},
+        {"leerer Schluessel", 2024, 5, schluessel("", 1000), {{"Rentenversicherung", 0}, {"RV AGAnteil", 0}}},
+    });
+}
+
+TEST_F(SozialversicherungTest, Arbeitslosenversicherung)
+{
+    auto ue = [](double b, Vorher weiter = {}) {
+        return brutto(b, [=](Abrechnung& a) {
+            a.J.NiedriglohnAnwenden = true;
+            if (weiter)
+                weiter(a);
+        });
+    };
+    auto gruppe2 = [](bool sonderfall) {
+        return [=](Abrechnung& a) {
+            a.SVSchluessel = QStringLiteral("112");
+            a.J.SonderfallAVkeinAGAnteil = sonderfall;
+        };
+    };
+    pruefen({
+        {"Gruppe 1", 2024, 5, brutto(1000), {{"Arbeitslosenversicherung", 13.00}, {"AV AGAnteil", 13.00}}},
+        {"Feiertag bei Kurzarbeit", 2024, 5, brutto(1000, [](Abrechnung& a) { a.J.EFZGFeiertagKurzarbeit = eur(200); }),
+         {{"Arbeitslosenversicherung", 10.40}, {"AV AGAnteil", 15.60}}},
+        {"Gruppe 2", 2024, 5, brutto(1000, gruppe2(false)), {{"Arbeitslosenversicherung", 0}, {"AV AGAnteil", 13.00}}},
+        {"Gruppe 2 Sonderfall", 2024, 5, brutto(1000, gruppe2(true)),
+         {{"Arbeitslosenversicherung", 13.00}, {"AV AGAnteil", 0}}},
+        {"Gruppe 3 schreibt nichts", 2024, 5, brutto(1000, [](Abrechnung& a) { a.SVSchluessel = QStringLiteral("113"); }),
+         {{"Arbeitslosenversicherung", 0}, {"AV AGAnteil", 0}}},
+        {"Uebergangsbereich", 2023, 5, ue(1000), {{"Arbeitslosenversicherung", 8.43}, {"AV AGAnteil", 14.75}}},
+        {"Uebergangsbereich mit weiterem Entgelt", 2023, 5,
+         ue(1000, [](Abrechnung& a) { a.J.NiedriglohnHinzurechnung = eur(300); }),
+         {{"Arbeitslosenversicherung", 10.54}}},
+        {"Uebergangsbereich 15 Tage", 2023, 5, ue(600, [](Abrechnung& a) { a.J.SVTage = 15; }),
+         {{"Arbeitslosenversicherung", 5.97}}},
+        {"Gruppe 2 im Uebergangsbereich mit Sonderfall", 2023, 5, ue(1000, gruppe2(true)),
+         {{"Arbeitslosenversicherung", 0}, {"AV AGAnteil", 11.59}}},
+    });
+}
+
+// --- Health and care insurance --------------------------------------------------------------------
+
+Vorher kv(double b, float r, double z, Vorher weiter = {})
+{
+    return brutto(b, [=](Abrechnung& a) {
+        a.KVSatzKasse = r;
+        a.KVZusatzSatz = z;
+        if (weiter)
+            weiter(a);
+    });
+}
+
+TEST_F(SozialversicherungTest, KrankenversicherungUndZusatzbeitrag)
+{
+    pruefen({
+        {"2024", 2024, 5, kv(3000, 7.3f, 1.7),
+         {{"KV AGAnteil", 219.00}, {"KVZusatzBetragAN", 25.50}, {"KVZusatzBetragAG", 25.50}, {"Krankenversicherung", 244.50}}},
+        {"2024 Feiertag bei Kurzarbeit", 2024, 5, kv(3000, 7.3f, 1.7, [](Abrechnung& a) { a.J.EFZGFeiertagKurzarbeit = eur(500); }),
+         {{"KVZusatzBetragAN", 21.25}, {"Krankenversicherung", 203.75}, {"KV AGAnteil", 255.50},
+          {"KVZusatzBetragAG", 29.75}}},
+        {"2016", 2016, 5, kv(3000, 7.3f, 1.1),
+         {{"KVZusatzBetragAN", 33.00}, {"Krankenversicherung", 252.00}, {"KVZusatzBetragAG", 0}}},
+        {"2014", 2014, 5, kv(3000, 7.3f, 0),
+         {{"Krankenversicherung", 246.00}, {"KV AGAnteil", 219.00}, {"KVZusatzBetragAN", 0}}},
+        {"Uebergangsbereich 2024", 2024, 5, kv(1000, 7.3f, 1.7, [](Abrechnung& a) { a.J.NiedriglohnAnwenden = true; }),
+         {{"KVZusatzBetragAN", 5.37}, {"Krankenversicherung", 51.51}, {"KV AGAnteil", 82.92}}},
+        {"ohne Beitragsgrundlage", 2024, 5, kv(0, 7.3f, 1.7, [](Abrechnung& a) { a.J.PV = 0; }),
+         {{"Brutto KV", 0}, {"Krankenversicherung", 0}, {"KV AGAnteil", 0}, {"Pflegeversicherung", 0}}},
+        {"ohne KV-Satz wird PV berechnet", 2024, 5, kv(1000, 0, 1.7, [](Abrechnung& a) { a.J.PV = 0; }),
+         {{"Krankenversicherung", 0}, {"KV AGAnteil", 0}, {"Pflegeversicherung", 23.00},
+          {"PflegeversicherungAGAnteil", 17.00}}},
+    });
+}
+
+Vorher pv(double b, Vorher weiter = {})
+{
+    return brutto(b, [=](Abrechnung& a) {
+        a.J.PV = 0;
+        a.personalGeladen = true;
+        if (weiter)
+            weiter(a);
+    });
+}
+
+Vorher kinder(const char* daten)
+{
+    return [=](Abrechnung& a) {
+        a.KeinPVKinderzuschlag = true;
+        a.P.PVKinderGeburtsdaten = QString::fromLatin1(daten);
+    };
+}
+
+TEST_F(SozialversicherungTest, PflegeversicherungMitKinderlosenzuschlagUndKindersatz)
+{
+    pruefen({
+        {"Code 2 ohne Beitrag", 2024, 5, pv(2000, [](Abrechnung& a) { a.J.PV = 2; }),
+         {{"Pflegeversicherung", 0}, {"PflegeversicherungAGAnteil", 0}, {"PVKinderUnter25", 0}}},
+        {"Kinderlos", 2024, 5, pv(2000), {{"Pflegeversicherung", 46.00}, {"PflegeversicherungAGAnteil", 34.00}}},
+        {"Juli 2023 zwei Kinder", 2023, 7, pv(2000, kinder("01.03.2013;15.06.2011")),
+         {{"Pflegeversicherung", 29.00}, {"PflegeversicherungAGAnteil", 34.00}, {"PVKinderUnter25", 2}}},
+        {"Juni 2023 noch ohne Kindersatz", 2023, 6, pv(2000, kinder("01.03.2013;15.06.2011")),
+         {{"Pflegeversicherung", 30.50}, {"PflegeversicherungAGAnteil", 30.50}, {"PVKinderUnter25", 0}}},
+        {"25. Geburtstag im Mai zaehlt bis Mai", 2024, 5, pv(2000, kinder("15.05.1999;01.01.2010")),
+         {{"PVKinderUnter25", 2}, {"Pflegeversicherung", 29.00}}},
+        {"ab Juni nicht mehr", 2024, 6, pv(2000, kinder("15.05.1999;01.01.2010")),
+         {{"PVKinderUnter25", 1}, {"Pflegeversicherung", 34.00}}},
+        {"sieben Kinder zaehlen als fuenf", 2024, 5,
+         pv(2000, kinder("01.01.2001;01.01.2003;01.01.2005;01.01.2007;01.01.2009;01.01.2011;01.01.2013")),
+         {{"PVKinderUnter25", 5}, {"Pflegeversicherung", 14.00}, {"PflegeversicherungAGAnteil", 34.00}}},
+        {"ungueltige Elemente", 2024, 5, pv(2000, kinder("01.02.2010;abc;;03.04.2012")), {{"PVKinderUnter25", 2}}},
+        {"ISO-Datum", 2024, 5, pv(2000, kinder("2010-02-01; 2012-04-03")), {{"PVKinderUnter25", 2}}},
+        // An expected child does not count before it is born.
+        {"nach dem Monat geboren", 2023, 7, pv(2000, kinder("01.01.2010;01.09.2023")),
+         {{"PVKinderUnter25", 1}, {"Pflegeversicherung", 34.00}}},
+        {"ohne Mitarbeiterdaten kein Kind", 2024, 5, pv(2000, [](Abrechnung& a) {
+             kinder("01.01.2010;01.01.2012")(a);
+             a.personalGeladen = false;
+         }),
+         {{"PVKinderUnter25", 0}, {"Pflegeversicherung", 34.00}}},
+        {"Feiertag bei Kurzarbeit", 2024, 5, pv(2000, [](Abrechnung& a) { a.J.EFZGFeiertagKurzarbeit = eur(100); }),
+         {{"Pflegeversicherung", 43.70}, {"PflegeversicherungAGAnteil", 36.30}}},
+    });
+
+    // Saxony: the employer's share is lower.
+    neu(2024, 5, 13);
+    pv(2000, kinder(""))(a_);
+    rechnen();
+    EXPECT_EQ(a_.J.Pflegeversicherung, eur(44.00));
+    EXPECT_EQ(a_.J.PflegeversicherungAGAnteil, eur(24.00));
+}
+
+TEST_F(SozialversicherungTest, KindersatzGiltNurImLaufUndAendertDieJahreskonstantenNicht)
+{
+    const float programmweit = konstanten::aktuell().SatzPV;
+    neu(2023, 7);
+    pv(2000, kinder("01.03.2013;15.06.2011"))(a_);
+    a_.KVSatzKasse = 7.3f;
+    a_.J.KuGFiktivEntgelt = eur(1000);
+    rechnen();
+    // Short-time work takes the run's rate for two children.
+    EXPECT_EQ(a_.J.KuGFiktivPV, eur(31.50));
+    EXPECT_FLOAT_EQ(sv_.arbeitswerte().SatzPV, 3.15f);
+    EXPECT_FLOAT_EQ(sv_.arbeitswerte().SatzPVBisher, 3.4f);
+    EXPECT_FLOAT_EQ(a_.K.SatzPV, 3.4f);
+    EXPECT_EQ(konstanten::aktuell().SatzPV, programmweit);
+    // The next run starts again from the year's rate.
+    a_.KeinPVKinderzuschlag = false;
+    rechnen();
+    EXPECT_EQ(a_.J.KuGFiktivPV, eur(34.00));
+}
+
+// --- Special person groups ------------------------------------------------------------------------
+
+Vorher azubi(double b, Vorher weiter = {})
+{
+    return kv(b, 7.3f, 1.7, [=](Abrechnung& a) {
+        a.J.PV = 0;
+        a.personalGeladen = true;
+        a.P.TaetigkeitsschluesselB = QStringLiteral("01234");
+        if (weiter)
+            weiter(a);
+    });
+}
+
+TEST_F(SozialversicherungTest, BesonderePersonengruppenTragenKeineArbeitnehmeranteile)
+{
+    const std::map<std::string, double> verschoben = {
+        {"Rentenversicherung", 0}, {"RV AGAnteil", 60.46}, {"Arbeitslosenversicherung", 0}, {"AV AGAnteil", 8.46},
+        {"Krankenversicherung", 0}, {"KV AGAnteil", 52.99}, {"KVZusatzBetragAN", 5.53}, {"KVZusatzBetragAG", 2.76},
+        {"Pflegeversicherung", 0}, {"PflegeversicherungAGAnteil", 13.01}};
+    pruefen({
+        {"Azubi an der Grenze", 2024, 5, azubi(325), verschoben},
+        {"Azubi mit Zusatzeinkommen", 2024, 5,
+         azubi(325, [](Abrechnung& a) { a.P.GeringfuegigZusatzeinkommen = eur(0.01); }),
+         {{"Rentenversicherung", 30.23}, {"RV AGAnteil", 30.23}, {"Krankenversicherung", 26.49}}},
+        {"Azubi im halben Monat", 2024, 5, azubi(162.50, [](Abrechnung& a) { a.J.SVTage = 15; }),
+         {{"Rentenversicherung", 0}, {"Krankenversicherung", 0}, {"Pflegeversicherung", 0}}},
+        {"kein Azubi", 2024, 5, azubi(325, [](Abrechnung& a) { a.P.TaetigkeitsschluesselB = QStringLiteral("1"); }),
+         {{"Rentenversicherung", 30.23}}},
+        {"vor April 1999 jeder unter der Grenze", 1999, 2,
+         azubi(600, [](Abrechnung& a) { a.P.TaetigkeitsschluesselB = QStringLiteral("1"); }),
+         {{"Rentenversicherung", 0}, {"Arbeitslosenversicherung", 0}, {"Krankenversicherung", 0}, {"Pflegeversicherung", 0}}},
+        {"Personengruppe 123", 2024, 5, azubi(5000, [](Abrechnung& a) {
+             a.P.TaetigkeitsschluesselB.clear();
+             a.P.Personengruppe = QStringLiteral(" 123 ");
+         }),
+         {{"Rentenversicherung", 0}, {"RV AGAnteil", 930.00}, {"Arbeitslosenversicherung", 0}, {"Krankenversicherung", 0},
+          {"Pflegeversicherung", 0}}},
+        // Without the employee's row neither test can be evaluated: nothing moves.
+        {"Mitarbeiterdaten nicht lesbar", 2024, 5, azubi(325, [](Abrechnung& a) {
+             a.P.Personengruppe = QStringLiteral("123");
+             a.personalGeladen = false;
+         }),
+         {{"Rentenversicherung", 30.23}, {"Arbeitslosenversicherung", 4.23}, {"Pflegeversicherung", 7.48}}},
+    });
+}
+
+// --- Flat-rate taxes, levies, short-time work, chamber fee ---------------------------------------------
+
+TEST_F(SozialversicherungTest, KirchensteuerUndSolidaritaetszuschlagAufPauschaleSteuern)
+{
+    auto pausch = [](double ag, double an, int art, float landForst = 0) {
+        return [=](Abrechnung& a) {
+            a.K.SolZSatz = 5.5f;
+            a.K.SatzKiStPauschal = 7;
+            a.K.SatzKiStNormal = 9;
+            a.K.SatzKiStPauschalLandForst = landForst;
+            a.KiStPauschalArt = art;
+            a.J.PauschaleLSt = eur(ag);
+            a.J.PauschaleLStANAbzug = eur(an);
+        };
+    };
+    pruefen({
+        {"pauschale Kirchensteuer", 2024, 5, pausch(100, 0, 1),
+         {{"Pauschale SolZ", 5.5}, {"Pauschale KiSt", 7.00}, {"Pauschale Steuern AN-Abzug", 0}}},
+        {"SolZ mit vier Stellen", 2024, 5, pausch(12.34, 0, 0), {{"Pauschale SolZ", 0.6787}, {"Pauschale KiSt", 0}}},
+        {"Arbeitnehmer traegt, normale Kirchensteuer", 2024, 5, pausch(0, 12.34, 2),
+         {{"Pauschale Steuern AN-Abzug", 14.13}, {"Pauschale SolZ", 0}}},
+        {"Land- und Forstwirtschaft ohne Satz", 2024, 5, pausch(100, 12.34, 3),
+         {{"Pauschale KiSt", 0}, {"Pauschale Steuern AN-Abzug", 13.02}}},
+        {"Land- und Forstwirtschaft mit Satz", 2024, 5, pausch(100, 0, 3, 4.5f), {{"Pauschale KiSt", 4.50}}},
+        {"negative Pauschsteuer", 2024, 5, pausch(-5, -5, 1),
+         {{"Pauschale SolZ", 0}, {"Pauschale KiSt", 0}, {"Pauschale Steuern AN-Abzug", 0}}},
+    });
+}
+
+TEST_F(SozialversicherungTest, UmlagenU1U2UndInsolvenzgeldumlage)
+{
+    auto umlage = [](double b, double ez, float u1, float u2, Vorher weiter = {}) {
+        return brutto(b, [=](Abrechnung& a) {
+            a.J.EZSVBrutto = eur(ez);
+            a.U1Pflicht = a.U2Pflicht = true;
+            a.SatzU1 = u1;
+            a.SatzU2 = u2;
+            if (weiter)
+                weiter(a);
+        });
+    };
+    pruefen({
+        {"U1 1,6 %", 2024, 5, umlage(2500, 0, 1.6f, 0), {{"Umlage1", 40}, {"Umlage2", 0}, {"Insolvenzgeldumlage", 1.5}}},
+        {"vier Stellen", 2024, 5, umlage(1234.56, 0, 0.7f, 0), {{"Umlage1", 8.6419}}},
+        {"ab 2006 ohne Einmalzahlung", 2024, 5, umlage(2000, 1000, 0, 0.3f),
+         {{"Umlage2", 6}, {"Insolvenzgeldumlage", 1.80}}},
+        {"2005 mit Einmalzahlung", 2005, 5, umlage(2000, 1000, 0, 0.3f), {{"Umlage2", 9}, {"Insolvenzgeldumlage", 0}}},
+        {"nur Einmalzahlung", 2024, 5, umlage(0, 1000, 1.6f, 0), {{"Umlage1", 16}}},
+        {"ohne SV-Brutto auf das Gesamtbrutto", 2024, 5, umlage(0, 0, 1.6f, 0, [](Abrechnung& a) {
+             a.J.BruttoGesamt = eur(450);
+         }),
+         {{"Umlage1", 7.2}, {"Insolvenzgeldumlage", 0}}},
+        {"Gleitzone auf den fiktiven Verdienst", 2024, 5, umlage(1000, 0, 1.6f, 0, [](Abrechnung& a) {
+             a.J.NiedriglohnAnwenden = true;
+         }),
+         {{"Niedriglohn Fiktiver Verdienst", 883.94}, {"Umlage1", 14.1430}, {"Insolvenzgeldumlage", 0.5304}}},
+        {"Gleitzone mit Verzicht", 2024, 5, umlage(1000, 0, 1.6f, 0, [](Abrechnung& a) {
+             a.J.NiedriglohnAnwenden = true;
+             a.J.NiedriglohnVerzichtRVReduzierung = true;
+         }),
+         {{"Umlage1", 16}}},
+        {"nicht umlagepflichtig", 2024, 5, umlage(2500, 0, 1.6f, 0, [](Abrechnung& a) { a.U1Pflicht = false; }),
+         {{"Umlage1", 0}}},
+    });
+}
+
+TEST_F(SozialversicherungTest, FiktiveBeitraegeBeiKurzarbeit)
+{
+    auto kug = [](double b, double fiktiv, int jahr, Vorher weiter = {}) {
+        return kv(b, 7.3f, jahr >= 2019 ? 1.6 : 1.1, [=](Abrechnung& a) {
+            a.J.KuGFiktivEntgelt = eur(fiktiv);
+            a.J.PV = 0;
+            a.KeinPVKinderzuschlag = true;
+            if (weiter)
+                weiter(a);
+        });
+    };
+    pruefen({
+        // 2022: pension ceiling 7,050 a month.
+        {"Rente auf das volle fiktive Entgelt", 2022, 5, kug(2000, 1000, 2022),
+         {{"KuGFiktivRV", 186.00}, {"RV AGAnteil", 372.00}}},
+        {"Rente bis zur Grenze", 2022, 5, kug(6500, 1000, 2022), {{"KuGFiktivRV", 102.30}}},
+        {"Entgelt ueber der Grenze", 2022, 5, kug(7100, 1000, 2022), {{"KuGFiktivRV", 0}}},
+        // 2023: health ceiling 4,987.50; the trainee move does not change the cap.
+        {"Azubi unter der Grenze", 2023, 5, kug(600, 300, 2023, [](Abrechnung& a) {
+             a.personalGeladen = true;
+             a.P.TaetigkeitsschluesselB = QStringLiteral("0");
+         }),
+         {{"KuGFiktivKV", 43.80}, {"KuGFiktivPV", 9.15}}},
+        {"ohne Rentenversicherung", 2022, 5, kug(2000, 1000, 2022, [](Abrechnung& a) {
+             a.SVSchluessel = QStringLiteral("101");
+         }),
+         {{"KuGFiktivRV", 0}, {"KuGFiktivKV", 146.00}}},
+        {"2016 Zusatzbeitrag einmal zum AG", 2016, 5, kug(2000, 1000, 2016),
+         {{"KuGFiktivKV", 146.00}, {"KVZusatzBetragAG", 11.00}, {"KV AGAnteil", 292.00}}},
+        {"2014 mit durchschnittlichem Zusatzbeitrag", 2014, 5, kug(2000, 1000, 2014),
+         {{"KuGFiktivKV", 155.00}, {"KVZusatzBetragAG", 0}}},
+        {"Pflege-Code nicht 0", 2024, 5, kug(2000, 1000, 2024, [](Abrechnung& a) { a.J.PV = 1; }), {{"KuGFiktivPV", 0}}},
+        {"ohne KV-Satz nur Pflege", 2024, 5, kug(2000, 1000, 2024, [](Abrechnung& a) { a.KVSatzKasse = 0; }),
+         {{"KuGFiktivKV", 0}, {"KuGFiktivPV", 34.00}}},
+    });
+
+    // The employer's additional contribution on the fictive pay is added exactly once.
+    neu(2016, 5);
+    kug(2000, 1000, 2016)(a_);
+    rechnen();
+    rechnen();
+    EXPECT_EQ(a_.J.KVZusatzBetragAG, eur(11.00));
+    EXPECT_EQ(a_.J.KVAGAnteil, eur(292.00));
+}
+
+TEST_F(SozialversicherungTest, Kammerbeitrag)
+{
+    auto kammer = [](int nr, double kvBrutto, double steuerbar, bool euro = true) {
+        return brutto(kvBrutto, [=](Abrechnung& a) {
+            a.J.KammerNr = nr;
+            a.J.BruttoGesamt = eur(std::max(kvBrutto, steuerbar));
+            a.SteuerbaresBrutto = eur(steuerbar);
+            if (!euro)
+                konstanten::WaehrungAnwenden(a.K, a.K.Jahr, false);
+        });
+    };
+    pruefen({
+        {"Saarland auf das KV-Brutto", 2024, 5, kammer(1, 2491, 2491), {{"Kammerbeitrag", 3.7365}}},
+        {"Saarland ohne KV-Brutto", 2024, 5, kammer(1, 0, 1000), {{"Kammerbeitrag", 0}}},
+        {"Bremen knapp unter 250", 2024, 5, kammer(2, 0, 249.99), {{"Kammerbeitrag", 0}}},
+        {"Bremen ab 250", 2024, 5, kammer(2, 0, 250), {{"Kammerbeitrag", 0.375}}},
+        {"Bremen DM unter 500", 2001, 5, kammer(3, 0, 499.99, false), {{"Kammerbeitrag", 0}}},
+        {"Bremen DM 1000", 2001, 5, kammer(3, 0, 1000, false), {{"Kammerbeitrag", 1.50}}},
+        {"Kammer 4", 2024, 5, kammer(4, 2000, 2000), {{"Kammerbeitrag", 0}}},
+    });
+}
+
+// --- Minijob flat rates and the pension top-up ------------------------------------------------------
+
+Vorher minijob(double mg, const char* schluessel, Vorher weiter = {})
+{
+    return [=](Abrechnung& a) {
+        a.J.MinijobGesamtBrutto = eur(mg);
+        a.J.BruttoGesamt = eur(mg);
+        a.J.MinijobPauschalschluessel = QString::fromLatin1(schluessel);
+        a.SVSchluessel = QStringLiteral("000");
+        a.personalGeladen = true;
+        a.K.MinijobParameter.MinijobSatzU1 = 1.0f;
+        a.K.MinijobParameter.MinijobSatzU2 = 0.24f;
+        if (weiter)
+            weiter(a);
+    };
+}
+
+Vorher altesVerfahren(double pg, const char* schluessel)
+{
+    return [=](Abrechnung& a) {
+        a.J.PauschalGeringfuegig = eur(pg);
+        a.J.BruttoGesamt = eur(pg);
+        a.J.PauschalSchluessel = QString::fromLatin1(schluessel);
+        a.SVSchluessel = QStringLiteral("000");
+    };
+}
+
+TEST_F(SozialversicherungTest, MinijobPauschalenUndRVAufstockung)
+{
+    pruefen({
+        {"2019 mit Aufstockung", 2019, 5, minijob(450, "114"),
+         {{"Minijob KV", 58.50}, {"Minijob RV", 67.50}, {"Minijob RVAufstockung", 16.20}, {"AG-Pauschale SV", 126.00},
+          {"Netto Bezüge", -16.20}, {"Auszahlungsbetrag", 433.80}, {"Netto", 450}}},
+        {"unter der Mindestbemessungsgrundlage", 2019, 5, minijob(100, "104"),
+         {{"Minijob RV", 15.00}, {"Minijob RVAufstockung", 17.55}}},
+        {"halber Monat", 2019, 5, minijob(100, "104", [](Abrechnung& a) { a.J.SVTage = 15; }),
+         {{"Minijob RVAufstockung", 3.60}}},
+        {"mit Zusatzeinkommen", 2019, 5,
+         minijob(100, "104", [](Abrechnung& a) { a.P.GeringfuegigZusatzeinkommen = eur(100); }),
+         {{"Minijob RVAufstockung", 3.60}}},
+        {"Umlagen des Minijobs", 2019, 5, minijob(450, "114", [](Abrechnung& a) {
+             a.MinijobU1Pflicht = true;
+             a.MinijobU2Pflicht = true;
+             a.U1Pflicht = true;
+             a.SatzU1 = 1.6f;
+         }),
+         {{"Minijob U1Betrag", 4.50}, {"Minijob U2Betrag", 1.08}, {"Umlage1", 0}, {"Insolvenzgeldumlage", 0.27}}},
+        {"leerer Schluessel", 2019, 5, minijob(450, "", [](Abrechnung& a) { a.MinijobU1Pflicht = true; }),
+         {{"Minijob KV", 0}, {"Minijob RV", 0}, {"Minijob RVAufstockung", 0}, {"Minijob U1Betrag", 4.50}}},
+        {"ohne U1-Pflicht", 2019, 5, minijob(450, "114"), {{"Minijob U1Betrag", 0}, {"Umlage1", 0}}},
+        {"2002 altes Verfahren mit Aufstockung", 2002, 5, altesVerfahren(100, "0130"),
+         {{"Pauschal KV", 10.0}, {"Pauschal RV", 29.6050}, {"Pauschal RV-Aufstockung", 17.6050},
+          {"Netto Bezüge", -17.6050}}},
+        {"2002 altes Verfahren ohne Aufstockung", 2002, 5, altesVerfahren(325, "0010"),
+         {{"Pauschal RV", 39.0}, {"Pauschal RV-Aufstockung", 0}}},
+        {"April 2003 ohne Schluessel keine Warnung", 2003, 4, altesVerfahren(300, "0000"), {{"Pauschal RV", 0}}},
+    });
+}
+
+TEST_F(SozialversicherungTest, WarnungenBeiPauschalenDesFalschenVerfahrens)
+{
+    neu(2003, 4);
+    altesVerfahren(300, "0020")(a_);
+    dialoge_.antworte(dialoge::vbOK);
+    rechnen();
+    ASSERT_EQ(dialoge_.gezeigt().size(), 1);
+    EXPECT_EQ(dialoge_.gezeigt().back().text,
+              QStringLiteral("Achtung! Ab April 2003 sind die pauschalen SV-Beiträge\r"
+                             "nur noch über die neuen Minijob-Regelungen möglich!\r\r"
+                             "Sie sollten daher die Abrechnung auf diesen Sachverhalt anpassen\r"
+                             "und die neue Lohnart für Minijobs anwenden."));
+    EXPECT_EQ(a_.J.PauschalKV, Currency());
+    EXPECT_EQ(a_.J.PauschalRV, Currency());
+
+    neu(2003, 3);
+    minijob(300, "114", [](Abrechnung& a) {
+        a.U1Pflicht = true;
+        a.SatzU1 = 1.6f;
+    })(a_);
+    dialoge_.antworte(dialoge::vbOK);
+    rechnen();
+    ASSERT_EQ(dialoge_.gezeigt().size(), 2);
+    EXPECT_EQ(dialoge_.gezeigt().back().text,
+              QStringLiteral("Achtung! Vor April 2003 sind die pauschalen SV-Beiträge\r"
+                             "über die Minijob-Regelungen nicht möglich!\r\r"
+                             "Sie sollten daher die Abrechnung auf diesen Sachverhalt anpassen\r"
+                             "und die ältere Lohnart für solche pauschale Bezüge anwenden."));
+    EXPECT_EQ(dialoge_.gezeigt().back().titel, QStringLiteral("ZQ-Lohn"));
+    EXPECT_EQ(a_.J.MinijobKV, Currency());
+    // The ordinary levy stays as computed: without SV gross on the whole gross.
+    EXPECT_EQ(a_.J.Umlage1, eur(4.80));
+}
+
+// --- Deductions, net pay and payout -----------------------------------------------------------------
+
+TEST_F(SozialversicherungTest, AbzuegeNettoUndAuszahlung)
+{
+    pruefen({
+        {"nur Nettobezuege", 2024, 5, [](Abrechnung& a) { a.J.NettoBezuege = eur(50); },
+         {{"Abzüge", 0}, {"Netto", 0}, {"Auszahlungsbetrag", 50}}},
+        {"alle zehn Abzuege", 2024, 5, brutto(3000, [](Abrechnung& a) {
+             a.J.Lohnsteuer = eur(300);
+             a.J.Kirchensteuer = eur(20);
+             a.J.Solidaritaetszuschlag = eur(5);
+             a.SteuernEZ = eur(40);
+             a.J.KammerNr = 1;
+             a.J.NettoBezuege = eur(-25);
+         }),
+         // 325 taxes + 279 RV + 39 AV + 40 one-off taxes + 4.5 chamber fee.
+         {{"Abzüge", 687.5}, {"Netto", 2312.5}, {"Auszahlungsbetrag", 2287.5}}},
+        {"Abzuege ueber dem Brutto", 2024, 5, brutto(100, [](Abrechnung& a) { a.J.Lohnsteuer = eur(200); }),
+         {{"Netto", -110.60}, {"Auszahlungsbetrag", -110.60}}},
+    });
+}
+
+// --- Repeatability ----------------------------------------------------------------------------------
+
+// Every column of the run and the window values the step writes.
+std::vector<std::pair<QString, QVariant>> schnappschuss(const Abrechnung& a)
+{
+    std::vector<std::pair<QString, QVariant>> w;
+    for (const auto& s : abrechnung::LohnjournalSpalten()) {
+        QVariant v;
+        switch (s.typ) {
+        case abrechnung::SpaltenTyp::Geld: v = QVariant::fromValue((a.J.*s.geld).roh()); break;
+        case abrechnung::SpaltenTyp::Ganzzahl: v = s.ganz ? a.J.*s.ganz : a.J.*s.lang; break;
+        case abrechnung::SpaltenTyp::Boolean: v = a.J.*s.boolesch; break;
+        case abrechnung::SpaltenTyp::Single: v = a.J.*s.single; break;
+        case abrechnung::SpaltenTyp::Double: v = a.J.*s.doppelt; break;
+        case abrechnung::SpaltenTyp::Datum: v = a.J.*s.datum; break;
+        case abrechnung::SpaltenTyp::Text: v = a.J.*s.text; break;
+        }
+        w.emplace_back(QString::fromUtf16(s.name), v);
+    }
+    for (std::size_t i = 0; i < a.BruttoAnteile.size(); ++i)
+        w.emplace_back(QStringLiteral("MeldeBrutto%1").arg(i), QVariant::fromValue(a.BruttoAnteile[i].roh()));
+    w.emplace_back(QStringLiteral("Abzüge"), QVariant::fromValue(a.Abzuege.roh()));
+    w.emplace_back(QStringLiteral("AG-Pauschale"), QVariant::fromValue(a.MinijobPSV.roh()));
+    return w;
+}
+
+TEST_F(SozialversicherungTest, ZweiterLaufAendertNichts)
+{
+    const std::vector<Fall> laeufe = {
+        {"Uebergangsbereich mit Kindern, Kurzarbeit, Einmalzahlung, Kammer und Umlagen", 2023, 9,
+         kv(1500, 7.3f, 1.6, [](Abrechnung& a) {
+             pv(1500, kinder("01.01.2010;01.01.2012;01.01.2014"))(a);
+             a.J.NiedriglohnAnwenden = true;
+             a.J.EZSVBrutto = eur(300);
+             a.J.KuGFiktivEntgelt = eur(400);
+             a.J.EFZGFeiertagKurzarbeit = eur(50);
+             a.J.KammerNr = 1;
+             a.U1Pflicht = a.U2Pflicht = true;
+             a.SatzU1 = 1.6f;
+             a.SatzU2 = 0.44f;
+             a.J.PauschaleLSt = eur(30);
+             a.J.PauschaleLStANAbzug = eur(10);
+             a.KiStPauschalArt = 2;
+         }),
+         {}},
+        {"Minijob mit Aufstockung und altem Verfahren", 2019, 5, minijob(300, "114", [](Abrechnung& a) {
+             a.J.NettoBezuege = eur(20);
+             a.MinijobU1Pflicht = true;
+         }),
+         {}},
+        {"Azubi mit Kurzarbeit 2016", 2016, 5, azubi(300, [](Abrechnung& a) { a.J.KuGFiktivEntgelt = eur(200); }), {}},
+    };
+    for (const Fall& f : laeufe) {
+        SCOPED_TRACE(f.name);
+        neu(f.jahr, f.monat);
+        f.vorher(a_);
+        rechnen();
+        const auto einmal = schnappschuss(a_);
+        rechnen();
+        const auto zweimal = schnappschuss(a_);
+        ASSERT_EQ(einmal.size(), zweimal.size());
+        for (std::size_t i = 0; i < einmal.size(); ++i)
+            EXPECT_EQ(einmal[i].second, zweimal[i].second) << einmal[i].first.toStdString();
+    }
+}
+
+} // namespace
