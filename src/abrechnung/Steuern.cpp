@@ -2,6 +2,7 @@
 // period and of other payments, the health and care amounts the wage tax allowed for, and the
 // Minijob flat tax; it ends with the social-insurance step.
 #include "abrechnung/Abrechnung.h"
+#include "abrechnung/Sozialversicherung.h"
 #include "data/Mandant.h"
 #include "lohnsteuer/LohnsteuerBerechnung.h"
 #include "plattform/dialoge/Dialoge.h"
@@ -74,7 +75,9 @@ void Abrechnung::DatensatzFuellen(LohnsteuerDaten& d, int lzz, Currency re4, Cur
     d.JRE4ENT = (jahr == 2022 && EnergiepreispauschaleVorhanden) ? Currency::ausGanzzahl(30000) : Currency();
     d.PVA = 0;
     if (jahr >= 2024) {
-        const int k = J.PVKinderUnter25;
+        // The social-insurance step, which stores the count of children under 25, runs after the
+        // tax step; count them here too, or a new run would miss the reduction until recalculated.
+        const int k = personalGeladen ? PVKinderZaehlen(P.PVKinderGeburtsdaten, jahr, GewaehlterMonat) : J.PVKinderUnter25;
         d.PVA = k >= 5 ? 4 : (k >= 2 ? static_cast<lohnsteuer::Integer>(k - 1) : 0);
     }
 }

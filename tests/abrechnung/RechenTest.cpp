@@ -410,8 +410,13 @@ TEST_F(SteuerTest, LaufenderBezugJeZeitraumWieDieMaschine)
              a.J.BrLStLZZ2 = eur(4000); a.SVSchluessel = QStringLiteral("611");
              a.NachgewieseneANZahlungen = eur(40000); a.AGZuschussFreiwilligeKVPV = eur(20000); },
          [](const SteuerTest& t) { auto d = t.grund(2, 4000); d.PKV = 2; d.PKPV = eur(40000); return t.rechnen(d); }},
-        {"Kinder unter 25 mindern den Pflegesatz", [](Abrechnung& a) { a.J.BrLStLZZ2 = eur(4000); a.J.PVKinderUnter25 = 7; },
-         [](const SteuerTest& t) { auto d = t.grund(2, 4000); d.PVA = 4; return t.rechnen(d); }},
+        {"Kinder unter 25 mindern den Pflegesatz", [](Abrechnung& a) {
+             a.J.BrLStLZZ2 = eur(4000); a.J.PVKinderUnter25 = 7; a.KeinPVKinderzuschlag = true; },
+         [](const SteuerTest& t) { auto d = t.grund(2, 4000); d.PVZ = 0; d.PVA = 4; return t.rechnen(d); }},
+        {"Kinder aus den Geburtsdaten vor dem SV-Schritt", [](Abrechnung& a) {
+             a.J.BrLStLZZ2 = eur(4000); a.J.PVKinderUnter25 = 0; a.personalGeladen = true; a.KeinPVKinderzuschlag = true;
+             a.P.PVKinderGeburtsdaten = QStringLiteral("01.03.2005;15.08.2010;02.02.2030"); },
+         [](const SteuerTest& t) { auto d = t.grund(2, 4000); d.PVZ = 0; d.PVA = 1; return t.rechnen(d); }},
         {"Zusatzbeitrag und Alter", [](Abrechnung& a) {
              a.J.BrLStLZZ2 = eur(4000); a.KVZusatzSatz = 1.7; a.AltersgrenzeErreicht = true; a.AltersgrenzeJahr = 2024; },
          [](const SteuerTest& t) { auto d = t.grund(2, 4000); d.KVZ = 1.7; d.ALTER1 = -1; d.AJAHR = 2024; return t.rechnen(d); }},
@@ -425,6 +430,9 @@ TEST_F(SteuerTest, LaufenderBezugJeZeitraumWieDieMaschine)
         a_.KVZusatzSatz = 0;
         a_.AltersgrenzeErreicht = false;
         a_.AltersgrenzeJahr = 0;
+        a_.KeinPVKinderzuschlag = false;
+        a_.personalGeladen = false;
+        a_.P.PVKinderGeburtsdaten.clear();
         f.lauf(a_);
         a_.SteuernBerechnen();
         const Erwartet e = f.erwartet(*this);
