@@ -10,7 +10,8 @@
 namespace dialoge {
 
 namespace {
-QString programmTitel(const QString& titel) { return titel.isEmpty() ? QStringLiteral("ZQ-Lohn") : titel; }
+// A box that names no caption of its own carries the program title.
+QString programmTitel(const QString& titel) { return titel.isEmpty() ? QStringLiteral("ZQ-Lohn 27") : titel; }
 
 // "Name (*.a)|*.a|Alle (*.*)|*.*" becomes Qt's "Name (*.a);;Alle (*.*)".
 QString qtFilter(const QString& filter)

@@ -1,0 +1,34 @@
+#pragma once
+// The windows that commands open, by class name. A subsystem registers the factory of its window;
+// until it does, a placeholder window with the window's name, caption and input values stands in,
+// so that every command of the main window can already be chosen.
+#include "frame/Rahmen.h"
+
+#include <QDialog>
+#include <functional>
+
+namespace frame {
+
+// Creates the window for a call. A modal window must be a QDialog; any other becomes a work window
+// (an MDI child) of the main window.
+using FensterErzeuger = std::function<QWidget*(const FensterAufruf& aufruf, QWidget* eltern)>;
+void registriereFenster(const QString& name, FensterErzeuger erzeuger);
+// The registered factory's window, else a placeholder.
+QWidget* fensterErzeugen(const FensterAufruf& aufruf, QWidget* eltern);
+
+// The caption a window of this call carries.
+QString FensterTitel(const FensterAufruf& aufruf);
+
+// The stand-in: objectName is the class name, the caption the window's, and every input value is a
+// property of the same name (also listed in the window).
+class PlatzhalterFenster : public QDialog {
+    Q_OBJECT
+public:
+    PlatzhalterFenster(const FensterAufruf& aufruf, QWidget* eltern);
+    const QVariantMap& eingaben() const { return eingaben_; }
+
+private:
+    QVariantMap eingaben_;
+};
+
+} // namespace frame

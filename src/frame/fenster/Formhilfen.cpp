@@ -1,0 +1,222 @@
+#include "frame/fenster/Formhilfen.h"
+#include "frame/Fensterplatz.h"
+#include "frame/Programm.h"
+#include "frame/Rahmen.h"
+#include "plattform/dialoge/Dialoge.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTimer>
+#include <cmath>
+
+namespace frame {
+
+namespace {
+QPointer<QWidget> g_haupt;
+
+QWidget* rahmenVon(QWidget* form)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        return sub;
+    return form;
+}
+
+double dpi(QWidget* w)
+{
+    const QScreen* s = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return s ? s->logicalDotsPerInch() : 96.0;
+}
+
+int zustandVon(QWidget* w)
+{
+    if (w->isMinimized())
+        return 1;
+    if (w->isMaximized())
+        return 2;
+    return 0;
+}
+
+void zustandSetzen(QWidget* w, int zustand)
+{
+    if (zustand == 2)
+        w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    else if (zustand == 1)
+        w->setWindowState((w->windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+    else
+        w->setWindowState(w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+}
+
+// The rectangle a window is placed in: the MDI area for a work window, the main window otherwise.
+QRect bezugsRechteck(QWidget* rahmen)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(rahmen))
+        if (auto* area = sub->mdiArea())
+            return QRect(QPoint(0, 0), area->viewport()->size());
+    if (g_haupt)
+        return g_haupt->frameGeometry();
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        return s->availableGeometry();
+    return QRect(0, 0, 1024, 768);
+}
+
+QString text(const QVariant& v) { return v.isValid() ? v.toString() : QString(); }
+} // namespace
+
+void setzeHauptfensterWidget(QWidget* w) { g_haupt = w; }
+QWidget* hauptfensterWidget() { return g_haupt; }
+
+void FormPosition(QWidget* form, bool laden, bool nachCaption, int prozent, bool schmal, bool flach)
+{
+    if (!form)
+        return;
+    QWidget* w = rahmenVon(form);
+    const QString abschnitt = nachCaption ? form->windowTitle() : form->objectName();
+    const double d = dpi(w);
+    if (!laden) {
+        const QRect g = w->isWindow() ? w->geometry() : w->geometry();
+        const QRectF t(TwipsAusPixel(g.x(), d), TwipsAusPixel(g.y(), d), TwipsAusPixel(g.width(), d), TwipsAusPixel(g.height(), d));
+        PlatzSchreiben(abschnitt, zustandVon(w), t);
+        return;
+    }
+    const GespeicherterPlatz p = PlatzLesen(abschnitt);
+    if (!p.zustand.isEmpty() && prozent <= 0) {
+        const int zustand = FensterZustandAusText(p.zustand);
+        if (!p.position.isEmpty())
+            if (const auto r = PositionAusText(p.position))
+                w->setGeometry(QRect(qRound(PixelAusTwips(r->left(), d)), qRound(PixelAusTwips(r->top(), d)),
+                                     qRound(PixelAusTwips(r->width(), d)), qRound(PixelAusTwips(r->height(), d))));
+        zustandSetzen(w, zustand);
+        return;
+    }
+    const QRect bezug = bezugsRechteck(w);
+    QSize groesse = w->size();
+    if (prozent > 0) {
+        const QSizeF s = ProzentGroesse(QSizeF(bezug.size()), prozent, schmal, flach);
+        groesse = QSize(qRound(s.width()), qRound(s.height()));
+        w->resize(groesse);
+    }
+    const QPointF ecke = ZentriertUeber(QRectF(bezug), QSizeF(groesse));
+    w->move(qRound(ecke.x()), qRound(ecke.y()));
+}
+
+void SchriftAnwenden(QWidget* form)
+{
+    if (!form)
+        return;
+    const Programm& p = programm();
+    if (p.opt.VariableSchriften) {
+        QFont f(p.ProgrammSchrift.name);
+        f.setPointSizeF(p.ProgrammSchrift.groesse);
+        f.setBold(p.ProgrammSchrift.fett);
+        const double beschriftung = p.ProgrammSchrift.groesse * 0.9f;
+        form->setFont(f);
+        for (QWidget* c : form->findChildren<QWidget*>()) {
+            c->setFont(f);
+            if (auto* grid = qobject_cast<QAbstractItemView*>(c)) {
+                if (auto* tv = grid->findChild<QHeaderView*>())
+                    tv->setFont(f);
+            } else if (qobject_cast<QLabel*>(c) && p.opt.FeldbeschriftunginKlein) {
+                QFont k = f;
+                k.setPointSizeF(beschriftung);
+                c->setFont(k);
+            }
+        }
+    }
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        if (p.opt.KindFensterStatus != -1)
+            sub->setWindowState(sub->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+}
+
+void FeldFokus(QWidget* feld, const QString& beschreibung)
+{
+    if (!feld)
+        return;
+    QString t = text(feld->property("Tag"));
+    if (t.isEmpty())
+        t = text(feld->property("DataField"));
+    if (t.isEmpty())
+        t = beschreibung;
+    if (!t.isEmpty() && rahmen())
+        rahmen()->hilfe(QStringLiteral("Eingabefeld ") + t);
+    if (auto* le = qobject_cast<QLineEdit*>(feld))
+        le->setSelection(0, static_cast<int>(le->text().size()));
+}
+
+QString BereichsFehlerText(const QString& tag, const QString& dataField, const QString& eingabe, const QString& art,
+                           const QString& minimum, const QString& maximum)
+{
+    const QString CR = QStringLiteral("\r");
+    QString s = QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!") + CR + CR;
+    if (!tag.isEmpty())
+        s += QStringLiteral("Eingabefeld: ") + tag;
+    else if (!dataField.isEmpty())
+        s += QStringLiteral("Eingabefeld: ") + dataField;
+    s += CR + QStringLiteral("Ihre Eingabe: ") + eingabe + CR + CR;
+    if (!art.isEmpty())
+        s += QStringLiteral("Minimalwert: ") + minimum + CR + QStringLiteral("Maximalwert: ") + maximum;
+    s += CR + CR + QStringLiteral("Der Minimalwert wird daher eingesetzt! Bitte die Eingabe prüfen");
+    return s;
+}
+
+void BereichsFehler(QWidget* feld)
+{
+    if (!feld)
+        return;
+    const QLocale l;
+    QString art, minimum, maximum, eingabe;
+    if (auto* r = qobject_cast<QDoubleSpinBox*>(feld)) {
+        art = QStringLiteral("real");
+        minimum = l.toString(r->minimum());
+        maximum = l.toString(r->maximum());
+        eingabe = r->cleanText();
+        r->setValue(r->minimum());
+    } else if (auto* i = qobject_cast<QSpinBox*>(feld)) {
+        art = QStringLiteral("int");
+        minimum = l.toString(i->minimum());
+        maximum = l.toString(i->maximum());
+        eingabe = i->cleanText();
+        i->setValue(i->minimum());
+    } else {
+        eingabe = text(feld->property("Value"));
+        if (feld->property("MinReal").isValid()) {
+            art = QStringLiteral("real");
+            minimum = l.toString(feld->property("MinReal").toDouble());
+            maximum = l.toString(feld->property("MaxReal").toDouble());
+            feld->setProperty("Value", feld->property("MinReal"));
+        } else if (feld->property("Min").isValid()) {
+            art = QStringLiteral("int");
+            minimum = l.toString(feld->property("Min").toLongLong());
+            maximum = l.toString(feld->property("Max").toLongLong());
+            feld->setProperty("Value", feld->property("Min"));
+        }
+    }
+    dialoge::MsgBox(BereichsFehlerText(text(feld->property("Tag")), text(feld->property("DataField")), eingabe, art, minimum, maximum),
+                    dialoge::vbNurOK);
+    feld->setFocus();
+}
+
+int NaechstesFeld()
+{
+    QTimer::singleShot(0, qApp, [] {
+        if (QWidget* w = QApplication::focusWidget()) {
+            QKeyEvent druck(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QKeyEvent los(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(w, &druck);
+            QApplication::sendEvent(w, &los);
+        }
+    });
+    return 0;
+}
+
+} // namespace frame

@@ -1,0 +1,195 @@
+// Start-up as a user starts the program, and the settings written at its end.
+#include "../TestMandanten.h"
+#include "frame/Fensterplatz.h"
+#include "frame/Programm.h"
+#include "frame/fenster/HauptFenster.h"
+#include "frame/fenster/Start.h"
+#include "plattform/registry/Registry.h"
+#include "plattform/steuerelemente/SchluesselLeiste.h"
+
+#include <QLabel>
+#include <QLockFile>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+
+namespace {
+
+QString einstellung(const QString& name)
+{
+    return registry::GetSetting(registry::App, frame::AbschnittFenster, name, QStringLiteral("<fehlt>"));
+}
+
+class Start : public testmandanten::MitMandanten {
+protected:
+    void TearDown() override
+    {
+        if (erg_.fenster)
+            erg_.fenster->ohneEndbehandlung();
+        erg_.fenster.reset();
+        testmandanten::MitMandanten::TearDown();
+    }
+    frame::StartErgebnis hochfahren(const QString& kommandozeile = QString())
+    {
+        frame::StartOptionen o;
+        o.kommandozeile = kommandozeile;
+        o.programmPfad = programm_;
+        o.splash = true;
+        o.umgebung = &umgebung_;
+        return frame::Hochfahren(o, m_);
+    }
+    frame::StartErgebnis erg_;
+};
+
+TEST_F(Start, ErsterStartLegtMandantNullImProgrammordnerAnUndZeigtDasHauptfenster)
+{
+    dialoge_.antworte(dialoge::vbOK);   // the new client is reported
+    erg_ = hochfahren();
+    ASSERT_TRUE(erg_.fenster);
+    EXPECT_FALSE(erg_.beenden);
+    EXPECT_EQ(erg_.mandant, frame::StartMandant::Offen);
+    ASSERT_EQ(dialoge_.gezeigt().size(), 1u);
+    EXPECT_TRUE(dialoge_.gezeigt()[0].text.startsWith(QStringLiteral("Der neue Mandant mit der Nr: 0 wurde angelegt!")));
+
+    EXPECT_TRUE(m_.offen());
+    EXPECT_EQ(m_.MandantNr, 0);
+    EXPECT_EQ(m_.DatenPfad, programm_ + QLatin1Char('/'));
+    EXPECT_EQ(einstellung(QStringLiteral("Datenlaufwerk")), programm_ + QLatin1Char('/'));
+    EXPECT_TRUE(QFile::exists(programm_ + QStringLiteral("/DUDE000.MDB")));
+
+    frame::HauptFenster& h = *erg_.fenster;
+    EXPECT_EQ(h.windowTitle(), QStringLiteral("ZQ-Lohn 27"));
+    EXPECT_TRUE(h.isVisible());
+    const QRect schirm = h.screen()->geometry();
+    EXPECT_NEAR(h.width(), schirm.width() * 0.8, 2);
+    EXPECT_NEAR(h.height(), schirm.height() * 0.8, 2);
+    EXPECT_NEAR(h.x(), (schirm.width() - h.width()) / 2, 2);
+
+    QStringList menues;
+    for (QAction* a : h.menuBar()->actions())
+        menues << a->text();
+    EXPECT_EQ(menues, (QStringList{QStringLiteral("&Datei"), QStringLiteral("&Stammdaten"), QStringLiteral("&Abrechnung"),
+                                   QStringLiteral("&Listen"), QStringLiteral("Fenster"), QStringLiteral("?")}));
+
+    EXPECT_TRUE(h.leisteSichtbar());
+    const QStringList tasten = h.leiste()->schluessel();
+    ASSERT_EQ(tasten.size(), 20);
+    EXPECT_EQ(tasten.first(), QStringLiteral("Personal"));
+    EXPECT_EQ(tasten.last(), QStringLiteral("ELStAM"));
+    QAction* abrechnung = h.leiste()->knopf(QStringLiteral("Abrechnung"));
+    EXPECT_EQ(abrechnung->text(), QStringLiteral("Abrechg"));
+    EXPECT_EQ(abrechnung->toolTip(), QStringLiteral("Abrechnungen bearbeiten"));
+    EXPECT_FALSE(abrechnung->icon().isNull());
+    EXPECT_TRUE(h.leiste()->knopfSichtbar(QStringLiteral("Schrift")));
+
+    EXPECT_TRUE(h.statusSichtbar());
+    EXPECT_EQ(h.panel(1)->text(), QStringLiteral("Bereit"));
+    EXPECT_EQ(h.panel(2)->text(), QStringLiteral("Mär - 2024"));
+    EXPECT_EQ(h.panel(2)->toolTip(), QStringLiteral("Abrechnungsmonat/Jahr"));
+    EXPECT_EQ(h.panel(3)->text(), QStringLiteral("0"));
+    EXPECT_EQ(h.panel(3)->toolTip(), QStringLiteral("Mandant-Nr: 0  Datenbank: ") + m_.MandantDatei);
+    EXPECT_EQ(h.panel(4)->text(), QStringLiteral("Neuer Mandant 0"));
+    EXPECT_EQ(h.panel(5)->text(), QStringLiteral("EUR"));
+    EXPECT_EQ(h.panel(5)->toolTip(), QStringLiteral("Eingestellte Währung"));
+    EXPECT_TRUE(h.druckJobOffen());
+    EXPECT_EQ(h.druckJobOption(135), -1);
+    EXPECT_EQ(h.druckJobOption(70), 1252);
+}
+
+TEST_F(Start, EinstellungenDesEndesGeltenBeimNaechstenStart)
+{
+    testmandanten::MandantVorbereiten(programm_, daten_, 4);
+    registry::SaveSetting(registry::App, frame::AbschnittFenster, QStringLiteral("Aktiver Mandant"), QStringLiteral("4"));
+    registry::SaveSetting(registry::App, frame::AbschnittFenster, QStringLiteral("Datenlaufwerk"), daten_ + QLatin1Char('/'));
+    erg_ = hochfahren();
+    ASSERT_TRUE(erg_.fenster);
+    EXPECT_EQ(m_.MandantNr, 4);
+    frame::HauptFenster& h = *erg_.fenster;
+    frame::programm().opt.Funktionsleiste = false;
+    frame::programm().opt.TabellenOhneZebramuster = true;
+    frame::programm().ProgrammSchrift.groesse = 12;
+    h.optionenAnwenden();
+    h.setGeometry(100, 80, 640, 480);
+    h.close();
+    EXPECT_FALSE(m_.offen());
+    EXPECT_EQ(einstellung(QStringLiteral("Funktionsleiste")), QStringLiteral("False"));
+    EXPECT_EQ(einstellung(QStringLiteral("Statuszeile")), QStringLiteral("True"));
+    EXPECT_EQ(einstellung(QStringLiteral("TabellenOhneZebramuster")), QStringLiteral("True"));
+    EXPECT_EQ(einstellung(QStringLiteral("Schriftpoint")), QStringLiteral("12"));
+    EXPECT_EQ(einstellung(QStringLiteral("Aktiver Mandant")), QStringLiteral("4"));
+    EXPECT_EQ(einstellung(QStringLiteral("State")), QStringLiteral("0"));
+    EXPECT_EQ(einstellung(QStringLiteral("Width")), QString::number(qRound(frame::TwipsAusPixel(640, h.screen()->logicalDotsPerInch()))));
+    erg_.fenster.reset();
+
+    frame::programm() = frame::Programm{};
+    erg_ = hochfahren();
+    ASSERT_TRUE(erg_.fenster);
+    EXPECT_EQ(m_.MandantNr, 4);
+    EXPECT_FALSE(erg_.fenster->leisteSichtbar());
+    EXPECT_TRUE(frame::programm().opt.TabellenOhneZebramuster);
+    EXPECT_EQ(frame::programm().ProgrammSchrift.groesse, 12);
+    EXPECT_EQ(erg_.fenster->geometry(), QRect(100, 80, 640, 480));
+}
+
+TEST_F(Start, MaximiertBeendetStartetMaximiert)
+{
+    testmandanten::MandantVorbereiten(programm_, daten_, 0);
+    registry::SaveSetting(registry::App, frame::AbschnittFenster, QStringLiteral("Datenlaufwerk"), daten_ + QLatin1Char('/'));
+    registry::SaveSetting(registry::App, frame::AbschnittFenster, QStringLiteral("State"), QStringLiteral("2"));
+    erg_ = hochfahren();
+    ASSERT_TRUE(erg_.fenster);
+    EXPECT_TRUE(erg_.fenster->isMaximized());
+    erg_.fenster->close();
+    EXPECT_EQ(einstellung(QStringLiteral("State")), QStringLiteral("2"));
+    EXPECT_EQ(einstellung(QStringLiteral("Top")), QStringLiteral("<fehlt>"));
+}
+
+TEST_F(Start, DLWOrdnerOhneDateienWirdGemeldet)
+{
+    testmandanten::MandantVorbereiten(programm_, daten_, 0);
+    registry::SaveSetting(registry::App, frame::AbschnittFenster, QStringLiteral("Datenlaufwerk"), daten_ + QLatin1Char('/'));
+    const QString leer = ordner() + QStringLiteral("/leer");
+    QDir().mkpath(leer);
+    dialoge_.antworte(dialoge::vbOK);
+    erg_ = hochfahren(QStringLiteral("/DLW:") + leer);
+    EXPECT_EQ(dialoge_.texte(), QStringList{QStringLiteral("Der Aufrufparameter DLW zeigt auf ein nicht vorhandenes Verzeichnis.")});
+    EXPECT_EQ(m_.DatenPfad, daten_ + QLatin1Char('/'));
+    EXPECT_TRUE(m_.offen());
+}
+
+TEST_F(Start, NeinZuWeiterenMandantenBeendetOhneZuSpeichern)
+{
+    testmandanten::MandantVorbereiten(programm_, daten_, 0, QStringLiteral("null"));
+    testmandanten::MandantVorbereiten(programm_, daten_, 1, QStringLiteral("eins"));
+    registry::SaveSetting(registry::App, frame::AbschnittFenster, QStringLiteral("Datenlaufwerk"), daten_ + QLatin1Char('/'));
+    frame::StartOptionen o;
+    o.programmPfad = programm_;
+    o.splash = false;
+    // Every client password is refused.
+    o.umgebung = &umgebung_;
+    umgebung_.antwort = [](int) { return false; };
+    dialoge_.antworte(dialoge::vbNein);
+    erg_ = frame::Hochfahren(o, m_);
+    EXPECT_TRUE(erg_.beenden);
+    EXPECT_EQ(erg_.mandant, frame::StartMandant::SofortBeenden);
+    EXPECT_EQ(einstellung(QStringLiteral("State")), QStringLiteral("<fehlt>"));
+}
+
+TEST(ZweiteInstanz, WirdAbgewiesen)
+{
+    dialoge::SkriptDialoge d;
+    dialoge::DialogDienst* vorher = dialoge::setzeDienst(&d);
+    QTemporaryDir tmp;
+    const QString sperre = tmp.path() + QStringLiteral("/zqlohn.lock");
+    auto erste = frame::EinzelInstanzSichern(sperre);
+    ASSERT_TRUE(erste);
+    EXPECT_TRUE(d.gezeigt().empty());
+    d.antworte(dialoge::vbOK);
+    EXPECT_FALSE(frame::EinzelInstanzSichern(sperre));
+    EXPECT_EQ(d.texte(), QStringList{frame::ZweiteInstanzText});
+    erste.reset();
+    EXPECT_TRUE(frame::EinzelInstanzSichern(sperre));
+    dialoge::setzeDienst(vorher);
+}
+
+} // namespace
