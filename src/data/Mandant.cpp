@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include "frame/hilfen/Texte.h"
+
 #include <array>
 #include <cmath>
 
@@ -36,67 +38,6 @@ QString ohneBlanks(const QString& s)
     while (e > a && s.at(e - 1) == QLatin1Char(' '))
         --e;
     return s.mid(a, e - a);
-}
-
-// A value bounded to [unten, oben]; Null gives the lower bound, a value that is no number 0.
-int begrenzen(const dao::Wert& w, int unten, int oben)
-{
-    if (w.isNull() || !w.isValid())
-        return unten;
-    bool ok = false;
-    double d = w.toDouble(&ok);
-    if (!ok)
-        d = 0;
-    // Whole numbers round half to even, as the run time converts them.
-    const double r = std::nearbyint(d);
-    if (r < unten)
-        return unten;
-    if (r > oben)
-        return oben;
-    return static_cast<int>(r);
-}
-
-QString monatKurz(int monat)
-{
-    static const char* namen[] = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
-    return monat >= 1 && monat <= 12 ? QString::fromUtf8(namen[monat - 1]) : QString();
-}
-
-// The key after a given one: a number plus one; a text counted up in its last character with
-// carry to the left; Null and the empty text stay as they are.
-QVariant naechsterWert(const QVariant& wert)
-{
-    if (wert.isNull() || !wert.isValid())
-        return wert;
-    if (wert.typeId() == QMetaType::QDate || wert.typeId() == QMetaType::QDateTime)
-        return wert;
-    const QString text = wert.toString();
-    if (text.isEmpty())
-        return wert;
-    bool ok = false;
-    const double zahl = ohneBlanks(text).toDouble(&ok);
-    if (ok)
-        return QVariant(zahl + 1.0);
-    static const QString ueberspringen = QStringLiteral(" -/.,+;:_#");
-    QString neu = text;
-    for (int pos = neu.size() - 1; pos >= 0; --pos) {
-        const QChar c = neu.at(pos);
-        if (ueberspringen.contains(c))
-            continue;
-        QChar n;
-        if (c.isDigit() && c.digitValue() >= 0 && c.digitValue() < 9 && c.unicode() < 128)
-            n = QChar(c.unicode() + 1);
-        else if (c == QLatin1Char('9'))
-            n = QLatin1Char('0');
-        else if (c.unicode() >= u'z')
-            n = QLatin1Char('0');
-        else
-            n = QChar(c.unicode() + 1);
-        neu[pos] = n;
-        if (neu > text)
-            break;
-    }
-    return QVariant(neu);
 }
 
 // Sizes as "###,###,###,###,###": grouped by the locale, nothing for 0.
@@ -299,9 +240,9 @@ bool Mandant::MandantOeffnen(bool& Ok)
     FirmenKrankenkasseNr = 0;
     BetriebsNrUVTraeger.clear();
     InsolvenzgeldUmlageBefreit = false;
-    einzeln([&] { AbrMonat = begrenzen(mrs["Aktueller Abrechnungsmonat"].Value(), 1, 12); });
-    einzeln([&] { AbrJahr = begrenzen(mrs["Aktuelles Abrechnungsjahr"].Value(), 1997, 2100); });
-    einzeln([&] { MandantBundesland = begrenzen(mrs["Bundesland"].Value(), 1, 17); });
+    einzeln([&] { AbrMonat = hilfen::Begrenzen(mrs["Aktueller Abrechnungsmonat"].Value(), 1, 12); });
+    einzeln([&] { AbrJahr = hilfen::Begrenzen(mrs["Aktuelles Abrechnungsjahr"].Value(), 1997, 2100); });
+    einzeln([&] { MandantBundesland = hilfen::Begrenzen(mrs["Bundesland"].Value(), 1, 17); });
     einzeln([&] { FirmenKrankenkasseNr = mrs["Krankenkassen-Nr"].alsLong(); });
     AkkordAusblenden = registry::LiesBool(EinstellungLesen(QStringLiteral("AkkordAusblenden"), QStringLiteral("0")));
     MonatsStatus = EinstellungLesen(QStringLiteral("AbgeschlosseneMonate") + QString::number(AbrJahr))
@@ -332,7 +273,7 @@ bool Mandant::MandantOeffnen(bool& Ok)
     einzeln([&] { u.JahresParameterSetzen(*this, true); });
 
     einzeln([&] {
-        u.StatusPanel(2, monatKurz(AbrMonat) + QStringLiteral(" - ") + QString::number(AbrJahr), QString());
+        u.StatusPanel(2, hilfen::Monatsname(AbrMonat, false) + QStringLiteral(" - ") + QString::number(AbrJahr), QString());
         const QString tip = QStringLiteral("Mandant-Nr: ") + QString::number(MandantNr) + QStringLiteral("  Datenbank: ")
                             + MandantDatei;
         u.StatusPanel(3, QString::number(MandantNr), tip);
@@ -499,7 +440,7 @@ QVariant Mandant::NaechsteNr(int TabellenIndex)
     }
     if (kandidat.isNull() || !kandidat.isValid())
         kandidat = QStringLiteral("0");
-    return naechsterWert(kandidat);
+    return hilfen::NaechsterWert(kandidat);
 }
 
 // ---- Creating ----
