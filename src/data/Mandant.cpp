@@ -16,7 +16,6 @@
 #include "frame/hilfen/Texte.h"
 
 #include <array>
-#include <cmath>
 
 namespace data {
 
