@@ -1,0 +1,315 @@
+// The plausibility check of a period's pay runs: wage lines against runs, runs against accounts.
+#include "abrechnung/Pruefung.h"
+
+#include "abrechnung/VerbuchenZuordnung.h"
+#include "frame/hilfen/Texte.h"
+#include "plattform/dao/Dao.h"
+
+#include <array>
+
+namespace abrechnung {
+
+using basis::Currency;
+
+QStringList PruefungZeitraeume()
+{
+    QStringList l;
+    for (int n = 1; n <= 17; ++n)
+        l << hilfen::Monatsname(n, true);
+    return l;
+}
+
+QString PruefungJahrText(int abrJahr)
+{
+    return QStringLiteral("Geprüft wird das aktuelle Abrechnungsjahr: ") + QLatin1Char(' ') + QString::number(abrJahr);
+}
+
+namespace {
+
+// The compared sums, account field and run field, pairs of the posting's mapping. Kammerbeitrag,
+// SV-Tage, Dienstwagen and the Minijob, Gleitzone and short-time work fields are not compared.
+constexpr std::array<KontoZuordnung, 48> Paare{{
+    {u"Lohnsteuer", u"Lohnsteuer"},
+    {u"Kirchensteuer", u"Kirchensteuer"},
+    {u"KiSt Ehegattenanteil", u"KiSt Ehegattenanteil"},
+    {u"Solidaritätszuschlag", u"Solidaritätszuschlag"},
+    {u"Krankenversicherung", u"Krankenversicherung"},
+    {u"Rentenversicherung", u"Rentenversicherung"},
+    {u"Arbeitslosenversicherung", u"Arbeitslosenversicherung"},
+    {u"Pflegeversicherung", u"Pflegeversicherung"},
+    {u"Akkordbetrag", u"Akkordbetrag"},
+    {u"Akkordstunden", u"Akkordstunden"},
+    {u"Urlaubstage", u"Urlaub genommen"},
+    {u"Kindergeld", u"Kindergeld"},
+    {u"VWL", u"VWL"},
+    {u"VWL AGAnteil", u"VWL AGAnteil"},
+    {u"KV AGAnteil", u"KV AGAnteil"},
+    {u"RV AGAnteil", u"RV AGAnteil"},
+    {u"AV AGAnteil", u"AV AGAnteil"},
+    {u"PV AGAnteil", u"PflegeversicherungAGAnteil"},
+    {u"KVPV-Brutto", u"Brutto KV"},
+    {u"RVAV-Brutto", u"Brutto SV"},
+    {u"Gesamt-Brutto", u"Brutto Gesamt"},
+    {u"LSt-Brutto", u"Brutto LSt"},
+    {u"Netto Bezüge", u"Netto Bezüge"},
+    {u"Auszahlung", u"Auszahlungsbetrag"},
+    {u"Pauschale LSt", u"Pauschale LSt"},
+    {u"Pauschale KiSt", u"Pauschale KiSt"},
+    {u"Pauschale SolZ", u"Pauschale SolZ"},
+    {u"Steuerfreie AG-Leistungen Fahrten", u"Steuerfreie AG-Leistungen Fahrten"},
+    {u"Pauschale AG-Leistungen Fahrten", u"Pauschale AG-Leistungen Fahrten"},
+    {u"Steuerfreie AG-Zuschüsse freiwillige KVPV", u"Steuerfreie AG-Zuschüsse freiwillige KVPV"},
+    {u"Steuerfreie AG-Leistungen Doppelter Haushalt", u"Steuerfreie AG-Leistungen Doppelter Haushalt"},
+    {u"Steuerfreie AG-Leistungen Auswärtstätigkeit", u"Steuerfreie AG-Leistungen Auswärtstätigkeit"},
+    {u"Pauschale AG-Leistungen Verpflegung", u"Pauschale AG-Leistungen Verpflegung"},
+    {u"Kurzarbeitergeld", u"Kurzarbeitergeld"},
+    {u"Direktversicherung", u"Direktversicherung"},
+    {u"Gesamtbeitrag freiwillige KV", u"Gesamtbeitrag freiwillige KV"},
+    {u"Gesamtbeitrag freiwillige PV", u"Gesamtbeitrag freiwillige PV"},
+    {u"Umlage1", u"Umlage1"},
+    {u"Umlage2", u"Umlage2"},
+    {u"Pauschale Steuern AN-Abzug", u"Pauschale Steuern AN-Abzug"},
+    {u"EZ Brutto", u"EZ Brutto"},
+    {u"EZ LSt", u"EZ LSt"},
+    {u"EZ KiSt", u"EZ KiSt"},
+    {u"EZ SolZ", u"EZ SolZ"},
+    {u"Pauschal Geringfügig", u"Pauschal Geringfügig"},
+    {u"Pauschal KV", u"Pauschal KV"},
+    {u"Pauschal RV", u"Pauschal RV"},
+    {u"Pauschal RV-Aufstockung", u"Pauschal RV-Aufstockung"},
+}};
+constexpr std::size_t PaarPauschalGeringfuegig = 44;
+constexpr std::size_t PaarPauschalRVAufstockung = 47;
+
+// The month condition of the period for the runs and for the account rows. The year takes every
+// month of the runs but leaves out the accounts' carried-forward row of month 0.
+struct Bedingung {
+    QString journal;
+    QString konto;
+};
+
+Bedingung bedingung(int zeitraum)
+{
+    if (zeitraum >= 0 && zeitraum <= 11) {
+        const QString m = QString::number(zeitraum + 1);
+        return {QStringLiteral(" AND Abrechnungsmonat = ") + m, QStringLiteral(" AND Monat = ") + m};
+    }
+    if (zeitraum >= 12 && zeitraum <= 15) {
+        const QString von = QString::number((zeitraum - 12) * 3 + 1);
+        const QString bis = QString::number((zeitraum - 12) * 3 + 3);
+        return {QStringLiteral(" AND Abrechnungsmonat >= %1 AND Abrechnungsmonat <= %2").arg(von, bis),
+                QStringLiteral(" AND Monat >= %1 AND Monat <= %2").arg(von, bis)};
+    }
+    return {QString(), QStringLiteral(" AND Monat > 0")};
+}
+
+// The character at position pos (from 1) of a key; none when the key is shorter.
+QChar zeichen(const QString& s, int pos) { return s.size() >= pos ? s.at(pos - 1) : QChar(); }
+
+QString fehlerText(const basis::Fehler& f, const char* wobei)
+{
+    return QStringLiteral(" Fehler ") + f.beschreibung() + QLatin1Char(' ') + QString::fromUtf8(wobei);
+}
+
+class Pruefer {
+public:
+    Pruefer(dao::Database& db, int abrJahr, int zeitraum, const PruefungFortschritt& f)
+        : db_(db), jahr_(abrJahr), b_(bedingung(zeitraum)), fortschritt_(f)
+    {
+    }
+
+    PruefungErgebnis pruefen()
+    {
+        melden(1, 0);
+        melden(2, 0);
+        PruefungErgebnis e;
+        e.Einzelabrechnungen = einzelabrechnungen();
+        e.LohnkontenVerbuchung = lohnkonten();
+        melden(1, 0);
+        melden(2, 0);
+        return e;
+    }
+
+private:
+    void melden(int panel, int prozent)
+    {
+        if (fortschritt_)
+            fortschritt_(panel, prozent);
+    }
+
+    // The sums of a run's wage lines, compared with the run's own fields. True when they disagree.
+    bool laufFalsch(const dao::Wert& lfdNr, const QString& pSchluessel, const QString& mSchluessel, Currency svSoll,
+                    Currency steuerSoll, Currency nettoSoll, Currency pauschalGeringfuegig, Currency pauschalRVAufstockung,
+                    Currency minijobGesamtBrutto, Currency minijobRVAufstockung)
+    {
+        Currency sv, steuer, netto;
+        dao::Recordset zeilen = db_.OpenRecordset(QStringLiteral("SELECT * FROM Lohnzeilen WHERE JournalLfdNr = ?"),
+                                                  dao::Parameter{lfdNr}, dao::dbOpenSnapshot, dao::dbReadOnly);
+        if (zeilen.RecordCount() > 0) {
+            const dao::Field betrag = zeilen[QStringLiteral("Betrag")];
+            const dao::Field art = zeilen[QStringLiteral("Art")];
+            const dao::Field svPflicht = zeilen[QStringLiteral("Sozialversicherungspflicht")];
+            const dao::Field lstPflicht = zeilen[QStringLiteral("Lohnsteuerpflicht")];
+            for (zeilen.MoveFirst(); !zeilen.Eof(); zeilen.MoveNext()) {
+                Currency b = betrag.alsCurrency();
+                if (!art.istNull() && !art.alsBool())
+                    b = -b;
+                if (svPflicht.alsBool())
+                    sv += b;
+                // The codes are compared as written: "l" is no wage-tax code.
+                const QString code = lstPflicht.alsText();
+                if (code == u"L" || code == u"S")
+                    steuer += b;
+                else if (code == u"N")
+                    netto += b;
+                else if ((code == u"p" || code == u"P") && zeichen(pSchluessel, 1) == u'2')
+                    steuer += b;
+                else if (code == u"M" && zeichen(mSchluessel, 1) == u'2')
+                    steuer += b;
+            }
+        }
+        zeilen.Close();
+
+        bool falsch = sv != svSoll;
+        falsch = steuer != steuerSoll || falsch;
+        if (netto != nettoSoll) {
+            // The employee's pension top-ups of a marginal employment are deducted after net pay.
+            const QChar p3 = zeichen(pSchluessel, 3);
+            if (pauschalGeringfuegig > Currency() && (p3 == u'3' || p3 == u'4'))
+                netto -= pauschalRVAufstockung;
+            const QChar m3 = zeichen(mSchluessel, 3);
+            if (minijobGesamtBrutto > Currency() && (m3 == u'3' || m3 == u'4'))
+                netto -= minijobRVAufstockung;
+            falsch = netto != nettoSoll || falsch;
+        }
+        return falsch;
+    }
+
+    // Check 1: every run of the period against its wage lines; the first faulty run is named and
+    // ends the check.
+    QString einzelabrechnungen()
+    {
+        QString text = QStringLiteral("Einzelabrechnungen: ");
+        try {
+            dao::Recordset runs = db_.OpenRecordset(QStringLiteral("SELECT * FROM Lohnjournal WHERE Abrechnungsjahr = ?")
+                                                        + b_.journal + QStringLiteral(" ORDER BY PersonalNr"),
+                                                    dao::Parameter{jahr_}, dao::dbOpenSnapshot, dao::dbReadOnly);
+            const long n = runs.RecordCount();
+            if (n == 0)
+                return QStringLiteral("Einzelabrechnungen: sind keine vorhanden");
+            text += QString::number(n);
+
+            const dao::Field lfdNr = runs[QStringLiteral("LfdNr")];
+            const dao::Field personalNr = runs[QStringLiteral("PersonalNr")];
+            const dao::Field monat = runs[QStringLiteral("Abrechnungsmonat")];
+            const dao::Field pauschalSchluessel = runs[QStringLiteral("Pauschalschlüssel")];
+            const dao::Field minijobSchluessel = runs[QStringLiteral("Minijob Pauschalschlüssel")];
+            const dao::Field svRechenwert = runs[QStringLiteral("BruttoSVRechenwert")];
+            const dao::Field ezSVBrutto = runs[QStringLiteral("EZ SV Brutto")];
+            const dao::Field bruttoLSt = runs[QStringLiteral("Brutto LSt")];
+            const dao::Field nettoBezuege = runs[QStringLiteral("Netto Bezüge")];
+            const dao::Field pauschalGeringfuegig = runs[QStringLiteral("Pauschal Geringfügig")];
+            const dao::Field pauschalRVAufstockung = runs[QStringLiteral("Pauschal RV-Aufstockung")];
+            const dao::Field minijobGesamtBrutto = runs[QStringLiteral("Minijob GesamtBrutto")];
+            const dao::Field minijobRVAufstockung = runs[QStringLiteral("Minijob RVAufstockung")];
+
+            bool fehler = false;
+            long k = 0;
+            for (runs.MoveFirst(); !runs.Eof(); runs.MoveNext()) {
+                ++k;
+                melden(1, static_cast<int>(k * 100 / n));
+                bool falsch = false;
+                try {
+                    falsch = laufFalsch(lfdNr.Value(), pauschalSchluessel.alsText(), minijobSchluessel.alsText(),
+                                        svRechenwert.alsCurrency() + ezSVBrutto.alsCurrency(), bruttoLSt.alsCurrency(),
+                                        nettoBezuege.alsCurrency(), pauschalGeringfuegig.alsCurrency(),
+                                        pauschalRVAufstockung.alsCurrency(), minijobGesamtBrutto.alsCurrency(),
+                                        minijobRVAufstockung.alsCurrency());
+                } catch (const basis::Fehler& f) {
+                    return text + fehlerText(f, "bei der Datenermittlung (Lohnzeilen)");
+                }
+                if (falsch) {
+                    text += QLatin1Char('\r') + QStringLiteral("Abrg für Personal-Nr: ") + personalNr.alsText()
+                            + QStringLiteral("  Monat: ") + monat.alsText();
+                    fehler = true;
+                    break;
+                }
+            }
+            runs.Close();
+            return text + QStringLiteral("    Status: ") + (fehler ? QStringLiteral(" Fehler") : QStringLiteral(" OK"));
+        } catch (const basis::Fehler& f) {
+            return text + fehlerText(f, "bei der Datenermittlung (Lohnjournal)");
+        }
+    }
+
+    // The 48 sums of one side in the order of Paare; a sum over no value stays empty.
+    std::array<dao::Wert, Paare.size()> summen(bool konto)
+    {
+        QStringList teile;
+        for (std::size_t i = 0; i < Paare.size(); ++i)
+            teile << QStringLiteral("SUM([%1]) AS Summe%2")
+                         .arg(QString::fromUtf16(konto ? Paare[i].konto : Paare[i].journal))
+                         .arg(i + 1);
+        const QString sql = QStringLiteral("SELECT ") + teile.join(QStringLiteral(", "))
+                            + (konto ? QStringLiteral(" FROM Lohnkonto WHERE Jahr = ?") + b_.konto
+                                     : QStringLiteral(" FROM Lohnjournal WHERE Verbucht = TRUE AND Abrechnungsjahr = ?")
+                                           + b_.journal);
+        dao::Recordset rs = db_.OpenRecordset(sql, dao::Parameter{jahr_}, dao::dbOpenSnapshot, dao::dbReadOnly);
+        std::array<dao::Wert, Paare.size()> w;
+        if (rs.RecordCount() > 0) {
+            rs.MoveFirst();
+            for (std::size_t i = 0; i < Paare.size(); ++i)
+                w[i] = rs.Fields(static_cast<int>(i)).Value();
+        }
+        rs.Close();
+        return w;
+    }
+
+    // Check 2: the totals of the period's posted runs against those of its account rows; the
+    // first difference ends the comparison.
+    QString lohnkonten()
+    {
+        QString text = QStringLiteral("Lohnkonten-Verbuchung: ");
+        std::array<dao::Wert, Paare.size()> lauf;
+        try {
+            lauf = summen(false);
+        } catch (const basis::Fehler& f) {
+            return text + fehlerText(f, "bei der Summenbildung (Lohnjournal)");
+        }
+        melden(2, 50);
+        bool differenz = false;
+        std::array<dao::Wert, Paare.size()> konto;
+        try {
+            konto = summen(true);
+        } catch (const basis::Fehler& f) {
+            text += fehlerText(f, "bei der Summenbildung (Lohnkonten)");
+            differenz = true;
+        }
+        // An empty sum counts as 0: a posted run without its account values, or account values
+        // without a posted run, is a difference and never passes as equal.
+        for (std::size_t i = 0; i < Paare.size() && !differenz; ++i) {
+            if (dao::alsCurrency(lauf[i]) == dao::alsCurrency(konto[i]))
+                continue;
+            // The account keeps Pauschal Geringfügig raised to the minimum pension base of an
+            // employee who tops up the pension contribution, so its sum may exceed the runs'.
+            if (i == PaarPauschalGeringfuegig && dao::alsCurrency(konto[PaarPauschalRVAufstockung]) != Currency())
+                continue;
+            differenz = true;
+        }
+        return text + QStringLiteral("    Status: ") + (differenz ? QStringLiteral(" Fehler ") : QStringLiteral(" OK"));
+    }
+
+    dao::Database& db_;
+    const int jahr_;
+    const Bedingung b_;
+    const PruefungFortschritt& fortschritt_;
+};
+
+} // namespace
+
+PruefungErgebnis AbrechnungenPruefen(dao::Database& db, int abrJahr, int zeitraum, const PruefungFortschritt& fortschritt)
+{
+    return Pruefer(db, abrJahr, zeitraum, fortschritt).pruefen();
+}
+
+} // namespace abrechnung
