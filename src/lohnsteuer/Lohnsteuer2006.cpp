@@ -5,49 +5,32 @@
 //
 // Left out: the chart's section MVMT (pay for several years). The record has no inputs or outputs
 // for it, and with them all zero the section only clears STV, SOLZV and BKV.
-#include "lohnsteuer/FruehereJahreDezimal.h"
 #include "lohnsteuer/LohnsteuerJahre.h"
+#include "lohnsteuer/PapFruehereJahre.h"
+#include "lohnsteuer/PapSchnittstelle.h"
 
 namespace lohnsteuer {
 
 namespace {
 
-using namespace papfrueher;
-
-// Relief tables of the chart: pension allowance (share, cap in euro, supplement) and relief for
-// age (share, cap in euro), by the year the pension began (J) or the year after the 64th birthday (K).
-constexpr Dezimal TAB1[] = {0.0_bd, 0.400_bd, 0.384_bd, 0.368_bd, 0.352_bd, 0.336_bd, 0.320_bd, 0.304_bd, 0.288_bd,
-                            0.272_bd, 0.256_bd, 0.240_bd, 0.224_bd, 0.208_bd, 0.192_bd, 0.176_bd, 0.160_bd, 0.152_bd,
-                            0.144_bd, 0.136_bd, 0.128_bd, 0.120_bd, 0.112_bd, 0.104_bd, 0.096_bd, 0.088_bd, 0.080_bd,
-                            0.072_bd, 0.064_bd, 0.056_bd, 0.048_bd, 0.040_bd, 0.032_bd, 0.024_bd, 0.016_bd, 0.008_bd,
-                            0.000_bd};
-constexpr long TAB2[] = {0,    3000, 2880, 2760, 2640, 2520, 2400, 2280, 2160, 2040, 1920, 1800, 1680,
-                         1560, 1440, 1320, 1200, 1140, 1080, 1020, 960,  900,  840,  780,  720,  660,
-                         600,  540,  480,  420,  360,  300,  240,  180,  120,  60,   0};
-constexpr long TAB3[] = {0,   900, 864, 828, 792, 756, 720, 684, 648, 612, 576, 540, 504, 468, 432, 396, 360, 342, 324,
-                         306, 288, 270, 252, 234, 216, 198, 180, 162, 144, 126, 108, 90,  72,  54,  36,  18,  0};
-constexpr const Dezimal (&TAB4)[37] = TAB1;
-constexpr long TAB5[] = {0,   1900, 1824, 1748, 1672, 1596, 1520, 1444, 1368, 1292, 1216, 1140, 1064,
-                         988, 912,  836,  760,  722,  684,  646,  608,  570,  532,  494,  456,  418,
-                         380, 342,  304,  266,  228,  190,  152,  114,  76,   38,   0};
-
-constexpr Dezimal ZAHL0 = 0_bd, ZAHL1 = 1_bd, ZAHL2 = 2_bd, ZAHL7 = 7_bd, ZAHL12 = 12_bd, ZAHL100 = 100_bd,
-                  ZAHL360 = 360_bd;
-
-Dezimal valueOf(long n) { return Dezimal::valueOf(n); }
+using namespace pap::frueher;
+using namespace pap::entlastung2006; // TAB1 to TAB5
 
 struct Pap2006 {
     // Inputs
     int AJAHR = 0, ALTER1 = 0, KRV = 0, LZZ = 0, R = 0, STKL = 0, VJAHR = 0, ZMVB = 0;
-    Dezimal HINZUR, JFREIB, JHINZU, JRE4, JVBEZ, RE4, SONSTB, STERBE, VBEZ, VBEZM, VBEZS, VBS, VKAPA, WFUNDF, ZKF;
+    BigDecimal HINZUR, JFREIB, JHINZU, JRE4, JVBEZ, RE4, SONSTB, STERBE, VBEZ, VBEZM, VBEZS, VBS, VKAPA, WFUNDF, ZKF;
     // Outputs
-    Dezimal BK, BKS, LSTLZZ, SOLZLZZ, SOLZS, STS;
+    BigDecimal BK, BKS, LSTLZZ, SOLZLZZ, SOLZS, STS;
     // Internals
     int J = 0, K = 0, KENNZ = 0, KZTAB = 1;
-    Dezimal ALTE, ANP, ANTEIL1, ANTEIL2, BMG, DIFF, EFA, FVB, FVBZ, HFVB, JBMG, JW, KFB, LST1, LST2, LSTJAHR, MIST,
+    BigDecimal ALTE, ANP, ANTEIL1, ANTEIL2, BMG, DIFF, EFA, FVB, FVBZ, HFVB, JBMG, JW, KFB, LST1, LST2, LSTJAHR, MIST,
         RE4LZZ, RE4LZZV, RW, SAP, SOLZFREI, SOLZJ, SOLZMIN, ST, ST1, ST2, VBEZB, VHB, VSP, VSPKURZ, VSPMAX1,
         VSPMAX2, VSPN, VSPO, VSPREST, VSPVOR, VSP1, VSP2, X, Y, ZRE4, ZRE4VP, ZRE4VP1, ZTABFB, ZVBEZ, ZVE, ZX, ZZX,
         HOCH, VERGL;
+
+    // This chart only reads ZMVB: the record keeps the caller's value.
+    static constexpr std::string_view nichtImSatz[] = {"ZMVB"};
 
     void MAIN()
     {
@@ -130,8 +113,9 @@ struct Pap2006 {
     // Wage of the year for the yearly wage tax
     void MRE4()
     {
-        // BigDecimal.valueOf(3.6/7.0): the double quotient as Double.toString writes it.
-        constexpr Dezimal WOCHE = 0.5142857142857143_bd;
+        // BigDecimal.valueOf(3.6/7.0): the double quotient as Double.toString writes it. Its 16
+        // decimals take the products beyond 64 bits, so they are cut to the cent in one step.
+        constexpr BigDecimal WOCHE = 0.5142857142857143_bd;
         if (LZZ == 1) {
             ZRE4 = RE4LZZ.divide(ZAHL100, 2, ROUND_DOWN);
             ZRE4VP = RE4LZZV.divide(ZAHL100, 2, ROUND_DOWN);
@@ -141,9 +125,9 @@ struct Pap2006 {
             ZRE4VP = RE4LZZV.add(0.67_bd).multiply(0.12_bd).setScale(2, ROUND_DOWN);
             ZVBEZ = VBEZ.subtract(FVB).add(0.67_bd).multiply(0.12_bd).setScale(2, ROUND_DOWN);
         } else if (LZZ == 3) {
-            ZRE4 = RE4LZZ.add(0.89_bd).multiply(WOCHE).setScale(2, ROUND_DOWN);
-            ZRE4VP = RE4LZZV.add(0.89_bd).multiply(WOCHE).setScale(2, ROUND_DOWN);
-            ZVBEZ = VBEZ.subtract(FVB).add(0.89_bd).multiply(WOCHE).setScale(2, ROUND_DOWN);
+            ZRE4 = RE4LZZ.add(0.89_bd).multiply(WOCHE, 2, ROUND_DOWN);
+            ZRE4VP = RE4LZZV.add(0.89_bd).multiply(WOCHE, 2, ROUND_DOWN);
+            ZVBEZ = VBEZ.subtract(FVB).add(0.89_bd).multiply(WOCHE, 2, ROUND_DOWN);
         } else {
             ZRE4 = RE4LZZ.add(0.56_bd).multiply(3.6_bd).setScale(2, ROUND_DOWN);
             ZRE4VP = RE4LZZV.add(0.56_bd).multiply(3.6_bd).setScale(2, ROUND_DOWN);
@@ -437,88 +421,22 @@ struct Pap2006 {
 void Lohnsteuer2006Berechnen(LohnsteuerDaten& d)
 {
     Pap2006 p;
-    p.AJAHR = d.AJAHR;
-    p.ALTER1 = d.ALTER1;
-    p.HINZUR = ein(d.Hinzurechnungsbetrag);
-    p.JFREIB = ein(d.JFREIB);
-    p.JHINZU = ein(d.JHINZU);
-    p.JRE4 = ein(d.JRE4);
-    p.JVBEZ = ein(d.JVBEZ);
-    p.KRV = d.GekuerzteVorsorgepauschale != 0 ? 1 : 0; // the chart's 1: outside the pension insurance
-    p.LZZ = d.LZZ;
-    p.R = d.R;
-    p.RE4 = ein(d.RE4);
-    p.SONSTB = ein(d.SONSTB);
-    p.STKL = d.STKL;
-    p.VBEZ = ein(d.VBEZ);
-    p.VBEZM = ein(d.VBEZM);
-    p.VBEZS = ein(d.VBEZS);
-    p.VBS = ein(d.VBS);
-    p.WFUNDF = ein(d.Freibetrag);
-    p.ZKF = ein(d.ZKF);
-    p.ZMVB = static_cast<int>(d.ZMVB.roh() / basis::Currency::Skala);
+    pap::eingabenUebernehmen(p, d);
+    // This chart names the period's addition and allowance HINZUR and WFUNDF.
+    p.HINZUR = BigDecimal::valueOf(d.Hinzurechnungsbetrag);
+    p.WFUNDF = BigDecimal::valueOf(d.Freibetrag);
+    // The chart's KRV 1 is the shortened Vorsorgepauschale of an employee outside the pension
+    // insurance, which the record marks in GekuerzteVorsorgepauschale.
+    p.KRV = d.GekuerzteVorsorgepauschale != 0 ? 1 : 0;
 
     p.MAIN();
 
-    // The changed inputs, the outputs and the work values stay in the record.
-    d.LZZ = static_cast<Integer>(p.LZZ);
-    d.RE4 = aus(p.RE4);
-    d.VBEZ = aus(p.VBEZ);
-    d.VBEZS = aus(p.VBEZS);
-    d.BK = aus(p.BK);
-    d.LSTLZZ = aus(p.LSTLZZ);
-    d.SOLZLZZ = aus(p.SOLZLZZ);
-    d.BKS = aus(p.BKS);
-    d.SOLZS = aus(p.SOLZS);
-    d.STS = aus(p.STS);
-    d.ALTE = aus(p.ALTE);
-    d.ANP = aus(p.ANP);
-    d.ANTEIL1 = aus(p.ANTEIL1);
-    d.ANTEIL2 = aus(p.ANTEIL2);
-    d.BMG = aus(p.BMG);
-    d.DIFF = aus(p.DIFF);
-    d.FVB = aus(p.FVB);
-    d.EFA = aus(p.EFA);
-    d.JBMG = aus(p.JBMG);
-    d.JW = aus(p.JW);
-    d.KFB = aus(p.KFB);
-    d.KZTAB = static_cast<Integer>(p.KZTAB);
-    d.LSTJAHR = aus(p.LSTJAHR);
-    d.MIST = aus(p.MIST);
-    d.RE4LZZ = aus(p.RE4LZZ);
-    d.RE4LZZV = aus(p.RE4LZZV);
-    d.TW = p.RW.alsDouble();
-    d.SAP = aus(p.SAP);
-    d.SOLZFREI = aus(p.SOLZFREI);
-    d.SOLZJ = aus(p.SOLZJ);
-    d.SOLZMIN = aus(p.SOLZMIN);
-    d.ST = aus(p.ST);
-    d.ST1 = aus(p.ST1);
-    d.ST2 = aus(p.ST2);
-    d.VSP = aus(p.VSP);
-    d.VSPKURZ = aus(p.VSPKURZ);
-    d.VSPMAX1 = aus(p.VSPMAX1);
-    d.VSPMAX2 = aus(p.VSPMAX2);
-    d.VSPO = aus(p.VSPO);
-    d.VSPREST = aus(p.VSPREST);
-    d.VSPVOR = aus(p.VSPVOR);
-    d.X = aus(p.X);
-    d.Y = p.Y.alsDouble();
-    d.ZRE4 = aus(p.ZRE4);
-    d.ZRE4VP = aus(p.ZRE4VP);
-    d.ZTABFB = aus(p.ZTABFB);
-    d.ZVE = aus(p.ZVE);
-    d.ZX = aus(p.ZX);
-    d.ZZX = aus(p.ZZX);
-    d.LST1 = aus(p.LST1);
-    d.LST2 = aus(p.LST2);
-    d.FVBZ = aus(p.FVBZ);
-    d.VBEZB = aus(p.VBEZB);
-    d.VSP1 = aus(p.VSP1);
-    d.VSP2 = aus(p.VSP2);
-    d.VSPN = aus(p.VSPN);
-    d.VHB = aus(p.VHB);
-    d.ZVBEZ = aus(p.ZVBEZ);
+    pap::ergebnisseZurueckgeben<BigDecimal::ROUND_HALF_EVEN>(p, d);
+    pap::fruehereArbeitswerteZurueckgeben(p, d);
+    // The other payment's step sets these inputs to yearly amounts, and the record keeps them so.
+    d.RE4 = p.RE4.alsCurrency(BigDecimal::ROUND_HALF_EVEN);
+    d.VBEZ = p.VBEZ.alsCurrency(BigDecimal::ROUND_HALF_EVEN);
+    d.VBEZS = p.VBEZS.alsCurrency(BigDecimal::ROUND_HALF_EVEN);
 }
 
 } // namespace lohnsteuer

@@ -6,61 +6,37 @@
 // Left out: the chart's section MVMT (pay for several years) and the parts of MLSTJAHR and MRE4ABZ
 // that only it reaches (KENNVMT 1 and 2); the record has no inputs or outputs for such pay. The
 // chart's section UMVSP is called from nowhere in this year and is left out as well.
-#include "lohnsteuer/FruehereJahreDezimal.h"
 #include "lohnsteuer/LohnsteuerJahre.h"
+#include "lohnsteuer/PapFruehereJahre.h"
+#include "lohnsteuer/PapSchnittstelle.h"
 
 namespace lohnsteuer {
 
 namespace {
 
-using namespace papfrueher;
-
-// Relief tables of the chart: pension allowance (share, cap in euro, supplement) and relief for
-// age (share, cap in euro), by the year the pension began (J) or the year after the 64th birthday (K).
-constexpr Dezimal TAB1[] = {0.0_bd, 0.4_bd,   0.384_bd, 0.368_bd, 0.352_bd, 0.336_bd, 0.32_bd,  0.304_bd,
-                            0.288_bd, 0.272_bd, 0.256_bd, 0.24_bd,  0.224_bd, 0.208_bd, 0.192_bd, 0.176_bd,
-                            0.16_bd,  0.152_bd, 0.144_bd, 0.136_bd, 0.128_bd, 0.12_bd,  0.112_bd, 0.104_bd,
-                            0.096_bd, 0.088_bd, 0.08_bd,  0.072_bd, 0.064_bd, 0.056_bd, 0.048_bd, 0.04_bd,
-                            0.032_bd, 0.024_bd, 0.016_bd, 0.008_bd, 0.0_bd};
-constexpr Dezimal TAB2[] = {0_bd,    3000_bd, 2880_bd, 2760_bd, 2640_bd, 2520_bd, 2400_bd, 2280_bd, 2160_bd, 2040_bd,
-                            1920_bd, 1800_bd, 1680_bd, 1560_bd, 1440_bd, 1320_bd, 1200_bd, 1140_bd, 1080_bd, 1020_bd,
-                            960_bd,  900_bd,  840_bd,  780_bd,  720_bd,  660_bd,  600_bd,  540_bd,  480_bd,  420_bd,
-                            360_bd,  300_bd,  240_bd,  180_bd,  120_bd,  60_bd,   0_bd};
-constexpr Dezimal TAB3[] = {0_bd,   900_bd, 864_bd, 828_bd, 792_bd, 756_bd, 720_bd, 684_bd, 648_bd, 612_bd,
-                            576_bd, 540_bd, 504_bd, 468_bd, 432_bd, 396_bd, 360_bd, 342_bd, 324_bd, 306_bd,
-                            288_bd, 270_bd, 252_bd, 234_bd, 216_bd, 198_bd, 180_bd, 162_bd, 144_bd, 126_bd,
-                            108_bd, 90_bd,  72_bd,  54_bd,  36_bd,  18_bd,  0_bd};
-constexpr const Dezimal (&TAB4)[37] = TAB1;
-constexpr Dezimal TAB5[] = {0_bd,    1900_bd, 1824_bd, 1748_bd, 1672_bd, 1596_bd, 1520_bd, 1444_bd, 1368_bd, 1292_bd,
-                            1216_bd, 1140_bd, 1064_bd, 988_bd,  912_bd,  836_bd,  760_bd,  722_bd,  684_bd,  646_bd,
-                            608_bd,  570_bd,  532_bd,  494_bd,  456_bd,  418_bd,  380_bd,  342_bd,  304_bd,  266_bd,
-                            228_bd,  190_bd,  152_bd,  114_bd,  76_bd,   38_bd,   0_bd};
-
-constexpr Dezimal ZAHL0 = 0_bd, ZAHL1 = 1_bd, ZAHL2 = 2_bd, ZAHL7 = 7_bd, ZAHL12 = 12_bd, ZAHL100 = 100_bd,
-                  ZAHL360 = 360_bd, ZAHL700 = 700_bd;
-constexpr Dezimal ZAHL1000 = 1000_bd;
-
-Dezimal valueOf(int n) { return Dezimal::valueOf(n); }
-Dezimal valueOf(std::int64_t n) { return Dezimal::valueOf(n); }
-Dezimal valueOf(double d) { return ausDouble(d); }
+using namespace pap::frueher;
+using namespace pap::entlastung; // TAB1 to TAB5
 
 struct Pap2015 {
     // Inputs
     int af = 1, AJAHR = 0, ALTER1 = 0, KRV = 0, LZZ = 0, PKV = 0, PVS = 0, PVZ = 0, R = 0, STKL = 0, VJAHR = 0,
         ZMVB = 0;
     double f = 1.0;
-    Dezimal KVZ;
-    Dezimal JFREIB, JHINZU, JRE4, JRE4ENT, JVBEZ, LZZFREIB, LZZHINZU, PKPV, RE4, SONSTB, SONSTENT, STERBE, VBEZ,
+    BigDecimal KVZ;
+    BigDecimal JFREIB, JHINZU, JRE4, JRE4ENT, JVBEZ, LZZFREIB, LZZHINZU, PKPV, RE4, SONSTB, SONSTENT, STERBE, VBEZ,
         VBEZM, VBEZS, VBS, VKAPA, ZKF;
     // Outputs
-    Dezimal BK, BKS, LSTLZZ, SOLZLZZ, SOLZS, STS, VKVLZZ, VKVSONST;
+    BigDecimal BK, BKS, LSTLZZ, SOLZLZZ, SOLZS, STS, VKVLZZ, VKVSONST;
     // Internals
     int J = 0, K = 0, KENNVMT = 0, KZTAB = 1;
-    Dezimal BBGKVPV, BBGRV, RVSATZAN, TBSVORV;
-    Dezimal ALTE, ANP, ANTEIL1, BMG, DIFF, EFA, FVB, FVBSO, FVBZ, FVBZSO, HBALTE, HFVB, HFVBZ, HFVBZSO, JBMG,
+    BigDecimal BBGKVPV, BBGRV, RVSATZAN, TBSVORV;
+    BigDecimal ALTE, ANP, ANTEIL1, BMG, DIFF, EFA, FVB, FVBSO, FVBZ, FVBZSO, HBALTE, HFVB, HFVBZ, HFVBZSO, JBMG,
         JLFREIB, JLHINZU, JW, KFB, KVSATZAG, KVSATZAN, LSTJAHR, LSTOSO, LSTSO, MIST, PVSATZAG, PVSATZAN, RW, SAP,
-        SOLZFREI, SOLZJ, SOLZMIN, ST, ST1, ST2, VBEZB, VBEZBSO, VHB, VKV, VSP, VSPN, VSP1, VSP2, VSP3, X, Y, ZRE4, ZRE4J,
-        ZRE4VP, ZTABFB, ZVBEZ, ZVBEZJ, ZVE, ZX, ZZX, HOCH, VERGL;
+        SOLZFREI, SOLZJ, SOLZMIN, ST, ST1, ST2, VBEZB, VBEZBSO, VHB, VKV, VSP, VSPN, VSP1, VSP2, VSP3, X, Y, ZRE4,
+        ZRE4J, ZRE4VP, ZTABFB, ZVBEZ, ZVBEZJ, ZVE, ZX, ZZX, HOCH, VERGL;
+
+    // The record's VBEZB belongs to the years up to 2009: this chart's pension base stays in the computation.
+    static constexpr std::string_view nichtImSatz[] = {"VBEZB"};
 
     void MAIN()
     {
@@ -535,112 +511,15 @@ struct Pap2015 {
 void Lohnsteuer2015Berechnen(LohnsteuerDaten& d)
 {
     Pap2015 p;
-    p.af = d.f != 0 ? 1 : 0; // a factor of 0 means no factor method
-    p.f = d.f;
-    p.AJAHR = d.AJAHR;
-    p.ALTER1 = d.ALTER1;
-    p.KVZ = valueOf(d.KVZ);
+    pap::eingabenUebernehmen(p, d);
     // MPARA leaves these as they are for a pay outside the pension insurance.
-    p.BBGRV = ein(d.BBGRV);
-    p.RVSATZAN = valueOf(d.RVSATZAN);
-    p.TBSVORV = valueOf(d.TBSVORV);
-    p.JFREIB = ein(d.JFREIB);
-    p.JHINZU = ein(d.JHINZU);
-    p.JRE4 = ein(d.JRE4);
-    p.JRE4ENT = ein(d.JRE4ENT);
-    p.JVBEZ = ein(d.JVBEZ);
-    p.KRV = d.KRV;
-    p.LZZ = d.LZZ;
-    p.LZZFREIB = ein(d.Freibetrag);
-    p.LZZHINZU = ein(d.Hinzurechnungsbetrag);
-    p.PKPV = ein(d.PKPV);
-    p.PKV = d.PKV;
-    p.PVS = d.PVS;
-    p.PVZ = d.PVZ;
-    p.R = d.R;
-    p.RE4 = ein(d.RE4);
-    p.SONSTB = ein(d.SONSTB);
-    p.STKL = d.STKL;
-    p.VBEZ = ein(d.VBEZ);
-    p.VBEZM = ein(d.VBEZM);
-    p.VBEZS = ein(d.VBEZS);
-    p.VBS = ein(d.VBS);
-    p.ZKF = ein(d.ZKF);
-    p.ZMVB = static_cast<int>(d.ZMVB.roh() / basis::Currency::Skala);
+    p.BBGRV = BigDecimal::valueOf(d.BBGRV);
+    p.RVSATZAN = BigDecimal::valueOf(d.RVSATZAN);
+    p.TBSVORV = BigDecimal::valueOf(d.TBSVORV);
 
     p.MAIN();
 
-    // The changed inputs, the outputs and the work values stay in the record.
-    d.LZZ = static_cast<Integer>(p.LZZ);
-    d.f = p.f;
-    d.ZMVB = basis::Currency::ausGanzzahl(p.ZMVB);
-    d.BK = aus(p.BK);
-    d.LSTLZZ = aus(p.LSTLZZ);
-    d.SOLZLZZ = aus(p.SOLZLZZ);
-    d.BKS = aus(p.BKS);
-    d.SOLZS = aus(p.SOLZS);
-    d.STS = aus(p.STS);
-    d.VKVLZZ = aus(p.VKVLZZ);
-    d.VKVSONST = aus(p.VKVSONST);
-    d.VKV = aus(p.VKV);
-    d.VSP3 = aus(p.VSP3);
-    d.ALTE = aus(p.ALTE);
-    d.ANP = aus(p.ANP);
-    d.ANTEIL1 = aus(p.ANTEIL1);
-    d.BMG = aus(p.BMG);
-    d.DIFF = aus(p.DIFF);
-    d.FVB = aus(p.FVB);
-    d.EFA = aus(p.EFA);
-    d.JBMG = aus(p.JBMG);
-    d.JW = aus(p.JW);
-    d.KFB = aus(p.KFB);
-    d.KZTAB = static_cast<Integer>(p.KZTAB);
-    d.LSTJAHR = aus(p.LSTJAHR);
-    d.MIST = aus(p.MIST);
-    d.TW = p.RW.alsDouble();
-    d.SAP = aus(p.SAP);
-    d.SOLZFREI = aus(p.SOLZFREI);
-    d.SOLZJ = aus(p.SOLZJ);
-    d.SOLZMIN = aus(p.SOLZMIN);
-    d.ST = aus(p.ST);
-    d.ST1 = aus(p.ST1);
-    d.ST2 = aus(p.ST2);
-    d.VSP = aus(p.VSP);
-    d.X = aus(p.X);
-    d.Y = p.Y.alsDouble();
-    d.ZRE4 = aus(p.ZRE4);
-    d.ZRE4VP = aus(p.ZRE4VP);
-    d.ZTABFB = aus(p.ZTABFB);
-    d.ZVE = aus(p.ZVE);
-    d.ZX = aus(p.ZX);
-    d.ZZX = aus(p.ZZX);
-    d.FVBZ = aus(p.FVBZ);
-    d.VSP1 = aus(p.VSP1);
-    d.VSP2 = aus(p.VSP2);
-    d.VSPN = aus(p.VSPN);
-    d.VHB = aus(p.VHB);
-    d.ZVBEZ = aus(p.ZVBEZ);
-    d.LZZFREIB = aus(p.LZZFREIB);
-    d.LZZHINZU = aus(p.LZZHINZU);
-    d.ZRE4J = aus(p.ZRE4J);
-    d.JLHINZU = aus(p.JLHINZU);
-    d.JLFREIB = aus(p.JLFREIB);
-    d.ZVBEZJ = aus(p.ZVBEZJ);
-    d.FVBZSO = aus(p.FVBZSO);
-    d.FVBSO = aus(p.FVBSO);
-    d.HBALTE = aus(p.HBALTE);
-    d.KENNVMT = static_cast<Integer>(p.KENNVMT);
-    d.LSTSO = aus(p.LSTSO);
-    d.LSTOSO = aus(p.LSTOSO);
-    d.VBEZBSO = aus(p.VBEZBSO);
-    d.PVSATZAG = p.PVSATZAG.alsDouble();
-    d.PVSATZAN = p.PVSATZAN.alsDouble();
-    d.KVSATZAG = p.KVSATZAG.alsDouble();
-    d.KVSATZAN = p.KVSATZAN.alsDouble();
-    d.BBGKVPV = aus(p.BBGKVPV);
-    d.BBGRV = aus(p.BBGRV);
-    d.RVSATZAN = p.RVSATZAN.alsDouble();
-    d.TBSVORV = p.TBSVORV.alsDouble();
+    pap::ergebnisseZurueckgeben<BigDecimal::ROUND_HALF_EVEN>(p, d);
 }
 
 } // namespace lohnsteuer

@@ -112,6 +112,15 @@ public:
             return roh(i128{u_} * b.u_, s_ + b.s_);
         return direkt(produkt, s_ + b.s_);
     }
+    // multiply(b).setScale(scale, modus) in one step, exact also where the product leaves the 64 bits
+    // (a factor of 16 decimals, as the weekly factor of 2006): nothing is rounded in between.
+    BigDecimal multiply(BigDecimal b, int scale, int modus) const noexcept
+    {
+        const int weg = s_ + b.s_ - scale;
+        if (weg <= 0)
+            return multiply(b).setScale(scale, modus);
+        return roh(teile10hoch(i128{u_} * b.u_, weg, modus), scale);
+    }
     BigDecimal negate() const noexcept { return roh(-i128{u_}, s_); }
     // Exact quotient; the charts divide this way only where the quotient terminates.
     BigDecimal divide(BigDecimal b) const noexcept;
@@ -164,6 +173,14 @@ public:
             return basis::Currency::ausRoh(static_cast<std::int64_t>(mal10hoch(u_, 4 - s_)));
         const BigDecimal v = setScale(4, ROUND_HALF_UP);
         return basis::Currency::ausRoh(static_cast<std::int64_t>(v.u_));
+    }
+    // The value at four decimals, rounded by `modus` where it has more (the procedures up to
+    // November 2015 hand their values to the record half to even).
+    basis::Currency alsCurrency(int modus) const noexcept
+    {
+        if (s_ <= 4)
+            return basis::Currency::ausRoh(static_cast<std::int64_t>(mal10hoch(u_, 4 - s_)));
+        return basis::Currency::ausRoh(teile10hoch(u_, s_ - 4, modus));
     }
 
     constexpr std::int64_t unscaledValue() const noexcept { return u_; }

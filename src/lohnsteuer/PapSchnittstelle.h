@@ -7,6 +7,9 @@
 #include "lohnsteuer/LohnsteuerDaten.h"
 #include "lohnsteuer/PapDezimal.h"
 
+#include <string_view>
+#include <type_traits>
+
 namespace lohnsteuer::pap {
 
 namespace detail {
@@ -17,6 +20,30 @@ inline void zuweisen(Integer& ziel, int wert) { ziel = static_cast<Integer>(wert
 inline void zuweisen(Long& ziel, int wert) { ziel = static_cast<Long>(wert); }
 inline void zuweisen(double& ziel, double wert) { ziel = wert; }
 inline void zuweisen(Currency& ziel, int wert) { ziel = Currency::ausRoh(std::int64_t{wert} * Currency::Skala); }
+
+// The same with a chosen rounding of amounts that have more than four decimals.
+template <int Rundung, class Ziel, class Wert>
+void zuweisen(Ziel& ziel, const Wert& wert)
+{
+    if constexpr (std::is_same_v<Ziel, Currency> && std::is_same_v<Wert, BigDecimal>)
+        ziel = wert.alsCurrency(Rundung);
+    else
+        zuweisen(ziel, wert);
+}
+
+// Whether the record keeps the chart variable of this name. A year whose record has no place for
+// one of its chart's variables (the record of 2010 on keeps no VBEZB, for instance) lists it in
+// `static constexpr std::string_view nichtImSatz[]` of its working struct.
+template <class P>
+consteval bool imSatz(std::string_view name)
+{
+    if constexpr (requires { P::nichtImSatz; }) {
+        for (const std::string_view n : P::nichtImSatz)
+            if (n == name)
+                return false;
+    }
+    return true;
+}
 
 } // namespace detail
 
@@ -62,12 +89,14 @@ void eingabenUebernehmen(P& p, const LohnsteuerDaten& d)
 }
 
 // The chart's outputs and working values back into the record, where it has a field for them.
-template <class P>
+// An amount with more than four decimals is rounded by `Rundung`: half away from zero, as the
+// procedures from December 2015 on do, or half to even, as those up to November 2015 do.
+template <int Rundung = BigDecimal::ROUND_HALF_UP, class P>
 void ergebnisseZurueckgeben(const P& p, LohnsteuerDaten& d)
 {
 #define ZQ_ZURUECK2(chart, feld)                                                                                       \
-    if constexpr (requires { p.chart; })                                                                              \
-        detail::zuweisen(d.feld, p.chart);
+    if constexpr (requires { p.chart; } && detail::imSatz<P>(#chart))                                                 \
+        detail::zuweisen<Rundung>(d.feld, p.chart);
 #define ZQ_ZURUECK(name) ZQ_ZURUECK2(name, name)
     // Outputs.
     ZQ_ZURUECK(BK)
@@ -158,6 +187,30 @@ void ergebnisseZurueckgeben(const P& p, LohnsteuerDaten& d)
     ZQ_ZURUECK2(JWBKN, JWBKLauf2)
 #undef ZQ_ZURUECK
 #undef ZQ_ZURUECK2
+}
+
+// Work values that the record keeps only up to 2011: the rounded-up share of UPANTEIL and the parts
+// of the old Vorsorgepauschale. The charts of later years have variables of these names too, but
+// their record leaves them alone, so only the procedures of 2006 to 2011 call this after
+// ergebnisseZurueckgeben.
+template <class P>
+void fruehereArbeitswerteZurueckgeben(const P& p, LohnsteuerDaten& d)
+{
+#define ZQ_ZURUECK(name)                                                                                               \
+    if constexpr (requires { p.name; } && detail::imSatz<P>(#name))                                                   \
+        detail::zuweisen<BigDecimal::ROUND_HALF_EVEN>(d.name, p.name);
+    ZQ_ZURUECK(ANTEIL2)
+    ZQ_ZURUECK(LST1)
+    ZQ_ZURUECK(LST2)
+    ZQ_ZURUECK(RE4LZZ)
+    ZQ_ZURUECK(RE4LZZV)
+    ZQ_ZURUECK(VSPKURZ)
+    ZQ_ZURUECK(VSPMAX1)
+    ZQ_ZURUECK(VSPMAX2)
+    ZQ_ZURUECK(VSPO)
+    ZQ_ZURUECK(VSPREST)
+    ZQ_ZURUECK(VSPVOR)
+#undef ZQ_ZURUECK
 }
 
 } // namespace lohnsteuer::pap

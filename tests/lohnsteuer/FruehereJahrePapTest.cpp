@@ -2,14 +2,15 @@
 // arithmetic they are written in, and cases the shared test vectors do not show (the deductible
 // premiums of a private insurance, the December rule of 2011, the class V band above 200000 euro).
 // The vectors themselves run through the lohnsteuer_pruefung tool.
-#include "lohnsteuer/FruehereJahreDezimal.h"
 #include "lohnsteuer/LohnsteuerBerechnung.h"
+#include "lohnsteuer/PapDezimal.h"
 
 #include <gtest/gtest.h>
 
 using basis::Currency;
 using lohnsteuer::LohnsteuerDaten;
-using namespace lohnsteuer::papfrueher;
+using lohnsteuer::pap::BigDecimal;
+using lohnsteuer::pap::operator""_bd;
 
 namespace basis {
 inline void PrintTo(const Currency& c, std::ostream* os) { *os << c.text().toStdString(); }
@@ -18,7 +19,10 @@ inline void PrintTo(const Currency& c, std::ostream* os) { *os << c.text().toStd
 namespace {
 
 Currency betrag(std::int64_t n) { return Currency::ausGanzzahl(n); }
-std::int64_t roh(Dezimal d) { return d.alsZehntausendstel(); }
+// The value in ten-thousandths, rounded half to even as the procedures of these years hand it over.
+std::int64_t roh(BigDecimal d) { return d.alsCurrency(BigDecimal::ROUND_HALF_EVEN).roh(); }
+
+constexpr int ROUND_UP = BigDecimal::ROUND_UP, ROUND_DOWN = BigDecimal::ROUND_DOWN;
 
 TEST(FruehereJahrePap, DezimalRundetWieBigDecimal)
 {
@@ -32,14 +36,20 @@ TEST(FruehereJahrePap, DezimalRundetWieBigDecimal)
     EXPECT_EQ(roh((100_bd).divide(7_bd, 2, ROUND_UP)), 142900);
     EXPECT_EQ(roh((18_bd).divide(12_bd)), 15000);
     EXPECT_EQ(roh((12345_bd).divide(100_bd)), 1234500);
-    // Products are exact however many decimals they carry (the week factor of 2006 has 16).
-    const Dezimal woche = (100000.89_bd).multiply(0.5142857142857143_bd);
-    EXPECT_EQ(woche.scale(), 18);
-    EXPECT_EQ(roh(woche.setScale(2, ROUND_DOWN)), 514290200); // 51429.0291...ROUND_DOWN
+    // The week factor of 2006 has 16 decimals and its products leave the 64 bits: multiplied and
+    // cut in one step, they are exact.
+    const BigDecimal woche = 0.5142857142857143_bd;
+    EXPECT_EQ(roh((100000.89_bd).multiply(woche, 2, ROUND_DOWN)), 514290200); // 51429.0291...ROUND_DOWN
+    EXPECT_EQ(roh((99999999.99_bd).negate().multiply(woche, 2, ROUND_UP)), -514285714300); // -51428571.4234...
+    EXPECT_EQ(roh((1.25_bd).multiply(2_bd, 3, ROUND_DOWN)), 25000); // fewer decimals than asked: padded
+    // A value of more than four decimals reaches the record rounded half to even.
+    EXPECT_EQ(roh(1.23445_bd), 12344);
+    EXPECT_EQ(roh(1.23455_bd), 12346);
+    EXPECT_EQ(roh((1.23445_bd).negate()), -12344);
     // BigDecimal.valueOf(double) of a factor: the shortest decimal of the double.
-    EXPECT_EQ(ausDouble(0.977).compareTo(0.977_bd), 0);
-    EXPECT_EQ(ausDouble(0.977).scale(), 3);
-    EXPECT_EQ(ausDouble(1.0).compareTo(1_bd), 0);
+    EXPECT_EQ(BigDecimal::valueOf(0.977).compareTo(0.977_bd), 0);
+    EXPECT_EQ(BigDecimal::valueOf(0.977).scale(), 3);
+    EXPECT_EQ(BigDecimal::valueOf(1.0).compareTo(1_bd), 0);
 }
 
 struct Fall {
