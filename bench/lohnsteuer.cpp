@@ -28,7 +28,7 @@ namespace {
 using basis::Currency;
 using lohnsteuer::LohnsteuerDaten;
 
-// The record takes amounts in cent.
+// Record amounts are in cent: 385000 cent is 3850 euro.
 Currency cent(std::int64_t c) { return Currency::ausGanzzahl(c); }
 
 // January to November 2024, monthly pay, tax class I, church tax, statutory insurance.
@@ -72,6 +72,67 @@ LohnsteuerDaten dezember2024()
     return d;
 }
 
+// 2008, monthly pay, tax class I with one child, church tax.
+LohnsteuerDaten monat2008()
+{
+    LohnsteuerDaten d{};
+    d.Jahr = 2008;
+    d.Abrechnungsmonat = 5;
+    d.LZZ = 2;
+    d.RE4 = cent(385000);
+    d.STKL = 1;
+    d.ZKF = Currency::ausGanzzahl(1);
+    d.R = 1;
+    return d;
+}
+
+// 2008, tax class V with an other payment (a bonus) in the same month.
+LohnsteuerDaten klasse5MitSonstigemBezug2008()
+{
+    LohnsteuerDaten d{};
+    d.Jahr = 2008;
+    d.Abrechnungsmonat = 6;
+    d.LZZ = 2;
+    d.RE4 = cent(290000);
+    d.STKL = 5;
+    d.R = 1;
+    d.SONSTB = cent(450000);
+    d.JRE4 = cent(3480000);
+    return d;
+}
+
+// 2012, monthly pay, tax class III with two children, private health insurance with subsidy.
+LohnsteuerDaten monat2012()
+{
+    LohnsteuerDaten d{};
+    d.Jahr = 2012;
+    d.Abrechnungsmonat = 3;
+    d.LZZ = 2;
+    d.RE4 = cent(520000);
+    d.STKL = 3;
+    d.ZKF = Currency::ausGanzzahl(2);
+    d.R = 1;
+    d.PKV = 2;
+    d.PKPV = cent(45000);
+    return d;
+}
+
+// 2012, tax class I with an other payment, statutory insurance and the childless surcharge.
+LohnsteuerDaten klasse1MitSonstigemBezug2012()
+{
+    LohnsteuerDaten d{};
+    d.Jahr = 2012;
+    d.Abrechnungsmonat = 11;
+    d.LZZ = 2;
+    d.RE4 = cent(310000);
+    d.STKL = 1;
+    d.R = 1;
+    d.PVZ = 1;
+    d.SONSTB = cent(300000);
+    d.JRE4 = cent(3720000);
+    return d;
+}
+
 void rechne(benchmark::State& state, LohnsteuerDaten (*vorlage)())
 {
     const LohnsteuerDaten muster = vorlage();
@@ -95,6 +156,17 @@ void BM_Dezember2024(benchmark::State& state) { rechne(state, dezember2024); }
 BENCHMARK(BM_Monat2024Klasse1);
 BENCHMARK(BM_Klasse5MitSonstigemBezug2024);
 BENCHMARK(BM_Dezember2024);
+
+// Earlier years, as the pay run and the wage-tax table of an earlier year use them.
+void BM_Monat2008(benchmark::State& state) { rechne(state, monat2008); }
+void BM_Klasse5MitSonstigemBezug2008(benchmark::State& state) { rechne(state, klasse5MitSonstigemBezug2008); }
+void BM_Monat2012(benchmark::State& state) { rechne(state, monat2012); }
+void BM_Klasse1MitSonstigemBezug2012(benchmark::State& state) { rechne(state, klasse1MitSonstigemBezug2012); }
+
+BENCHMARK(BM_Monat2008);
+BENCHMARK(BM_Klasse5MitSonstigemBezug2008);
+BENCHMARK(BM_Monat2012);
+BENCHMARK(BM_Klasse1MitSonstigemBezug2012);
 
 } // namespace
 

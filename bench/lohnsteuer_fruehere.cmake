@@ -1,1 +1,0 @@
-target_link_libraries(bench_lohnsteuer_fruehere PRIVATE zq_lohnsteuer benchmark::benchmark)
