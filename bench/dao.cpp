@@ -44,7 +44,59 @@ struct Umgebung {
         }
         db.TableDefs().Append(j);
 
+        // Stored pay runs (130 fields) and their lines, as the pay run loads them one by one.
+        TableDef a = db.CreateTableDef(QStringLiteral("Abrechnungen"));
+        Field afd = a.CreateField(QStringLiteral("LfdNr"), dbLong);
+        afd.SetAttributes(dbAutoIncrField);
+        a.Fields().Append(afd);
+        for (int i = 1; i < 130; ++i) {
+            const Typ t = i % 4 == 0 ? dbText : (i % 4 == 1 ? dbCurrency : (i % 4 == 2 ? dbLong : dbDouble));
+            a.Fields().Append(a.CreateField(QStringLiteral("Feld %1").arg(i), t, t == dbText ? 20 : 0));
+        }
+        db.TableDefs().Append(a);
+        TableDef z = db.CreateTableDef(QStringLiteral("Zeilen"));
+        z.Fields().Append(z.CreateField(QStringLiteral("JournalLfdNr"), dbLong));
+        z.Fields().Append(z.CreateField(QStringLiteral("Zeile"), dbLong));
+        z.Fields().Append(z.CreateField(QStringLiteral("Lohnart"), dbLong));
+        z.Fields().Append(z.CreateField(QStringLiteral("Text"), dbText, 40));
+        z.Fields().Append(z.CreateField(QStringLiteral("Menge"), dbDouble));
+        z.Fields().Append(z.CreateField(QStringLiteral("Betrag"), dbCurrency));
+        Index zx = z.CreateIndex(QStringLiteral("PrimaryKey"));
+        zx.Fields().Append(zx.CreateField(QStringLiteral("JournalLfdNr")));
+        zx.Fields().Append(zx.CreateField(QStringLiteral("Zeile")));
+        zx.SetPrimary(true);
+        zx.SetUnique(true);
+        z.Indexes().Append(zx);
+        db.TableDefs().Append(z);
+
         ws.BeginTrans();
+        {
+            Recordset ra = db.OpenRecordset(QStringLiteral("Abrechnungen"));
+            Recordset rz = db.OpenRecordset(QStringLiteral("Zeilen"));
+            for (int n = 1; n <= 2000; ++n) {
+                ra.AddNew();
+                for (int i = 1; i < 130; ++i) {
+                    Field f = ra[i];
+                    switch (i % 4) {
+                    case 0: f = QStringLiteral("Text %1").arg(n); break;
+                    case 1: f = basis::Currency::ausCent(n * 100 + i); break;
+                    case 2: f = n + i; break;
+                    default: f = n * 0.25; break;
+                    }
+                }
+                ra.Update();
+                for (int k = 1; k <= 10; ++k) {
+                    rz.AddNew();
+                    rz["JournalLfdNr"] = n;
+                    rz["Zeile"] = k;
+                    rz["Lohnart"] = 100 + k;
+                    rz["Text"] = QStringLiteral("Lohnart %1").arg(k);
+                    rz["Menge"] = k * 1.5;
+                    rz["Betrag"] = basis::Currency::ausCent(k * 1000);
+                    rz.Update();
+                }
+            }
+        }
         Recordset rs = db.OpenRecordset(QStringLiteral("Personal"));
         for (int i = 1; i <= 10000; ++i) {
             rs.AddNew();
@@ -242,6 +294,57 @@ void BM_Dynaset10000Oeffnen(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Dynaset10000Oeffnen)->Unit(benchmark::kMillisecond);
+
+// Loading one stored pay run as the pay run does it: its row by number (all 130 fields read by
+// name) and its lines in order, both as read-only SQL dynasets with a bound parameter. Argument 1
+// runs inside a transaction (the batch pay run), 0 outside (a window loading one run).
+void BM_SqlDynasetMitParameterOeffnen(benchmark::State& state)
+{
+    auto& u = umgebung();
+    QStringList namen{QStringLiteral("LfdNr")};
+    for (int i = 1; i < 130; ++i) namen << QStringLiteral("Feld %1").arg(i);
+    const QStringList zeilenFelder{QStringLiteral("JournalLfdNr"), QStringLiteral("Zeile"), QStringLiteral("Lohnart"),
+                                   QStringLiteral("Text"), QStringLiteral("Menge"), QStringLiteral("Betrag")};
+    if (state.range(0)) u.ws.BeginTrans();
+    int lfd = 1;
+    for (auto _ : state) {
+        Recordset rs = u.db.OpenRecordset(QStringLiteral("SELECT * FROM Abrechnungen WHERE LfdNr = ?"), Parameter{lfd},
+                                          dbOpenDynaset, dbReadOnly);
+        if (rs.Eof()) state.SkipWithError("Abrechnung fehlt");
+        const dao::Fields felder = rs.Fields();
+        for (const QString& n : namen)
+            if (felder.enthaelt(n)) benchmark::DoNotOptimize(felder[n].Value());
+        rs.Close();
+        Recordset zl = u.db.OpenRecordset(QStringLiteral("SELECT * FROM Zeilen WHERE JournalLfdNr = ? ORDER BY Zeile"),
+                                          Parameter{lfd}, dbOpenDynaset, dbReadOnly);
+        int zeilen = 0;
+        for (; !zl.Eof(); zl.MoveNext()) {
+            for (const QString& n : zeilenFelder) benchmark::DoNotOptimize(zl[n].Value());
+            ++zeilen;
+        }
+        if (zeilen != 10) state.SkipWithError("Zeilen fehlen");
+        zl.Close();
+        lfd = lfd % 2000 + 1;
+    }
+    if (state.range(0)) u.ws.CommitTrans();
+}
+BENCHMARK(BM_SqlDynasetMitParameterOeffnen)->Arg(0)->Arg(1);
+
+// Only the opening of a parameterised dynaset that finds one row.
+void BM_SqlDynasetEineZeileOeffnen(benchmark::State& state)
+{
+    auto& u = umgebung();
+    int nr = 1;
+    if (state.range(0)) u.ws.BeginTrans();
+    for (auto _ : state) {
+        Recordset rs = u.db.OpenRecordset(QStringLiteral("SELECT Nr, Suchname, Brutto FROM Personal WHERE Nr = ?"),
+                                          Parameter{nr}, dbOpenDynaset, dbReadOnly);
+        benchmark::DoNotOptimize(rs.Eof());
+        nr = nr % 10000 + 1;
+    }
+    if (state.range(0)) u.ws.CommitTrans();
+}
+BENCHMARK(BM_SqlDynasetEineZeileOeffnen)->Arg(0)->Arg(1);
 
 // A Jet text run again: the rewrite and the prepared statement come from their caches.
 void BM_UmgeschriebeneAnweisungErneut(benchmark::State& state)

@@ -59,9 +59,11 @@ void DatabaseImpl::schliessen()
     for (auto& w : recordsets)
         if (auto r = w.lock()) r->geschlossen = true;
     recordsets.clear();
+    vorlagen.clear();
     for (sqlite3_stmt* st : std::as_const(stmts)) sqlite3_finalize(st);
     stmts.clear();
     ++stmtEpoche;
+    stmtsVeraltet = false;
     if (db) {
         if (tiefe > 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db);
@@ -72,16 +74,21 @@ void DatabaseImpl::schliessen()
     tabellen.clear();
 }
 
+void DatabaseImpl::stmtsVerwerfen()
+{
+    for (sqlite3_stmt* st : std::as_const(stmts)) sqlite3_finalize(st);
+    stmts.clear();
+    ++stmtEpoche;
+    stmtsVeraltet = false;
+}
+
 sqlite3_stmt* DatabaseImpl::vorbereiten(const QString& sql)
 {
     pruefeOffen();
+    if (stmtsVeraltet && aktiveStmts == 0) stmtsVerwerfen();
     const auto it = stmts.constFind(sql);
     if (it != stmts.constEnd()) return *it;
-    if (stmts.size() > 400 && aktiveStmts == 0) {
-        for (sqlite3_stmt* st : std::as_const(stmts)) sqlite3_finalize(st);
-        stmts.clear();
-        ++stmtEpoche;
-    }
+    if (stmts.size() > 400 && aktiveStmts == 0) stmtsVerwerfen();
     const QByteArray u = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
     const char* rest = nullptr;
@@ -144,7 +151,11 @@ void DatabaseImpl::schemaVerwerfen()
     hatBeziehungen = -1;
     tabellen.clear();
     ++schemaStand;
+    ++datenStand;
     schemaCookie = -1;
+    // Statements prepared before the change would describe the old columns until stepped.
+    if (aktiveStmts == 0) stmtsVerwerfen();
+    else stmtsVeraltet = true;
 }
 
 void DatabaseImpl::pruefeSchema()
@@ -154,10 +165,16 @@ void DatabaseImpl::pruefeSchema()
     int cookie = -1;
     if (st.step()) cookie = sqlite3_column_int(*st, 0);
     if (cookie != schemaCookie) {
+        const bool bekannt = schemaCookie != -1;
         hatBeziehungen = -1;
         tabellen.clear();
         ++schemaStand;
         schemaCookie = cookie;
+        if (bekannt) {
+            // Another connection changed the schema.
+            ++datenStand;
+            stmtsVeraltet = true;
+        }
     }
 }
 
@@ -391,16 +408,12 @@ long DatabaseImpl::ausfuehrenJet(const QString& jet, const Parameter& p, Option 
                 while (st.step()) {}
                 n = sqlite3_changes(db);
             } catch (...) {
-                for (sqlite3_stmt* s : std::as_const(stmts)) sqlite3_finalize(s);
-                stmts.clear();
-                ++stmtEpoche;
+                stmtsVerwerfen();
                 sqlite3_exec(db, "DETACH zq_in", nullptr, nullptr, nullptr);
                 schemaVerwerfen();
                 throw;
             }
-            for (sqlite3_stmt* s : std::as_const(stmts)) sqlite3_finalize(s);
-            stmts.clear();
-            ++stmtEpoche;
+            stmtsVerwerfen();
             ausfuehren(QStringLiteral("DETACH zq_in"));
             schemaVerwerfen();
             betroffen = n;
@@ -561,6 +574,8 @@ void Workspace::BeginTrans()
             throw;
         }
         d->tiefe = neu;
+        // Rows read ahead outside the transaction are read again inside it.
+        if (neu == 1) ++d->datenStand;
     }
     impl_->tiefe = neu;
 }
@@ -586,6 +601,7 @@ void Workspace::CommitTrans()
             throw;
         }
         d->tiefe = t - 1;
+        if (t == 1) ++d->datenStand;
     }
     impl_->tiefe = t - 1;
 }
@@ -668,9 +684,7 @@ void Database::Attach(const QString& pfad, const QString& schemaName)
 void Database::Detach(const QString& schemaName)
 {
     auto& d = impl();
-    for (sqlite3_stmt* st : std::as_const(d.stmts)) sqlite3_finalize(st);
-    d.stmts.clear();
-    ++d.stmtEpoche;
+    d.stmtsVerwerfen();
     d.ausfuehren(QStringLiteral("DETACH %1").arg(klammer(schemaName)));
     d.schemaVerwerfen();
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -34,8 +35,33 @@ bool istTextTyp(Typ t);
 Wert lies(sqlite3_stmt* st, int i, Typ typ);
 // Reads column i by its storage class (no declared type known).
 Wert liesRoh(sqlite3_stmt* st, int i);
+// Room for the UTF-8 form of bound texts while their statements run, so that a wide row's texts
+// cost no allocation. Emptied when no statement (Stmt) runs any more.
+class TextPuffer {
+public:
+    void leeren() { block_ = 0; pos_ = 0; }
+    char* holen(size_t n)
+    {
+        while (block_ < bloecke_.size()) {
+            Block& b = bloecke_[block_];
+            if (pos_ + n <= b.groesse) { char* p = b.daten.get() + pos_; pos_ += n; return p; }
+            ++block_;
+            pos_ = 0;
+        }
+        const size_t g = std::max<size_t>(n, 64 * 1024);
+        bloecke_.push_back(Block{std::make_unique<char[]>(g), g});
+        pos_ = n;
+        return bloecke_.back().daten.get();
+    }
+private:
+    struct Block { std::unique_ptr<char[]> daten; size_t groesse = 0; };
+    std::vector<Block> bloecke_;
+    size_t block_ = 0, pos_ = 0;
+};
+
 // Binds a value in its stored form (Boolean -1/0, Currency rounded to 4 decimals, dates ISO text).
-void binde(sqlite3_stmt* st, int i, const Wert& w);
+// With a TextPuffer, texts are bound from it (it must outlive the statement's run).
+void binde(sqlite3_stmt* st, int i, const Wert& w, TextPuffer* puffer = nullptr);
 // Converts a value assigned to a field of type typ; raises 3421 when it does not convert.
 Wert wandle(const Wert& w, Typ typ);
 QString datumText(const QDate& d);
@@ -82,6 +108,7 @@ struct TabellenInfo {
 
 struct RecordsetImpl;
 struct WorkspaceImpl;
+struct SqlVorlage;
 
 // Prepared statements, cached by text. A statement handed out is reset and unbound; the caller steps
 // it and resets it again (Stmt does so) so that no statement stays active.
@@ -98,8 +125,17 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     long betroffen = 0;
 
     QHash<QString, sqlite3_stmt*> stmts;
+    TextPuffer texte;
     quint64 stmtEpoche = 0;
     int aktiveStmts = 0;   // Stmt objects alive (the cache is trimmed only when none is)
+    // The schema changed while a statement was running: the cached statements are finalized at the
+    // next point where none runs (a statement prepared before a schema change describes its
+    // columns as they were until it is stepped).
+    bool stmtsVeraltet = false;
+
+    // SQL texts opened as dynasets, described once (Jet text -> description); valid while
+    // schemaStand and stmtEpoche are unchanged.
+    QHash<QString, std::shared_ptr<SqlVorlage>> vorlagen;
 
     // Schema cache, valid while the schema cookie is unchanged.
     QHash<QString, std::shared_ptr<TabellenInfo>> tabellen;   // falte("schema.name") -> info
@@ -131,6 +167,7 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     }
     void schemaVerwerfen();
     void pruefeSchema();   // drops the cache when another connection changed the schema
+    void stmtsVerwerfen();   // finalizes the cached statements (none may be running)
     std::shared_ptr<TabellenInfo> tabelle(const QString& name);   // nullptr when missing
     std::shared_ptr<TabellenInfo> tabelleOderFehler(const QString& name);
     QStringList tabellenNamen(bool mitSystem);
@@ -155,12 +192,17 @@ class Stmt {
 public:
     Stmt(DatabaseImpl& d, const QString& sql) : d_(d), st_(d.vorbereiten(sql)) { ++d.aktiveStmts; }
     Stmt(DatabaseImpl& d, sqlite3_stmt* st) : d_(d), st_(st) { ++d.aktiveStmts; }
-    ~Stmt() { sqlite3_reset(st_); sqlite3_clear_bindings(st_); --d_.aktiveStmts; }
+    ~Stmt()
+    {
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+        if (--d_.aktiveStmts == 0) d_.texte.leeren();
+    }
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
     sqlite3_stmt* operator*() const { return st_; }
-    void bind(int i, const Wert& w) { binde(st_, i, w); }
-    void bindAlle(const Parameter& p) { for (int i = 0; i < p.size(); ++i) binde(st_, i + 1, p[i]); }
+    void bind(int i, const Wert& w) { binde(st_, i, w, &d_.texte); }
+    void bindAlle(const Parameter& p) { for (int i = 0; i < p.size(); ++i) binde(st_, i + 1, p[i], &d_.texte); }
     bool step();   // true: a row; false: done; raises on failure
 private:
     DatabaseImpl& d_;

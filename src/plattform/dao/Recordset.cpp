@@ -133,8 +133,13 @@ void RecordsetImpl::spaltenFuerBasis()
         zeilenSpalten.push_back(s.basis);
         namen << klammer(basis->spalten[s.basis].name);
     }
-    zeilenSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(namen.isEmpty() ? QStringLiteral("1") : namen.join(QLatin1Char(',')),
-                                                                     basis->qualifiziert());
+    const QString liste = namen.isEmpty() ? QStringLiteral("1") : namen.join(QLatin1Char(','));
+    zeilenListe = liste;
+    zeilenSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(liste, basis->qualifiziert());
+    zeilenStmt = Gemerkt{zeilenSql, nullptr, 0};
+    QString fragen(2 * blockGroesse - 1, QLatin1Char(','));
+    for (int i = 0; i < blockGroesse; ++i) fragen[2 * i] = QLatin1Char('?');
+    blockStmt = Gemerkt{QStringLiteral("SELECT %1, rowid FROM %2 WHERE rowid IN (%3)").arg(liste, basis->qualifiziert(), fragen), nullptr, 0};
 }
 
 void RecordsetImpl::oeffneTabelle(const QString& name)
@@ -172,12 +177,101 @@ void RecordsetImpl::oeffneTabelle(const QString& name)
     }
 }
 
+// Opening the same SQL text again (the pay run loads one run after the other with the same texts)
+// takes the description worked out before: only the keyset is built. SQLite prepares a statement
+// anew when another connection has changed the schema; then the description is worked out again.
 void RecordsetImpl::oeffneSql(const QString& jet, const Parameter& p, bool leseZugriff)
 {
     quelle = jet;
     parameter = p;
-    sql = JetSqlUmschreiben(jet).sql;
     nurLesen = leseZugriff || db->modus == Modus::NurLesen;
+    for (int versuch = 0;; ++versuch) {
+        std::shared_ptr<SqlVorlage> v;
+        if (const auto it = db->vorlagen.constFind(jet); it != db->vorlagen.constEnd() && (*it)->schemaStand == db->schemaStand
+                                                           && (*it)->stmtEpoche == db->stmtEpoche)
+            v = *it;
+        if (v) {
+            uebernehmen(*v);
+        } else {
+            beschreiben(jet);
+            v = alsVorlage();
+            if (db->vorlagen.size() > 200) db->vorlagen.clear();
+            db->vorlagen.insert(jet, v);
+        }
+        keysBauen();
+        const int neu = keysStmt.st ? sqlite3_stmt_status(keysStmt.st, SQLITE_STMTSTATUS_REPREPARE, 0) : v->neuVorbereitet;
+        if (neu == v->neuVorbereitet) return;
+        const quint64 stand = db->schemaStand;
+        db->pruefeSchema();
+        if (db->schemaStand == stand || versuch >= 2) {
+            // Prepared anew for another reason (the schema is the one described).
+            v->neuVorbereitet = neu;
+            return;
+        }
+        db->vorlagen.remove(jet);
+        spalten.clear();
+        nachName.clear();
+        nachNameExakt.clear();
+        basis.reset();
+        sqlMitRowid.clear();
+        keys.reset();
+        block.clear();
+    }
+}
+
+std::shared_ptr<SqlVorlage> RecordsetImpl::alsVorlage()
+{
+    auto v = std::make_shared<SqlVorlage>();
+    v->schemaStand = db->schemaStand;
+    v->sql = sql;
+    v->sqlMitRowid = sqlMitRowid;
+    v->basis = basis;
+    v->basisGefaltet = basisGefaltet;
+    v->materialisiert = materialisiert;
+    v->spalten = spalten;
+    v->nachName = nachName;
+    v->nachNameExakt = nachNameExakt;
+    v->zeilenSql = zeilenSql;
+    v->zeilenSpalten = zeilenSpalten;
+    // The statements are prepared now, so that the next open finds them without looking them up by text.
+    v->keysStmt.sql = basis ? sqlMitRowid : sql;
+    db->vorbereiten(v->keysStmt.sql, v->keysStmt.st, v->keysStmt.epoche);
+    v->neuVorbereitet = sqlite3_stmt_status(v->keysStmt.st, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (basis) {
+        v->zeilenStmt = zeilenStmt;
+        db->vorbereiten(v->zeilenStmt.sql, v->zeilenStmt.st, v->zeilenStmt.epoche);
+        v->blockStmt = blockStmt;
+        db->vorbereiten(v->blockStmt.sql, v->blockStmt.st, v->blockStmt.epoche);
+    }
+    // Preparing may have finalized older statements: the epoch is the one of all three.
+    if (v->keysStmt.epoche != db->stmtEpoche) db->vorbereiten(v->keysStmt.sql, v->keysStmt.st, v->keysStmt.epoche);
+    v->stmtEpoche = db->stmtEpoche;
+    keysStmt = v->keysStmt;
+    zeilenStmt = v->zeilenStmt;
+    blockStmt = v->blockStmt;
+    return v;
+}
+
+void RecordsetImpl::uebernehmen(const SqlVorlage& v)
+{
+    sql = v.sql;
+    sqlMitRowid = v.sqlMitRowid;
+    basis = v.basis;
+    basisGefaltet = v.basisGefaltet;
+    materialisiert = v.materialisiert;
+    spalten = v.spalten;
+    nachName = v.nachName;
+    nachNameExakt = v.nachNameExakt;
+    zeilenSql = v.zeilenSql;
+    zeilenSpalten = v.zeilenSpalten;
+    keysStmt = v.keysStmt;
+    zeilenStmt = v.zeilenStmt;
+    blockStmt = v.blockStmt;
+}
+
+void RecordsetImpl::beschreiben(const QString& jet)
+{
+    sql = JetSqlUmschreiben(jet).sql;
     // Describe the columns.
     int n = 0;
     {
@@ -274,7 +368,6 @@ void RecordsetImpl::oeffneSql(const QString& jet, const Parameter& p, bool leseZ
         spaltenFuerBasis();
     }
     for (int i = n - 1; i >= 0; --i) nachNameExakt.insert(spalten[i].name, i);
-    keysBauen();
 }
 
 // Builds the keyset: the table in index order, or the query's rows.
@@ -291,15 +384,26 @@ void RecordsetImpl::keysBauen()
         Stmt st(*db, QStringLiteral("SELECT rowid FROM %1 %2").arg(basis->qualifiziert(), orderBy));
         while (st.step()) k->ids.push_back(sqlite3_column_int64(*st, 0));
     } else {
-        Stmt st(*db, basis ? sqlMitRowid : sql);
+        if (keysStmt.sql.isEmpty()) keysStmt.sql = basis ? sqlMitRowid : sql;
+        Stmt st(*db, db->vorbereiten(keysStmt.sql, keysStmt.st, keysStmt.epoche));
         st.bindAlle(parameter);
         const int n = static_cast<int>(spalten.size());
         bool zusatzDa = false;
         for (const auto& s : spalten) zusatzDa = zusatzDa || s.zusatz >= 0;
         qint64 nr = 0;
         bool erste = true;
+        // The first rows come with the keys: they are kept as the first block read ahead, so that
+        // a dynaset of a few rows is read with one statement.
+        block.clear();
+        blockStand = db->datenStand;
         while (st.step()) {
             k->ids.push_back(basis ? sqlite3_column_int64(*st, n) : nr++);
+            if (basis && static_cast<int>(k->ids.size()) <= blockGroesse) {
+                std::vector<Wert> z(spalten.size());
+                for (int i = 0; i < n; ++i)
+                    if (spalten[i].zeile >= 0) z[i] = lies(*st, i, spalten[i].typ);
+                block.insert(k->ids.back(), std::move(z));
+            }
             if (zusatzDa) {
                 std::vector<Wert> z;
                 z.reserve(n);
@@ -377,26 +481,30 @@ const std::vector<Wert>& RecordsetImpl::aktuelleZeile()
 {
     pruefe();
     if (!hatAkt) keinAktueller();
-    if (zeileGueltig && zeileId == aktId && zeileStand == db->datenStand) return zeile;
+    if (zeileGueltig && zeileId == aktId && zeileStand == db->datenStand) {
+        seekZeileUngenutzt = false;
+        return zeile;
+    }
+    if (seekOhneZeile) {
+        // Fields are read after seeks: the next seek brings the row along again.
+        seekZeileHolen = true;
+        seekOhneZeile = false;
+    }
     zeile.assign(spalten.size(), Wert());
-    if (basis) {
+    if (basis && blockStand == db->datenStand && block.contains(aktId)) {
+        // Read ahead (with the keyset or as a block below), nothing written since.
+        zeile = block.value(aktId);
+    } else if (basis) {
         // Outside a transaction every read takes and drops the file lock; a cursor that walks its
         // keyset therefore reads the rows ahead in blocks. The block is valid until anything is
-        // written through this connection.
+        // written through this connection or a transaction begins or ends.
         if (db->tiefe == 0 && pos >= 0 && posVersion == keys->version && pos < static_cast<int>(keys->ids.size())
             && keys->ids[pos] == aktId) {
             if (blockStand != db->datenStand) block.clear();
             if (!block.contains(aktId)) {
                 block.clear();
                 blockStand = db->datenStand;
-                constexpr int N = 32;
-                if (blockStmt.sql.isEmpty()) {
-                    QStringList fragen;
-                    for (int i = 0; i < N; ++i) fragen << QStringLiteral("?");
-                    blockStmt.sql = zeilenSql.left(zeilenSql.indexOf(QLatin1String(" FROM "))) + QStringLiteral(", rowid")
-                                    + zeilenSql.mid(zeilenSql.indexOf(QLatin1String(" FROM ")));
-                    blockStmt.sql.replace(QLatin1String("WHERE rowid=?"), QStringLiteral("WHERE rowid IN (%1)").arg(fragen.join(QLatin1Char(','))));
-                }
+                constexpr int N = blockGroesse;
                 Stmt st(*db, db->vorbereiten(blockStmt.sql, blockStmt.st, blockStmt.epoche));
                 const int n = static_cast<int>(keys->ids.size());
                 for (int i = 0; i < N; ++i) sqlite3_bind_int64(*st, i + 1, keys->ids[std::min(pos + i, n - 1)]);
@@ -412,7 +520,7 @@ const std::vector<Wert>& RecordsetImpl::aktuelleZeile()
             if (it == block.end()) wirf(fehler::DatensatzGeloescht, QStringLiteral("Der Datensatz ist gelöscht."));
             zeile = *it;
         } else {
-            Stmt st(*db, db->vorbereiten(zeilenSql, zeilenStmt.st, zeilenStmt.epoche));
+            Stmt st(*db, db->vorbereiten(zeilenStmt.sql, zeilenStmt.st, zeilenStmt.epoche));
             sqlite3_bind_int64(*st, 1, aktId);
             if (!st.step()) wirf(fehler::DatensatzGeloescht, QStringLiteral("Der Datensatz ist gelöscht."));
             for (size_t i = 0; i < spalten.size(); ++i) {
@@ -562,6 +670,7 @@ void Recordset::SetIndex(const QString& name)
     if (!i) wirf(fehler::KeinIndex, QStringLiteral("'%1' ist kein Index in dieser Tabelle.").arg(name));
     r.indexName = i->name;
     r.indexFelder = i->felder;
+    r.indexSpalten.clear();
     for (auto& g : r.seekStmt) { g.sql.clear(); g.st = nullptr; }
     QStringList o;
     for (const QString& f : i->felder) o << klammer(f);
@@ -582,9 +691,18 @@ void Recordset::Seek(const QString& vergleich, const Parameter& schluessel)
     const int n = std::min<int>(static_cast<int>(schluessel.size()), static_cast<int>(r.indexFelder.size()));
     if (n == 0) wirf(fehler::OhneIndex, QStringLiteral("Der Vorgang ist ohne einen aktuellen Index ungültig."));
     if (r.modus != dbEditNone) r.modus = dbEditNone;
+    // Outside a transaction each statement takes and drops the file lock: the row comes with the
+    // seek, so that reading its fields needs no second statement. Inside one, the seek stays lean,
+    // and so does it for a caller that only asks NoMatch (its last row read along was not used).
+    if (r.seekZeileUngenutzt) {
+        r.seekZeileHolen = false;
+        r.seekZeileUngenutzt = false;
+    }
+    const bool mitZeile = r.db->tiefe == 0 && r.seekZeileHolen;
+    const int fall = (std::min(n, 3) - 1) * 2 + (mitZeile ? 1 : 0);
+    RecordsetImpl::Gemerkt& g = r.seekStmt[fall];
+    if (r.seekOp[fall] != vergleich || g.sql.isEmpty()) {
     const QString op = vergleich.trimmed();
-    RecordsetImpl::Gemerkt& g = r.seekStmt[std::min(n, 3) - 1];
-    if (r.seekOp[std::min(n, 3) - 1] != op || g.sql.isEmpty()) {
     QStringList links, fragen, auf, ab;
     for (int i = 0; i < n; ++i) {
         links << klammer(r.indexFelder[i]);
@@ -606,20 +724,28 @@ void Recordset::Seek(const QString& vergleich, const Parameter& schluessel)
     } else {
         wirf(fehler::SyntaxAusdruck, QStringLiteral("Ungültiger Vergleich '%1' für Seek.").arg(vergleich));
     }
-    g.sql = QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
-                .arg(r.basis->qualifiziert(), wo,
+    g.sql = QStringLiteral("SELECT rowid%1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
+                .arg(mitZeile ? QStringLiteral(", ") + r.zeilenListe : QString(), r.basis->qualifiziert(), wo,
                      absteigend ? ab.join(QStringLiteral(", ")) + QStringLiteral(", rowid DESC")
                                 : auf.join(QStringLiteral(", ")) + QStringLiteral(", rowid"));
     g.st = nullptr;
-    r.seekOp[std::min(n, 3) - 1] = op;
+    r.seekOp[fall] = vergleich;
+    }
+    if (static_cast<int>(r.indexSpalten.size()) != r.indexFelder.size()) {
+        r.indexSpalten.clear();
+        for (const QString& f : std::as_const(r.indexFelder)) r.indexSpalten.push_back(r.basis->spalte(f));
     }
     Stmt st(*r.db, r.db->vorbereiten(g.sql, g.st, g.epoche));
     for (int i = 0; i < n; ++i) {
         // Keys are compared in the column's own form (a Boolean -1/0, a date as ISO text).
-        const int sp = r.basis->spalte(r.indexFelder[i]);
-        Wert k = schluessel[i];
+        const int sp = r.indexSpalten[i];
+        const Wert& k = schluessel[i];
         if (sp >= 0 && !k.isNull()) {
-            try { k = wandle(k, r.basis->spalten[sp].typ); } catch (const basis::Fehler&) {}
+            try {
+                st.bind(i + 1, wandle(k, r.basis->spalten[sp].typ));
+                continue;
+            } catch (const basis::Fehler&) {
+            }
         }
         st.bind(i + 1, k);
     }
@@ -630,6 +756,18 @@ void Recordset::Seek(const QString& vergleich, const Parameter& schluessel)
         r.pos = -2;
         r.bof = r.eof = false;
         r.noMatch = false;
+        if (mitZeile) {
+            r.zeile.assign(r.spalten.size(), Wert());
+            for (size_t i = 0; i < r.spalten.size(); ++i) {
+                const SpaltenInfo& s = r.spalten[i];
+                if (s.zeile >= 0) r.zeile[i] = lies(*st, s.zeile + 1, s.typ);
+            }
+            r.zeileId = r.aktId;
+            r.zeileStand = r.db->datenStand;
+            r.zeileGueltig = true;
+            r.seekZeileUngenutzt = true;
+        }
+        r.seekOhneZeile = !mitZeile;
     } else {
         r.noMatch = true;
         r.hatAkt = false;
@@ -745,15 +883,24 @@ void Recordset::AddNew()
     auto& r = impl();
     if (r.nurLesen || !r.basis) wirf(fehler::NurLesen, QStringLiteral("Aktualisieren nicht möglich; Datenbank oder Objekt ist schreibgeschützt."));
     const size_t n = r.spalten.size();
-    r.puffer.assign(n, Wert());
+    if (r.vorgabenBasis != r.basis || r.vorgaben.size() != n) {
+        // The new row's defaults, worked out once per recordset.
+        r.vorgaben.assign(n, Wert());
+        r.autoIncSpalten.clear();
+        for (size_t i = 0; i < n; ++i) {
+            const SpaltenInfo& s = r.spalten[i];
+            if (s.basis < 0) continue;
+            const Spalte& sp = r.basis->spalten[s.basis];
+            r.vorgaben[i] = sp.vorgabe;
+            if (sp.autoInc) r.autoIncSpalten.push_back(static_cast<int>(i));
+        }
+        r.vorgabenBasis = r.basis;
+    }
+    r.puffer = r.vorgaben;
     r.geaendert.assign(n, 0);
     r.neueId = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const SpaltenInfo& s = r.spalten[i];
-        if (s.basis < 0) continue;
-        const Spalte& sp = r.basis->spalten[s.basis];
-        r.puffer[i] = sp.vorgabe;
-        if (sp.autoInc) {
+    for (const int i : r.autoIncSpalten) {
+        {
             // The new number is known at once, as Jet's AutoNumber was.
             qint64 naechste = 1;
             {
@@ -805,7 +952,8 @@ void Recordset::Update()
     DatabaseImpl& d = *r.db;
     const TabellenInfo& t = *r.basis;
     const bool neu = r.modus == dbEditAdd;
-    std::vector<int> spalten;   // recordset columns written
+    std::vector<int>& spalten = r.schreibSpalten;   // recordset columns written
+    spalten.clear();
     for (size_t i = 0; i < r.spalten.size(); ++i) {
         const SpaltenInfo& s = r.spalten[i];
         if (s.basis < 0) continue;
@@ -814,10 +962,13 @@ void Recordset::Update()
                                    : r.geaendert[i] != 0;
         if (!schreiben) continue;
         const Wert& w = r.puffer[i];
-        if (sp.typ == Typ::Text && w.typeId() == QMetaType::QString && sp.groesse > 0 && w.toString().size() > sp.groesse)
-            wirf(fehler::FeldZuKlein, QStringLiteral("Das Feld '%1' ist zu klein für die Datenmenge, die Sie hinzufügen wollten.").arg(sp.name));
-        if (istTextTyp(sp.typ) && !sp.azl && w.typeId() == QMetaType::QString && w.toString().isEmpty())
-            wirf(fehler::LeerNichtErlaubt, QStringLiteral("Das Feld '%1' darf keine leere Zeichenfolge sein.").arg(sp.name));
+        if (w.typeId() == QMetaType::QString) {
+            const QString& text = *static_cast<const QString*>(w.constData());
+            if (sp.typ == Typ::Text && sp.groesse > 0 && text.size() > sp.groesse)
+                wirf(fehler::FeldZuKlein, QStringLiteral("Das Feld '%1' ist zu klein für die Datenmenge, die Sie hinzufügen wollten.").arg(sp.name));
+            if (istTextTyp(sp.typ) && !sp.azl && text.isEmpty())
+                wirf(fehler::LeerNichtErlaubt, QStringLiteral("Das Feld '%1' darf keine leere Zeichenfolge sein.").arg(sp.name));
+        }
         if ((sp.required || (sp.notNull && sp.vorgabeText.isEmpty() && !sp.pk)) && w.isNull())
             wirf(fehler::NullNichtErlaubt, QStringLiteral("Das Feld '%1' kann keinen Nullwert enthalten, da die Eigenschaft "
                                                           "Eingabe erforderlich auf Ja gesetzt ist.").arg(sp.name));
@@ -975,6 +1126,10 @@ Recordset Recordset::Clone() const
     c->nachName = r.nachName;
     c->nachNameExakt = r.nachNameExakt;
     c->zeilenSql = r.zeilenSql;
+    c->zeilenListe = r.zeilenListe;
+    c->zeilenStmt = r.zeilenStmt;
+    c->blockStmt = r.blockStmt;
+    c->keysStmt = r.keysStmt;
     c->zeilenSpalten = r.zeilenSpalten;
     c->keys = r.keys;
     c->indexName = r.indexName;

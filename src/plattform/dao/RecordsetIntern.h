@@ -41,6 +41,31 @@ struct SpaltenInfo {
     int zeile = -1;    // index into the fetched base row
 };
 
+// A statement remembered by a hot path: valid while the connection's stmtEpoche is unchanged.
+struct GemerktesStmt {
+    QString sql;
+    sqlite3_stmt* st = nullptr;
+    quint64 epoche = 0;
+};
+
+// What opening an SQL text as a dynaset works out before any row is read: the rewrite, the columns
+// and their types, the base table and the statements. Worked out once per text and connection and
+// reused by the next open while the schema is the same (see RecordsetImpl::oeffneSql).
+struct SqlVorlage {
+    quint64 schemaStand = 0;
+    quint64 stmtEpoche = 0;
+    QString sql, sqlMitRowid;
+    std::shared_ptr<TabellenInfo> basis;
+    QString basisGefaltet;
+    bool materialisiert = false;
+    std::vector<SpaltenInfo> spalten;
+    QHash<QString, int> nachName, nachNameExakt;
+    QString zeilenSql;
+    std::vector<int> zeilenSpalten;
+    GemerktesStmt keysStmt, zeilenStmt, blockStmt;
+    int neuVorbereitet = 0;   // SQLITE_STMTSTATUS_REPREPARE of keysStmt when described
+};
+
 struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     std::shared_ptr<DatabaseImpl> db;
     bool geschlossen = false;
@@ -58,22 +83,24 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     std::vector<SpaltenInfo> spalten;
     QHash<QString, int> nachName;
     QString zeilenSql;         // SELECT base columns WHERE rowid=?
+    QString zeilenListe;       // those columns
     std::vector<int> zeilenSpalten;   // base columns fetched, in order
 
     std::shared_ptr<Keyset> keys;
 
     // Remembered statements of the hot paths.
-    struct Gemerkt {
-        QString sql;
-        sqlite3_stmt* st = nullptr;
-        quint64 epoche = 0;
-    };
-    Gemerkt zeilenStmt, seekStmt[3], maxStmt, insertAlle;
-    QString seekOp[3];
+    using Gemerkt = GemerktesStmt;
+    Gemerkt zeilenStmt, seekStmt[6], maxStmt, insertAlle, keysStmt;
+    QString seekOp[6];                // per number of keys, without and with the row
+    std::vector<int> indexSpalten;    // base columns of the current index's fields
+    bool seekZeileHolen = true;       // outside transactions a seek reads its row along
+    bool seekZeileUngenutzt = false;  // ... and nobody has read it yet
+    bool seekOhneZeile = false;       // the last seek found a row without reading it
     QHash<QString, int> nachNameExakt;
     QHash<int, Gemerkt> updateEinzeln;
     Gemerkt blockStmt;
-    QHash<qint64, std::vector<Wert>> block;   // rows read ahead (outside transactions)
+    static constexpr int blockGroesse = 32;
+    QHash<qint64, std::vector<Wert>> block;   // rows read ahead
     quint64 blockStand = 0;
 
     // Cursor.
@@ -99,6 +126,10 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     // Edit buffer.
     EditModus modus = dbEditNone;
     std::vector<Wert> puffer;
+    std::vector<Wert> vorgaben;          // a new row's defaults (AddNew)
+    std::shared_ptr<TabellenInfo> vorgabenBasis;
+    std::vector<int> autoIncSpalten;
+    std::vector<int> schreibSpalten;     // Update's columns written (kept for its capacity)
     std::vector<char> geaendert;
     qint64 neueId = 0;
     Bookmark lastModified;
@@ -106,6 +137,9 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     void pruefe() const;
     void oeffneTabelle(const QString& name);
     void oeffneSql(const QString& jet, const Parameter& p, bool leseZugriff);
+    void beschreiben(const QString& jet);
+    std::shared_ptr<SqlVorlage> alsVorlage();
+    void uebernehmen(const SqlVorlage& v);
     void spaltenFuerBasis();
     void keysBauen();
     void keysPruefen();

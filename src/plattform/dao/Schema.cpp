@@ -599,7 +599,10 @@ Field Fields::operator[](const QString& name) const
 
 bool Fields::enthaelt(const QString& name) const
 {
-    if (rs_) { rs_->pruefe(); return rs_->nachName.contains(falte(name)); }
+    if (rs_) {
+        rs_->pruefe();
+        return rs_->nachNameExakt.contains(name) || rs_->nachName.contains(falte(name));
+    }
     const QString f = falte(name);
     for (const auto& x : liste(liste_).felder)
         if (falte(x->name) == f) return true;
@@ -1225,7 +1228,8 @@ Recordset Database::OpenRecordset(const QString& quelle, const Parameter& parame
         static const QRegularExpression einfacherName(QStringLiteral("^\\s*\\[?[^\\s\\[\\]();,'\"]+(?: [^\\[\\]();,'\"]+)*\\]?\\s*$"));
         static const QRegularExpression sqlAnfang(QStringLiteral("^\\s*(SELECT|TRANSFORM|WITH|PRAGMA|VALUES)\\b"),
                                                   QRegularExpression::CaseInsensitiveOption);
-        const bool sieheSql = sqlAnfang.match(quelle).hasMatch();
+        // A text opened before as SQL needs no second look.
+        const bool sieheSql = d.vorlagen.contains(quelle) || sqlAnfang.match(quelle).hasMatch();
         std::shared_ptr<TabellenInfo> t;
         if (!sieheSql && einfacherName.match(quelle).hasMatch()) t = d.tabelle(quelle);
         if (t && (typ == dbOpenDefault || typ == dbOpenTable)) {

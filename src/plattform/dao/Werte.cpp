@@ -342,12 +342,62 @@ Wert lies(sqlite3_stmt* st, int i, Typ typ)
     return liesRoh(st, i);
 }
 
-void binde(sqlite3_stmt* st, int i, const Wert& w)
+namespace {
+// Binds a text as UTF-8 written straight into a buffer that SQLite takes over (no second copy).
+void bindeText(sqlite3_stmt* st, int i, const QString& s, TextPuffer* puffer)
 {
+    const qsizetype n = s.size();
+    const size_t groesse = static_cast<size_t>(n) * 3 + 1;
+    auto* ziel = static_cast<unsigned char*>(puffer ? static_cast<void*>(puffer->holen(groesse)) : sqlite3_malloc64(groesse));
+    if (!ziel) {
+        const QByteArray u = s.toUtf8();
+        sqlite3_bind_text(st, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    const char16_t* q = reinterpret_cast<const char16_t*>(s.constData());
+    unsigned char* z = ziel;
+    for (qsizetype k = 0; k < n; ++k) {
+        char32_t c = q[k];
+        if (c < 0x80) { *z++ = static_cast<unsigned char>(c); continue; }
+        if (c < 0x800) {
+            *z++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+            *z++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && k + 1 < n && QChar::isLowSurrogate(q[k + 1])) {
+            c = QChar::surrogateToUcs4(static_cast<char16_t>(c), q[++k]);
+            *z++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+            *z++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+            *z++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+            *z++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (QChar::isSurrogate(c)) { *z++ = '?'; continue; }   // a lone surrogate, as QString::toUtf8 writes it
+        *z++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+        *z++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+        *z++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    }
+    *z = 0;
+    sqlite3_bind_text64(st, i, reinterpret_cast<const char*>(ziel), static_cast<sqlite3_uint64>(z - ziel),
+                        puffer ? SQLITE_STATIC : sqlite3_free, SQLITE_UTF8);
+}
+} // namespace
+
+void binde(sqlite3_stmt* st, int i, const Wert& w, TextPuffer* puffer)
+{
+    // The common types first, by their type id; Null and the Currency type after.
+    switch (w.typeId()) {
+    case QMetaType::Int: sqlite3_bind_int64(st, i, *static_cast<const int*>(w.constData())); return;
+    case QMetaType::Double: sqlite3_bind_double(st, i, *static_cast<const double*>(w.constData())); return;
+    case QMetaType::QString:
+        if (!w.isNull()) { bindeText(st, i, *static_cast<const QString*>(w.constData()), puffer); return; }
+        break;
+    default: break;
+    }
     if (!w.isValid() || w.isNull()) { sqlite3_bind_null(st, i); return; }
     const QMetaType mt = w.metaType();
     if (mt == QMetaType::fromType<basis::Currency>()) {
-        const basis::Currency c = w.value<basis::Currency>();
+        const basis::Currency c = *static_cast<const basis::Currency*>(w.constData());
         if (c.roh() % basis::Currency::Skala == 0) sqlite3_bind_int64(st, i, c.roh() / basis::Currency::Skala);
         else sqlite3_bind_double(st, i, c.alsDouble());
         return;
@@ -386,11 +436,7 @@ void binde(sqlite3_stmt* st, int i, const Wert& w)
         sqlite3_bind_blob(st, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
         return;
     }
-    default: {
-        const QByteArray u = w.toString().toUtf8();
-        sqlite3_bind_text(st, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
-        return;
-    }
+    default: bindeText(st, i, w.toString(), puffer); return;
     }
 }
 
