@@ -6,6 +6,7 @@
 #include "data/Mandant.h"
 #include "plattform/dao/Dao.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -186,21 +187,35 @@ void Abrechnung::Speichern()
         }
 
         db->Execute(QStringLiteral("DELETE FROM Lohnzeilen WHERE JournalLfdNr = ?"), dao::Parameter{lfd}, dao::dbFailOnError);
-        int naechste = 0;
-        for (const Lohnzeile& z : Lohnzeilen) {
-            if (z.Zeile <= 0 && naechste == 0) {
-                dao::Recordset rs = db->OpenRecordset(QStringLiteral("SELECT Max(Zeile) FROM Lohnzeilen"), dao::Parameter{},
-                                                      dao::dbOpenDynaset, dao::dbReadOnly);
-                naechste = static_cast<int>(rs.Fields(0).alsLong()) + 1;
-                rs.Close();
-                break;
-            }
-        }
+        // A line keeps its number; a new line gets its number from the AutoIncrement field (Null
+        // is written), which never gives a number twice and numbers in the order of the inserts.
+        QSet<int> alteNummern;
+        std::size_t neue = 0;
         for (Lohnzeile& z : Lohnzeilen) {
             z.JournalLfdNr = lfd;
-            if (z.Zeile <= 0)
-                z.Zeile = naechste++;
+            if (z.Zeile > 0)
+                alteNummern.insert(z.Zeile);
+            else
+                ++neue;
             db->Execute(intern::zeileEinfuegenSql(), intern::zeileWerte(z), dao::dbFailOnError);
+        }
+        if (neue > 0) {
+            // The numbers given now are those of the run's lines that no kept line has, ascending.
+            std::vector<int> vergeben;
+            dao::Recordset rs = db->OpenRecordset(QStringLiteral("SELECT Zeile FROM Lohnzeilen WHERE JournalLfdNr = ? ORDER BY Zeile"),
+                                                  dao::Parameter{lfd}, dao::dbOpenDynaset, dao::dbReadOnly);
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const int nr = static_cast<int>(rs.Fields(0).alsLong());
+                if (!alteNummern.contains(nr))
+                    vergeben.push_back(nr);
+            }
+            rs.Close();
+            if (vergeben.size() != neue)
+                throw basis::Fehler(dao::fehler::DatensatzGeloescht, QStringLiteral("Die neuen Lohnzeilen wurden nicht gespeichert."));
+            auto nr = vergeben.cbegin();
+            for (Lohnzeile& z : Lohnzeilen)
+                if (z.Zeile <= 0)
+                    z.Zeile = *nr++;
         }
         ws.CommitTrans();
         J.LfdNr = lfd;

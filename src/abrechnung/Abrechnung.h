@@ -156,6 +156,8 @@ private:
     void meldung(const QString& text) const;
     bool personalLesen(dao::Recordset& rs);
     dao::Recordset* personalTab();
+    // Moves the shared Personal recordset back onto the row of PersonalPosition.
+    void zurPersonalPosition(dao::Recordset& rs, std::int32_t personalNr);
     bool gueltigeBeitragszeile(std::int32_t kasse, const QDate& stichtag);
     bool durchschnittsSpalteErlaubt(const QString& spalte);
     // The formula evaluator: the value of an arithmetic text, nothing when it does not evaluate.

@@ -20,6 +20,9 @@ struct Abrechnung::Intern {
     QString einfuegenSql;
     QString aendernSql;
     std::vector<const Spalte<Lohnjournal>*> journalSpalten;
+    // Set when the ELStAM step has written the employee's Personal row, so that the load reads the
+    // row again only then.
+    bool personalGeschrieben = false;
 };
 
 namespace intern {

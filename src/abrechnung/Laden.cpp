@@ -13,6 +13,21 @@ dao::Recordset* Abrechnung::personalTab()
     return m_.GlobaleRecordsets(data::Mandant::TabPersonal);
 }
 
+// A seek on the primary key finds the row without the recordset's row list; the bookmark is
+// compared, not set: setting it makes the table recordset rebuild its whole row list after any
+// write to the database, which costs a full pass over Personal for every stored run. Only when the
+// seek lands elsewhere (another index, the number changed) is the bookmark itself set.
+void Abrechnung::zurPersonalPosition(dao::Recordset& rs, std::int32_t personalNr)
+{
+    try {
+        rs.Seek(QStringLiteral("="), personalNr);
+        if (!rs.NoMatch() && rs.GetBookmark() == PersonalPosition)
+            return;
+    } catch (const basis::Fehler&) {
+    }
+    rs.SetBookmark(PersonalPosition);
+}
+
 bool Abrechnung::personalLesen(dao::Recordset& rs)
 {
     Mitarbeiter p;
@@ -184,11 +199,14 @@ void Abrechnung::PersonalDatenLaden(int NeueAbrechnung)
         J.SteuerTage = J.SVTage;
     }
 
-    // 15. ELStAM attributes into the employee's row, then the row is read again.
+    // 15. ELStAM attributes into the employee's row, then the row is read again when they changed
+    //     it (nothing else writes the row during the load).
+    d_->personalGeschrieben = false;
     ELStAMMerkmaleLaden(J.PersonalNr, J.Bis);
     try {
-        rs->SetBookmark(PersonalPosition);
-        personalLesen(*rs);
+        zurPersonalPosition(*rs, J.PersonalNr);
+        if (d_->personalGeschrieben)
+            personalLesen(*rs);
     } catch (const basis::Fehler&) {
     }
 
@@ -380,7 +398,7 @@ void Abrechnung::ELStAMMerkmaleLaden(std::int32_t PersonalNr, const QDate& Stich
             return;
 
         if (!PersonalPosition.isEmpty()) {
-            pers->SetBookmark(PersonalPosition);
+            zurPersonalPosition(*pers, PersonalNr);
         } else {
             pers->Seek(QStringLiteral("="), PersonalNr);
             if (pers->NoMatch())
@@ -408,11 +426,12 @@ void Abrechnung::ELStAMMerkmaleLaden(std::int32_t PersonalNr, const QDate& Stich
             pers->Fields(QStringLiteral("Konfession Ehegatte"))
                 .SetValue(KonfessionUmsetzen(intern::ganzOpt(feld(rs, QStringLiteral("KonfessionskürzelEhegatte"))).value_or(0)));
             pers->Update();
+            d_->personalGeschrieben = true;
         } catch (const basis::Fehler&) {
             pers->CancelUpdate();
         }
         if (!PersonalPosition.isEmpty())
-            pers->SetBookmark(PersonalPosition);
+            zurPersonalPosition(*pers, PersonalNr);
     } catch (const basis::Fehler&) {
         // A query that cannot be run counts as "no row".
     }

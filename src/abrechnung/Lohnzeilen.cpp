@@ -48,7 +48,7 @@ dao::Parameter intern::zeileWerte(const Lohnzeile& z)
 {
     auto opt = [](const auto& o) { return o ? QVariant(*o) : QVariant(); };
     return dao::Parameter{
-        static_cast<int>(z.JournalLfdNr), z.Zeile, opt(z.Lohnart), z.Text, opt(z.Menge), z.Einheit, opt(z.Faktor),
+        static_cast<int>(z.JournalLfdNr), z.Zeile > 0 ? QVariant(z.Zeile) : QVariant(), opt(z.Lohnart), z.Text, opt(z.Menge), z.Einheit, opt(z.Faktor),
         z.AkkordStunden, opt(z.AkkordProzent), opt(z.Sozialversicherungspflicht), z.Lohnsteuerpflicht,
         z.Betrag ? QVariant::fromValue(*z.Betrag) : QVariant(), opt(z.Art), opt(z.Kennzeichen),
         opt(z.Lohnzahlungszeitraum), static_cast<int>(z.FestbezugLfdNr)};

@@ -321,6 +321,29 @@ TEST_F(ElstamTest, NeuesteBestaetigteZeileVorDemStichtag)
     EXPECT_EQ(rs["Konfession Ehegatte"].alsLong(), 0);
 }
 
+// Between the runs the month's writes go on (a stored run, the ELStAM copy of the employee before):
+// every load still leaves the shared recordset on its own employee, PersonalPosition naming that row.
+TEST_F(ElstamTest, GemeinsamerPersonalsatzBleibtAufDemMitarbeiter)
+{
+    for (int nr = 1; nr <= 3; ++nr)
+        mitarbeiter(nr, {{"Steuerklasse", 6}});
+    elstam(31, QDate(2024, 1, 1), 3);   // employee 1 only
+    periode(2024, 5, 7);
+    dao::Recordset& personal = *mandant().GlobaleRecordsets(data::Mandant::TabPersonal);
+    // The second load of employee 1 follows the stored runs and is not stored again.
+    for (const auto& [nr, speichern] : {std::pair{1, true}, {2, true}, {3, true}, {1, false}}) {
+        neu(nr);
+        EXPECT_EQ(personal["Nr"].alsLong(), nr);
+        EXPECT_EQ(personal.GetBookmark(), a_.PersonalPosition) << nr;
+        EXPECT_EQ(a_.J.Steuerklasse, nr == 1 ? 3 : 6) << nr;
+        if (speichern)
+            a_.Speichern();
+        personal.MoveFirst();
+        personal.SetBookmark(a_.PersonalPosition);
+        EXPECT_EQ(personal["Nr"].alsLong(), nr);
+    }
+}
+
 TEST_F(ElstamTest, AbmeldungSperreUndGeschlossenerMonatAendernNichts)
 {
     mitarbeiter(1, {{"Steuerklasse", 6}});

@@ -313,6 +313,11 @@ TEST_F(LohnzeilenTest, SpeichernUndLadenEinerAbrechnung)
     EXPECT_EQ(b.Lohnzeilen[1].Betrag, zeilen[1].Betrag);
     EXPECT_EQ(b.Lohnzeilen[1].FestbezugLfdNr, zeilen[1].FestbezugLfdNr);
     EXPECT_EQ(b.Lohnzeilen[0].Text, QStringLiteral("Lohnart 1"));
+    // The lines got their numbers when first saved, in the order they were made.
+    EXPECT_GT(zeilen[0].Zeile, 0);
+    EXPECT_GT(zeilen[1].Zeile, zeilen[0].Zeile);
+    EXPECT_EQ(b.Lohnzeilen[0].Zeile, zeilen[0].Zeile);
+    EXPECT_EQ(b.Lohnzeilen[1].Zeile, zeilen[1].Zeile);
 
     // A loaded run recalculated from its lines gives the stored amounts; saving again keeps one row.
     b.PersonalDatenLaden(0);
@@ -326,6 +331,25 @@ TEST_F(LohnzeilenTest, SpeichernUndLadenEinerAbrechnung)
     EXPECT_EQ(n["n"].alsLong(), 1);
     dao::Recordset j = db().OpenRecordset(QStringLiteral("SELECT Count(*) AS n FROM Lohnjournal"));
     EXPECT_EQ(j["n"].alsLong(), 1);
+
+    // A line added later gets a new number after the others, never the one of the removed line; the
+    // kept line keeps its number.
+    Lohnzeile spaeter;
+    spaeter.Lohnart = 2;
+    spaeter.Menge = 10;
+    b.Lohnzeilen.push_back(spaeter);
+    b.LohnartUebernehmen(1);
+    b.Speichern();
+    ASSERT_EQ(b.Lohnzeilen.size(), 2u);
+    EXPECT_EQ(b.Lohnzeilen[0].Zeile, zeilen[0].Zeile);
+    EXPECT_GT(b.Lohnzeilen[1].Zeile, zeilen[1].Zeile);
+    abrechnung::Abrechnung c(m_);
+    c.MonatWaehlen(5);
+    ASSERT_TRUE(c.Laden(gespeichert.LfdNr));
+    ASSERT_EQ(c.Lohnzeilen.size(), 2u);
+    EXPECT_EQ(c.Lohnzeilen[0].Zeile, b.Lohnzeilen[0].Zeile);
+    EXPECT_EQ(c.Lohnzeilen[1].Zeile, b.Lohnzeilen[1].Zeile);
+    EXPECT_EQ(c.Lohnzeilen[1].Lohnart, 2);
 }
 
 } // namespace
