@@ -47,10 +47,13 @@ const QString& intern::zeileEinfuegenSql()
 dao::Parameter intern::zeileWerte(const Lohnzeile& z)
 {
     auto opt = [](const auto& o) { return o ? QVariant(*o) : QVariant(); };
+    // Yes/No columns hold no Null: a flag the line never got is stored as the summing reads it (no
+    // social insurance; an earning), so a reloaded run sums to what it did before it was saved.
+    auto janein = [](const std::optional<bool>& o, bool leer) { return QVariant(o.value_or(leer)); };
     return dao::Parameter{
         static_cast<int>(z.JournalLfdNr), z.Zeile > 0 ? QVariant(z.Zeile) : QVariant(), opt(z.Lohnart), z.Text, opt(z.Menge), z.Einheit, opt(z.Faktor),
-        z.AkkordStunden, opt(z.AkkordProzent), opt(z.Sozialversicherungspflicht), z.Lohnsteuerpflicht,
-        z.Betrag ? QVariant::fromValue(*z.Betrag) : QVariant(), opt(z.Art), opt(z.Kennzeichen),
+        z.AkkordStunden, opt(z.AkkordProzent), janein(z.Sozialversicherungspflicht, false), z.Lohnsteuerpflicht,
+        z.Betrag ? QVariant::fromValue(*z.Betrag) : QVariant(), janein(z.Art, true), opt(z.Kennzeichen),
         opt(z.Lohnzahlungszeitraum), static_cast<int>(z.FestbezugLfdNr)};
 }
 

@@ -350,6 +350,20 @@ TEST_F(LohnzeilenTest, SpeichernUndLadenEinerAbrechnung)
     EXPECT_EQ(c.Lohnzeilen[0].Zeile, b.Lohnzeilen[0].Zeile);
     EXPECT_EQ(c.Lohnzeilen[1].Zeile, b.Lohnzeilen[1].Zeile);
     EXPECT_EQ(c.Lohnzeilen[1].Lohnart, 2);
+
+    // A line typed in without a wage type has no flags yet; it is saved as the summing read it: an
+    // earning without social insurance.
+    Lohnzeile frei;
+    frei.Text = QStringLiteral("Korrektur");
+    frei.Betrag = eur(5);
+    c.Lohnzeilen.push_back(frei);
+    c.Speichern();
+    abrechnung::Abrechnung d(m_);
+    d.MonatWaehlen(5);
+    ASSERT_TRUE(d.Laden(gespeichert.LfdNr));
+    ASSERT_EQ(d.Lohnzeilen.size(), 3u);
+    EXPECT_EQ(d.Lohnzeilen[2].Sozialversicherungspflicht, false);
+    EXPECT_EQ(d.Lohnzeilen[2].Art, true);
 }
 
 } // namespace
