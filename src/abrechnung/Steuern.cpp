@@ -4,6 +4,7 @@
 #include "abrechnung/Abrechnung.h"
 #include "abrechnung/Sozialversicherung.h"
 #include "data/Mandant.h"
+#include "lohnsteuer/FruehereJahre.h"
 #include "lohnsteuer/LohnsteuerBerechnung.h"
 #include "plattform/dialoge/Dialoge.h"
 
@@ -86,6 +87,9 @@ void Abrechnung::SteuernBerechnen()
 {
     const int jahr = m_.AbrJahr;
     const int land = m_.MandantBundesland;
+    // The procedures of 1999 to 2001 compute in Pfennig; they must know whether this month's
+    // amounts are euro.
+    const lohnsteuer::EuroAktivFuer euro(K.EuroAktiv);
 
     // 1.
     NeuBerechnen = true;

@@ -3,6 +3,7 @@
 // are compared with the wage-tax engine computing a record filled by hand.
 #include "abrechnung/Abrechnung.h"
 #include "data/Mandant.h"
+#include "lohnsteuer/FruehereJahre.h"
 #include "lohnsteuer/LohnsteuerBerechnung.h"
 #include "testhilfe/TestUmgebung.h"
 
@@ -455,6 +456,26 @@ TEST_F(SteuerTest, ZweiZeitraeumeWerdenGetrenntGerechnetUndAddiert)
     EXPECT_EQ(a_.J.Lohnsteuer, m.lst + w.lst);
     EXPECT_EQ(a_.J.Kirchensteuer, m.kist + w.kist);
     EXPECT_EQ(a_.J.BruttoLSt, eur(3200));
+}
+
+// A client that keeps 2000 in euro: the tax of that year is computed in Pfennig from the euro amounts
+// and given back in euro, not read as if the euro amounts were DM.
+TEST_F(SteuerTest, EuroMandantVor2002)
+{
+    periode(2000, 6, 7);
+    a_.K.EuroAktiv = true;
+    a_.J.BrLStLZZ2 = eur(2500);
+    a_.SteuernBerechnen();
+    Erwartet euro;
+    {
+        const lohnsteuer::EuroAktivFuer e(true);
+        euro = rechnen(grund(2, 2500));
+    }
+    const Erwartet alsDM = rechnen(grund(2, 2500));
+    ASSERT_NE(euro.lst, alsDM.lst);
+    EXPECT_EQ(a_.J.Lohnsteuer, euro.lst);
+    EXPECT_EQ(a_.J.Solidaritaetszuschlag, euro.solz);
+    EXPECT_FALSE(lohnsteuer::EuroAktiv()); // the switch is only set while the run computes
 }
 
 TEST_F(SteuerTest, OstWestUndSachsenImVersicherungsteil)
