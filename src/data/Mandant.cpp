@@ -4,6 +4,7 @@
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 #include "data/Vorlage.h"
+#include "abrechnung/konstanten/Waehrung.h"
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
 #include "plattform/registry/Registry.h"
@@ -78,9 +79,27 @@ struct Mandant::Intern {
     dao::Database db;
     dao::Recordset einstellungen;
     std::array<dao::Recordset, AnzahlGlobaleRecordsets> rs;
+    bool euroHaken = false;
+
+    ~Intern() { euroHakenLoesen(); }
+
+    // The year constants read the euro date of the open client through this hook, so that every
+    // period's currency (the pay run's month included) follows the client row.
+    void euroHakenSetzen()
+    {
+        konstanten::waehrungsAnbindung().EuroDatumLesen = [this] { return rs[TabMandanten]["EuroDatum"].Value(); };
+        euroHaken = true;
+    }
+    void euroHakenLoesen()
+    {
+        if (euroHaken)
+            konstanten::waehrungsAnbindung().EuroDatumLesen = nullptr;
+        euroHaken = false;
+    }
 
     void loslassen()
     {
+        euroHakenLoesen();
         db = dao::Database();
         einstellungen = dao::Recordset();
         for (auto& r : rs)
@@ -201,6 +220,7 @@ bool Mandant::MandantOeffnen(bool& Ok)
     };
 
     dao::Recordset& mrs = d->rs[TabMandanten];
+    d->euroHakenSetzen();
     einzeln([&] {
         if (mrs.RecordCount() == 0) {
             const QDate h = heute();

@@ -381,3 +381,32 @@ TEST_F(ElstamTest, KonfessionenWerdenNachBundeslandUmgesetzt)
 }
 
 } // namespace
+
+namespace {
+
+// The currency of the window's month follows the open client's euro date.
+TEST_F(LadenTest, WaehrungDesMonatsFolgtDemEuroDatumDesMandanten)
+{
+    struct Fall {
+        QVariant euroDatum;
+        int jahr;
+        int monat;
+        bool euro;
+    };
+    const Fall faelle[] = {
+        {QDate(1999, 1, 1), 2024, 5, true},
+        {QDate(2001, 1, 1), 2000, 12, false},
+        {QDate(2001, 1, 1), 2001, 1, true},
+        {QVariant(), 2001, 6, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.jahr * 100 + f.monat);
+        db().Execute(QStringLiteral("UPDATE Mandanten SET EuroDatum = ?"), dao::Parameter{f.euroDatum}, dao::dbFailOnError);
+        m_.GlobaleRecordsets(data::Mandant::TabMandanten)->Requery();
+        periode(f.jahr, f.monat, 7);
+        EXPECT_EQ(a_.K.EuroAktiv, f.euro);
+        EXPECT_EQ(a_.K.Waehrung, f.euro ? QStringLiteral("EUR") : QStringLiteral("DM"));
+    }
+}
+
+} // namespace
