@@ -23,7 +23,9 @@ bool RahmenUmgebung::BereichsPasswort(data::Mandant& m, int bereich) { return fr
 
 void RahmenUmgebung::JahresParameterSetzen(data::Mandant& m, bool mitWaehrung)
 {
-    konstanten::JahresParameterSetzen(m.AbrJahr, m.AbrMonat, m.MandantBundesland, m.InsolvenzgeldUmlageBefreit, false);
+    // The program-wide constants take the client's currency too (their DM amounts become euro for a
+    // converted client before 2002); the client row and its values follow.
+    konstanten::JahresParameterSetzen(m.AbrJahr, m.AbrMonat, m.MandantBundesland, m.InsolvenzgeldUmlageBefreit, mitWaehrung);
     if (mitWaehrung)
         m.WaehrungSetzen(m.AbrJahr, m.AbrMonat);
 }

@@ -1,7 +1,9 @@
 // The month locks and the change of the current month.
 #include "TestMandanten.h"
+#include "abrechnung/konstanten/JahresKonstanten.h"
 #include "frame/Monat.h"
-#include "plattform/dao/Recordset.h"
+#include "frame/Umgebung.h"
+#include "plattform/dao/Dao.h"
 
 namespace {
 
@@ -47,6 +49,25 @@ TEST_F(Monatswechsel, SchreibtMandantenzeilePanelUndJahreswerte)
     m_.MandantSchliessen();
     ASSERT_TRUE(oeffnen(0));
     EXPECT_EQ(m_.AbrMonat, 7);
+}
+
+// The program's constants take the client's currency: a client kept in euro from 2001 has euro
+// constants in 2001, its DM amounts converted.
+TEST_F(Monatswechsel, ProgrammkonstantenFolgenDerWaehrungDesMandanten)
+{
+    testmandanten::MandantVorbereiten(programm_, daten_, 0);
+    ASSERT_TRUE(oeffnen(0));
+    m_.MandantDB()->Execute(QStringLiteral("UPDATE Mandanten SET EuroDatum = ?"), dao::Parameter{QDate(2001, 1, 1)},
+                            dao::dbFailOnError);
+    m_.GlobaleRecordsets(data::Mandant::TabMandanten)->Requery();
+    m_.AbrJahr = 2001;
+    m_.AbrMonat = 6;
+    frame::rahmenUmgebung().JahresParameterSetzen(m_, true);
+    const konstanten::JahresKonstanten dm = konstanten::JahresParameter(2001, 6, m_.MandantBundesland, false);
+    EXPECT_TRUE(konstanten::aktuell().EuroAktiv);
+    EXPECT_EQ(konstanten::aktuell().Waehrung, QStringLiteral("EUR"));
+    EXPECT_LT(konstanten::aktuell().BemessungsgrenzeRVAV, dm.BemessungsgrenzeRVAV);
+    EXPECT_TRUE(m_.EuroAktiv);
 }
 
 TEST_F(Monatswechsel, SperrenWerdenFuerDasJahrGespeichert)
