@@ -6,14 +6,14 @@
 // Left out: the chart's section MVMT (pay for several years). The record has no inputs or outputs
 // for it, and with them all zero the section only clears STV, SOLZV and BKV.
 #include "lohnsteuer/LohnsteuerJahre.h"
-#include "lohnsteuer/PapFruehereJahre.h"
+#include "lohnsteuer/PapTabellen.h"
 #include "lohnsteuer/PapSchnittstelle.h"
 
 namespace lohnsteuer {
 
 namespace {
 
-using namespace pap::frueher;
+using namespace pap::namen;
 using namespace pap::entlastung2006; // TAB1 to TAB5
 
 struct Pap2007 {

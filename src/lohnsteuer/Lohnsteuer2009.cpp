@@ -6,14 +6,14 @@
 // Left out: the chart's section MVMT (pay for several years) and the parts of MLSTJAHR that only
 // it reaches (KENNVMT 1 and 2). The record has no inputs or outputs for such pay; KENNVMT stays 0.
 #include "lohnsteuer/LohnsteuerJahre.h"
-#include "lohnsteuer/PapFruehereJahre.h"
+#include "lohnsteuer/PapTabellen.h"
 #include "lohnsteuer/PapSchnittstelle.h"
 
 namespace lohnsteuer {
 
 namespace {
 
-using namespace pap::frueher;
+using namespace pap::namen;
 using namespace pap::entlastung; // TAB1 to TAB5
 
 struct Pap2009 {

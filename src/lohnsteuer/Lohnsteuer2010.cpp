@@ -6,14 +6,14 @@
 // Left out: the chart's section MVMT (pay for several years) and the parts of MLSTJAHR and MRE4ABZ
 // that only it reaches (KENNVMT 1 and 2); the record has no inputs or outputs for such pay.
 #include "lohnsteuer/LohnsteuerJahre.h"
-#include "lohnsteuer/PapFruehereJahre.h"
+#include "lohnsteuer/PapTabellen.h"
 #include "lohnsteuer/PapSchnittstelle.h"
 
 namespace lohnsteuer {
 
 namespace {
 
-using namespace pap::frueher;
+using namespace pap::namen;
 using namespace pap::entlastung; // TAB1 to TAB5
 
 struct Pap2010 {

@@ -7,14 +7,14 @@
 // that only it reaches (KENNVMT 1 and 2); the record has no inputs or outputs for such pay. The
 // chart's section UMVSP is called from nowhere in this year and is left out as well.
 #include "lohnsteuer/LohnsteuerJahre.h"
-#include "lohnsteuer/PapFruehereJahre.h"
+#include "lohnsteuer/PapTabellen.h"
 #include "lohnsteuer/PapSchnittstelle.h"
 
 namespace lohnsteuer {
 
 namespace {
 
-using namespace pap::frueher;
+using namespace pap::namen;
 using namespace pap::entlastung; // TAB1 to TAB5
 
 constexpr BigDecimal RENTBEMESSUNGSGR_OST = 60000_bd;

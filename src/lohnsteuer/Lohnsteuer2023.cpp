@@ -3,15 +3,15 @@
 // chart a member with its name; the arithmetic is the chart's own BigDecimal arithmetic, so that
 // this file can be read line by line beside the chart and gives its results to the cent.
 #include "lohnsteuer/LohnsteuerJahre.h"
-#include "lohnsteuer/PapDezimal.h"
 #include "lohnsteuer/PapSchnittstelle.h"
+#include "lohnsteuer/PapTabellen.h"
 
 namespace lohnsteuer {
 
 namespace {
 
-using pap::BigDecimal;
-using pap::operator""_bd;
+using namespace pap::namen;
+using namespace pap::entlastung; // TAB1 to TAB5
 
 struct Lohnsteuer2023 {
     // Inputs
@@ -155,48 +155,6 @@ struct Lohnsteuer2023 {
     BigDecimal HOCH;
     BigDecimal VERGL;
     BigDecimal VKV;
-
-    // Constants
-    static constexpr BigDecimal TAB1[] = {
-        0.0_bd, 0.4_bd, 0.384_bd, 0.368_bd, 0.352_bd, 0.336_bd, 0.32_bd, 0.304_bd, 0.288_bd, 0.272_bd,
-        0.256_bd, 0.24_bd, 0.224_bd, 0.208_bd, 0.192_bd, 0.176_bd, 0.16_bd, 0.152_bd, 0.144_bd, 0.136_bd,
-        0.128_bd, 0.12_bd, 0.112_bd, 0.104_bd, 0.096_bd, 0.088_bd, 0.08_bd, 0.072_bd, 0.064_bd, 0.056_bd,
-        0.048_bd, 0.04_bd, 0.032_bd, 0.024_bd, 0.016_bd, 0.008_bd, 0.0_bd
-    };
-    static constexpr BigDecimal TAB2[] = {
-        0_bd, 3000_bd, 2880_bd, 2760_bd, 2640_bd, 2520_bd, 2400_bd, 2280_bd, 2160_bd, 2040_bd, 1920_bd,
-        1800_bd, 1680_bd, 1560_bd, 1440_bd, 1320_bd, 1200_bd, 1140_bd, 1080_bd, 1020_bd, 960_bd, 900_bd,
-        840_bd, 780_bd, 720_bd, 660_bd, 600_bd, 540_bd, 480_bd, 420_bd, 360_bd, 300_bd, 240_bd, 180_bd,
-        120_bd, 60_bd, 0_bd
-    };
-    static constexpr BigDecimal TAB3[] = {
-        0_bd, 900_bd, 864_bd, 828_bd, 792_bd, 756_bd, 720_bd, 684_bd, 648_bd, 612_bd, 576_bd, 540_bd, 504_bd,
-        468_bd, 432_bd, 396_bd, 360_bd, 342_bd, 324_bd, 306_bd, 288_bd, 270_bd, 252_bd, 234_bd, 216_bd,
-        198_bd, 180_bd, 162_bd, 144_bd, 126_bd, 108_bd, 90_bd, 72_bd, 54_bd, 36_bd, 18_bd, 0_bd
-    };
-    static constexpr BigDecimal TAB4[] = {
-        0.0_bd, 0.4_bd, 0.384_bd, 0.368_bd, 0.352_bd, 0.336_bd, 0.32_bd, 0.304_bd, 0.288_bd, 0.272_bd,
-        0.256_bd, 0.24_bd, 0.224_bd, 0.208_bd, 0.192_bd, 0.176_bd, 0.16_bd, 0.152_bd, 0.144_bd, 0.136_bd,
-        0.128_bd, 0.12_bd, 0.112_bd, 0.104_bd, 0.096_bd, 0.088_bd, 0.08_bd, 0.072_bd, 0.064_bd, 0.056_bd,
-        0.048_bd, 0.04_bd, 0.032_bd, 0.024_bd, 0.016_bd, 0.008_bd, 0.0_bd
-    };
-    static constexpr BigDecimal TAB5[] = {
-        0_bd, 1900_bd, 1824_bd, 1748_bd, 1672_bd, 1596_bd, 1520_bd, 1444_bd, 1368_bd, 1292_bd, 1216_bd,
-        1140_bd, 1064_bd, 988_bd, 912_bd, 836_bd, 760_bd, 722_bd, 684_bd, 646_bd, 608_bd, 570_bd, 532_bd,
-        494_bd, 456_bd, 418_bd, 380_bd, 342_bd, 304_bd, 266_bd, 228_bd, 190_bd, 152_bd, 114_bd, 76_bd, 38_bd,
-        0_bd
-    };
-    static constexpr BigDecimal ZAHL1 = 1_bd;
-    static constexpr BigDecimal ZAHL2 = 2_bd;
-    static constexpr BigDecimal ZAHL5 = 5_bd;
-    static constexpr BigDecimal ZAHL7 = 7_bd;
-    static constexpr BigDecimal ZAHL12 = 12_bd;
-    static constexpr BigDecimal ZAHL100 = 100_bd;
-    static constexpr BigDecimal ZAHL360 = 360_bd;
-    static constexpr BigDecimal ZAHL500 = 500_bd;
-    static constexpr BigDecimal ZAHL700 = 700_bd;
-    static constexpr BigDecimal ZAHL1000 = 1000_bd;
-    static constexpr BigDecimal ZAHL10000 = 10000_bd;
 
     void MAIN();
     void MPARA();

@@ -1,13 +1,12 @@
 #pragma once
-// What the wage-tax procedures of 2006 to November 2015 share besides the decimal type and the
-// record mapping: the names their charts use for it (BigDecimal, ROUND_UP, valueOf, ZAHLn) and the
-// relief tables. A year's file takes them with `using namespace`, so that its code reads as its
-// chart does.
+// What the wage-tax procedures of 2006 to 2024 share besides the decimal type and the record
+// mapping: the names their charts use for it (BigDecimal, ROUND_UP, valueOf, ZAHLn) and the relief
+// tables. A year's file takes them with `using namespace`, so that its code reads as its chart does.
 #include "lohnsteuer/PapDezimal.h"
 
 #include <cstdint>
 
-namespace lohnsteuer::pap::frueher {
+namespace lohnsteuer::pap::namen {
 
 using pap::BigDecimal;
 using pap::operator""_bd;
@@ -15,16 +14,18 @@ using pap::operator""_bd;
 inline constexpr int ROUND_UP = BigDecimal::ROUND_UP;
 inline constexpr int ROUND_DOWN = BigDecimal::ROUND_DOWN;
 
-inline constexpr BigDecimal ZAHL0 = 0_bd, ZAHL1 = 1_bd, ZAHL2 = 2_bd, ZAHL7 = 7_bd, ZAHL12 = 12_bd,
-                            ZAHL100 = 100_bd, ZAHL360 = 360_bd, ZAHL700 = 700_bd, ZAHL1000 = 1000_bd;
+inline constexpr BigDecimal ZAHL0 = 0_bd, ZAHL1 = 1_bd, ZAHL2 = 2_bd, ZAHL3 = 3_bd, ZAHL4 = 4_bd, ZAHL5 = 5_bd,
+                            ZAHL6 = 6_bd, ZAHL7 = 7_bd, ZAHL8 = 8_bd, ZAHL9 = 9_bd, ZAHL10 = 10_bd, ZAHL11 = 11_bd,
+                            ZAHL12 = 12_bd, ZAHL100 = 100_bd, ZAHL360 = 360_bd, ZAHL500 = 500_bd,
+                            ZAHL700 = 700_bd, ZAHL1000 = 1000_bd, ZAHL10000 = 10000_bd;
 
 inline BigDecimal valueOf(int n) { return BigDecimal::valueOf(n); }
 inline BigDecimal valueOf(std::int64_t n) { return BigDecimal::valueOf(n); }
 inline BigDecimal valueOf(double d) { return BigDecimal::valueOf(d); }
 
-} // namespace lohnsteuer::pap::frueher
+} // namespace lohnsteuer::pap::namen
 
-// The relief tables of the charts of 2008 to 2015: the pension allowance (share, cap in euro,
+// The relief tables of the charts of 2008 to 2024: the pension allowance (share, cap in euro,
 // supplement) and the relief for age (share, cap in euro), by the year the pension began (J) or
 // the year after the 64th birthday (K). The law has kept them since 2005; the charts of 2006 and
 // 2007 write the caps in whole numbers (entlastung2006 below).
