@@ -26,58 +26,25 @@ QString PruefungJahrText(int abrJahr)
 
 namespace {
 
-// The compared sums, account field and run field, pairs of the posting's mapping. Kammerbeitrag,
-// SV-Tage, Dienstwagen and the Minijob, Gleitzone and short-time work fields are not compared.
-constexpr std::array<KontoZuordnung, 48> Paare{{
-    {u"Lohnsteuer", u"Lohnsteuer"},
-    {u"Kirchensteuer", u"Kirchensteuer"},
-    {u"KiSt Ehegattenanteil", u"KiSt Ehegattenanteil"},
-    {u"Solidaritätszuschlag", u"Solidaritätszuschlag"},
-    {u"Krankenversicherung", u"Krankenversicherung"},
-    {u"Rentenversicherung", u"Rentenversicherung"},
-    {u"Arbeitslosenversicherung", u"Arbeitslosenversicherung"},
-    {u"Pflegeversicherung", u"Pflegeversicherung"},
-    {u"Akkordbetrag", u"Akkordbetrag"},
-    {u"Akkordstunden", u"Akkordstunden"},
-    {u"Urlaubstage", u"Urlaub genommen"},
-    {u"Kindergeld", u"Kindergeld"},
-    {u"VWL", u"VWL"},
-    {u"VWL AGAnteil", u"VWL AGAnteil"},
-    {u"KV AGAnteil", u"KV AGAnteil"},
-    {u"RV AGAnteil", u"RV AGAnteil"},
-    {u"AV AGAnteil", u"AV AGAnteil"},
-    {u"PV AGAnteil", u"PflegeversicherungAGAnteil"},
-    {u"KVPV-Brutto", u"Brutto KV"},
-    {u"RVAV-Brutto", u"Brutto SV"},
-    {u"Gesamt-Brutto", u"Brutto Gesamt"},
-    {u"LSt-Brutto", u"Brutto LSt"},
-    {u"Netto Bezüge", u"Netto Bezüge"},
-    {u"Auszahlung", u"Auszahlungsbetrag"},
-    {u"Pauschale LSt", u"Pauschale LSt"},
-    {u"Pauschale KiSt", u"Pauschale KiSt"},
-    {u"Pauschale SolZ", u"Pauschale SolZ"},
-    {u"Steuerfreie AG-Leistungen Fahrten", u"Steuerfreie AG-Leistungen Fahrten"},
-    {u"Pauschale AG-Leistungen Fahrten", u"Pauschale AG-Leistungen Fahrten"},
-    {u"Steuerfreie AG-Zuschüsse freiwillige KVPV", u"Steuerfreie AG-Zuschüsse freiwillige KVPV"},
-    {u"Steuerfreie AG-Leistungen Doppelter Haushalt", u"Steuerfreie AG-Leistungen Doppelter Haushalt"},
-    {u"Steuerfreie AG-Leistungen Auswärtstätigkeit", u"Steuerfreie AG-Leistungen Auswärtstätigkeit"},
-    {u"Pauschale AG-Leistungen Verpflegung", u"Pauschale AG-Leistungen Verpflegung"},
-    {u"Kurzarbeitergeld", u"Kurzarbeitergeld"},
-    {u"Direktversicherung", u"Direktversicherung"},
-    {u"Gesamtbeitrag freiwillige KV", u"Gesamtbeitrag freiwillige KV"},
-    {u"Gesamtbeitrag freiwillige PV", u"Gesamtbeitrag freiwillige PV"},
-    {u"Umlage1", u"Umlage1"},
-    {u"Umlage2", u"Umlage2"},
-    {u"Pauschale Steuern AN-Abzug", u"Pauschale Steuern AN-Abzug"},
-    {u"EZ Brutto", u"EZ Brutto"},
-    {u"EZ LSt", u"EZ LSt"},
-    {u"EZ KiSt", u"EZ KiSt"},
-    {u"EZ SolZ", u"EZ SolZ"},
-    {u"Pauschal Geringfügig", u"Pauschal Geringfügig"},
-    {u"Pauschal KV", u"Pauschal KV"},
-    {u"Pauschal RV", u"Pauschal RV"},
-    {u"Pauschal RV-Aufstockung", u"Pauschal RV-Aufstockung"},
-}};
+// The compared sums, account field and run field: the posting's mapping up to "Pauschal
+// RV-Aufstockung" without Kammerbeitrag, SV-Tage and Dienstwagen; the Minijob, Gleitzone and
+// short-time work fields after it are not compared.
+constexpr int IndexKammerbeitrag = 40;
+constexpr int IndexDienstwagen = 46;
+constexpr std::size_t AnzahlPaare = IndexPauschalRVAufstockung + 1 - 3;
+
+const std::array<KontoZuordnung, AnzahlPaare>& Paare()
+{
+    static const std::array<KontoZuordnung, AnzahlPaare> paare = [] {
+        std::array<KontoZuordnung, AnzahlPaare> p{};
+        std::size_t n = 0;
+        for (int i = 0; i <= IndexPauschalRVAufstockung; ++i)
+            if (i != IndexKammerbeitrag && i != IndexSVTage && i != IndexDienstwagen)
+                p[n++] = LohnkontoZuordnung()[static_cast<std::size_t>(i)];
+        return p;
+    }();
+    return paare;
+}
 constexpr std::size_t PaarPauschalGeringfuegig = 44;
 constexpr std::size_t PaarPauschalRVAufstockung = 47;
 
@@ -243,22 +210,22 @@ private:
     }
 
     // The 48 sums of one side in the order of Paare; a sum over no value stays empty.
-    std::array<dao::Wert, Paare.size()> summen(bool konto)
+    std::array<dao::Wert, AnzahlPaare> summen(bool konto)
     {
         QStringList teile;
-        for (std::size_t i = 0; i < Paare.size(); ++i)
+        for (std::size_t i = 0; i < AnzahlPaare; ++i)
             teile << QStringLiteral("SUM([%1]) AS Summe%2")
-                         .arg(QString::fromUtf16(konto ? Paare[i].konto : Paare[i].journal))
+                         .arg(QString::fromUtf16(konto ? Paare()[i].konto : Paare()[i].journal))
                          .arg(i + 1);
         const QString sql = QStringLiteral("SELECT ") + teile.join(QStringLiteral(", "))
                             + (konto ? QStringLiteral(" FROM Lohnkonto WHERE Jahr = ?") + b_.konto
                                      : QStringLiteral(" FROM Lohnjournal WHERE Verbucht = TRUE AND Abrechnungsjahr = ?")
                                            + b_.journal);
         dao::Recordset rs = db_.OpenRecordset(sql, dao::Parameter{jahr_}, dao::dbOpenSnapshot, dao::dbReadOnly);
-        std::array<dao::Wert, Paare.size()> w;
+        std::array<dao::Wert, AnzahlPaare> w;
         if (rs.RecordCount() > 0) {
             rs.MoveFirst();
-            for (std::size_t i = 0; i < Paare.size(); ++i)
+            for (std::size_t i = 0; i < AnzahlPaare; ++i)
                 w[i] = rs.Fields(static_cast<int>(i)).Value();
         }
         rs.Close();
@@ -270,7 +237,7 @@ private:
     QString lohnkonten()
     {
         QString text = QStringLiteral("Lohnkonten-Verbuchung: ");
-        std::array<dao::Wert, Paare.size()> lauf;
+        std::array<dao::Wert, AnzahlPaare> lauf;
         try {
             lauf = summen(false);
         } catch (const basis::Fehler& f) {
@@ -278,7 +245,7 @@ private:
         }
         melden(2, 50);
         bool differenz = false;
-        std::array<dao::Wert, Paare.size()> konto;
+        std::array<dao::Wert, AnzahlPaare> konto;
         try {
             konto = summen(true);
         } catch (const basis::Fehler& f) {
@@ -287,7 +254,7 @@ private:
         }
         // An empty sum counts as 0: a posted run without its account values, or account values
         // without a posted run, is a difference and never passes as equal.
-        for (std::size_t i = 0; i < Paare.size() && !differenz; ++i) {
+        for (std::size_t i = 0; i < AnzahlPaare && !differenz; ++i) {
             if (dao::alsCurrency(lauf[i]) == dao::alsCurrency(konto[i]))
                 continue;
             // The account keeps Pauschal Geringfügig raised to the minimum pension base of an
