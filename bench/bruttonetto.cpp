@@ -8,23 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> allokationen{0};
-}
-
-void* operator new(std::size_t n)
-{
-    allokationen.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "Allokationen.h"
 
 namespace {
 
@@ -93,7 +77,7 @@ void rechne(benchmark::State& state, void (*vorlage)(data::Mandant&, Abrechnung&
     a.setzeSozialversicherung(&sv);
     vorlage(m, a);
     a.LohnzeilenSummieren();
-    const long vorher = allokationen.load();
+    const long vorher = benchhilfe::allokationen.load();
     for (auto _ : state) {
         if (nurSV)
             sv.SozialversicherungBerechnen(a);
@@ -102,7 +86,7 @@ void rechne(benchmark::State& state, void (*vorlage)(data::Mandant&, Abrechnung&
         benchmark::DoNotOptimize(a.J.Auszahlungsbetrag);
     }
     state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(allokationen.load() - vorher) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(benchhilfe::allokationen.load() - vorher) / static_cast<double>(state.iterations()));
 }
 
 void BM_BruttoNettoAngestellter(benchmark::State& state) { rechne(state, angestellter, false); }

@@ -5,23 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> allokationen{0};
-}
-
-void* operator new(std::size_t n)
-{
-    allokationen.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "Allokationen.h"
 
 namespace {
 
@@ -136,7 +120,7 @@ LohnsteuerDaten klasse1MitSonstigemBezug2012()
 void rechne(benchmark::State& state, LohnsteuerDaten (*vorlage)())
 {
     const LohnsteuerDaten muster = vorlage();
-    const long vorher = allokationen.load();
+    const long vorher = benchhilfe::allokationen.load();
     for (auto _ : state) {
         LohnsteuerDaten d = muster; // a fresh record per computation
         benchmark::DoNotOptimize(d);
@@ -145,7 +129,7 @@ void rechne(benchmark::State& state, LohnsteuerDaten (*vorlage)())
         benchmark::DoNotOptimize(d.STS);
     }
     state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(allokationen.load() - vorher) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(benchhilfe::allokationen.load() - vorher) / static_cast<double>(state.iterations()));
     state.counters["rate"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
