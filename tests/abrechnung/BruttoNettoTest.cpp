@@ -7,6 +7,7 @@
 #include "abrechnung/konstanten/Waehrung.h"
 #include "data/Mandant.h"
 #include "lohnsteuer/LohnsteuerBerechnung.h"
+#include "testhilfe/CurrencyAusgabe.h"
 #include "testhilfe/TestUmgebung.h"
 
 #include <functional>
@@ -16,10 +17,6 @@
 using abrechnung::Abrechnung;
 using abrechnung::Lohnzeile;
 using basis::Currency;
-
-namespace basis {
-[[maybe_unused]] static void PrintTo(const Currency& c, std::ostream* os) { *os << c.text().toStdString(); }
-} // namespace basis
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "abrechnung/Sozialversicherung.h"
 #include "abrechnung/konstanten/Waehrung.h"
 #include "data/Mandant.h"
+#include "testhilfe/CurrencyAusgabe.h"
 #include "testhilfe/TestUmgebung.h"
 
 #include <functional>
@@ -16,11 +17,6 @@ using abrechnung::Abrechnung;
 using abrechnung::KontoSpalte;
 using abrechnung::Lohnjournal;
 using basis::Currency;
-
-namespace basis {
-// Amounts in failure messages as text.
-[[maybe_unused]] static void PrintTo(const Currency& c, std::ostream* os) { *os << c.text().toStdString(); }
-} // namespace basis
 
 namespace {
 

@@ -3,29 +3,18 @@
 // solidarity surcharge on it.
 #include "lohnsteuer/LohnsteuerBerechnung.h"
 
+#include "FruehereJahreSatz.h"
+
 #include <gtest/gtest.h>
 
 using basis::Currency;
 using lohnsteuer::LohnsteuerDaten;
 
-namespace basis {
-inline void PrintTo(const Currency& c, std::ostream* os) { *os << c.text().toStdString(); }
-} // namespace basis
 
 namespace {
 
-Currency betrag(std::int64_t n) { return Currency::ausGanzzahl(n); }
-
-LohnsteuerDaten satz(int jahr, int lzz, int stkl, std::int64_t re4)
-{
-    LohnsteuerDaten d{};
-    d.Jahr = static_cast<lohnsteuer::Integer>(jahr);
-    d.LZZ = static_cast<lohnsteuer::Integer>(lzz);
-    d.STKL = static_cast<lohnsteuer::Integer>(stkl);
-    d.RE4 = betrag(re4);
-    d.R = 1;
-    return d;
-}
+using fruehere::betrag;
+using fruehere::satz;
 
 // The yearly wage tax in euro of a yearly wage in euro, class I, shortened Vorsorgepauschale.
 std::int64_t jahressteuer(int jahr, std::int64_t zre4)

@@ -5,16 +5,13 @@
 #include "lohnsteuer/LohnsteuerBerechnung.h"
 #include "lohnsteuer/PapDezimal.h"
 
+#include "testhilfe/CurrencyAusgabe.h"
 #include <gtest/gtest.h>
 
 using basis::Currency;
 using lohnsteuer::LohnsteuerDaten;
 using lohnsteuer::pap::BigDecimal;
 using lohnsteuer::pap::operator""_bd;
-
-namespace basis {
-inline void PrintTo(const Currency& c, std::ostream* os) { *os << c.text().toStdString(); }
-} // namespace basis
 
 namespace {
 
