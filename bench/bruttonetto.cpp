@@ -3,7 +3,7 @@
 // global allocation counter shows what a computation takes from the heap.
 #include "abrechnung/Abrechnung.h"
 #include "abrechnung/Sozialversicherung.h"
-#include "abrechnung/konstanten/Waehrung.h"
+#include "konstanten/Waehrung.h"
 #include "data/Mandant.h"
 
 #include <benchmark/benchmark.h>

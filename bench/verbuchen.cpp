@@ -9,7 +9,7 @@
 #include "abrechnung/SVMeldeportal.h"
 #include "abrechnung/Sozialversicherung.h"
 #include "abrechnung/Verbuchen.h"
-#include "abrechnung/konstanten/JahresKonstanten.h"
+#include "konstanten/JahresKonstanten.h"
 #include "data/Mandant.h"
 #include "data/Vorlage.h"
 #include "plattform/dao/Dao.h"

@@ -2,7 +2,7 @@
 // saving a run with its wage lines.
 #include "abrechnung/Abrechnung.h"
 #include "abrechnung/AbrechnungIntern.h"
-#include "abrechnung/konstanten/Waehrung.h"
+#include "konstanten/Waehrung.h"
 #include "data/Mandant.h"
 #include "plattform/dao/Dao.h"
 

@@ -10,7 +10,7 @@
 // fixed items; LohnzeilenSummieren computes gross, taxes and, through the social-insurance step,
 // the net pay; Speichern writes the row and its lines in one transaction.
 #include "abrechnung/Lohnjournal.h"
-#include "abrechnung/konstanten/JahresKonstanten.h"
+#include "konstanten/JahresKonstanten.h"
 
 #include <QByteArray>
 #include <QString>

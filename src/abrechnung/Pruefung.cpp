@@ -2,7 +2,7 @@
 #include "abrechnung/Pruefung.h"
 
 #include "abrechnung/VerbuchenZuordnung.h"
-#include "frame/hilfen/Texte.h"
+#include "plattform/hilfen/Texte.h"
 #include "plattform/dao/Dao.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 #include "abrechnung/Verbuchen.h"
 
 #include "abrechnung/VerbuchenZuordnung.h"
-#include "abrechnung/konstanten/JahresKonstanten.h"
+#include "konstanten/JahresKonstanten.h"
 #include "data/Mandant.h"
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"

@@ -4,7 +4,7 @@
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 #include "data/Vorlage.h"
-#include "abrechnung/konstanten/Waehrung.h"
+#include "konstanten/Waehrung.h"
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
 #include "plattform/registry/Registry.h"
@@ -14,7 +14,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
-#include "frame/hilfen/Texte.h"
+#include "plattform/hilfen/Texte.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
 #include "frame/Fensterplatz.h"
-#include "frame/hilfen/Texte.h"
+#include "plattform/hilfen/Texte.h"
 #include "plattform/basis/Zahlen.h"
 #include "plattform/registry/Registry.h"
 

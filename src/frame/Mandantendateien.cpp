@@ -3,7 +3,7 @@
 #include "frame/Programm.h"
 #include "frame/Rahmen.h"
 #include "frame/StartAblauf.h"
-#include "frame/hilfen/Dateien.h"
+#include "plattform/hilfen/Dateien.h"
 #include "plattform/basis/Fehler.h"
 #include "plattform/dao/Database.h"
 #include "plattform/dialoge/Dialoge.h"

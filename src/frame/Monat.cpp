@@ -1,6 +1,6 @@
 #include "frame/Monat.h"
 #include "data/Mandant.h"
-#include "frame/hilfen/Texte.h"
+#include "plattform/hilfen/Texte.h"
 #include "plattform/basis/Fehler.h"
 #include "plattform/dao/Recordset.h"
 

@@ -1,8 +1,8 @@
 #include "frame/StartAblauf.h"
 #include "data/Mandant.h"
 #include "frame/Programm.h"
-#include "frame/hilfen/Dateien.h"
-#include "frame/hilfen/Texte.h"
+#include "plattform/hilfen/Dateien.h"
+#include "plattform/hilfen/Texte.h"
 #include "plattform/dialoge/Dialoge.h"
 #include "plattform/registry/Registry.h"
 

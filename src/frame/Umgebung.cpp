@@ -1,5 +1,5 @@
 #include "frame/Umgebung.h"
-#include "abrechnung/konstanten/JahresKonstanten.h"
+#include "konstanten/JahresKonstanten.h"
 #include "frame/Passwort.h"
 #include "frame/Programm.h"
 #include "frame/Rahmen.h"

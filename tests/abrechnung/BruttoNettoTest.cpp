@@ -4,7 +4,7 @@
 // official test vectors elsewhere) and is checked here against a record filled by hand.
 #include "abrechnung/Abrechnung.h"
 #include "abrechnung/Sozialversicherung.h"
-#include "abrechnung/konstanten/Waehrung.h"
+#include "konstanten/Waehrung.h"
 #include "data/Mandant.h"
 #include "lohnsteuer/LohnsteuerBerechnung.h"
 #include "testhilfe/CurrencyAusgabe.h"

@@ -5,7 +5,7 @@
 
 #include "abrechnung/Pruefung.h"
 #include "abrechnung/Verbuchen.h"
-#include "abrechnung/konstanten/JahresKonstanten.h"
+#include "konstanten/JahresKonstanten.h"
 
 using abrechnung::AbrechnungenPruefen;
 using abrechnung::PruefungErgebnis;

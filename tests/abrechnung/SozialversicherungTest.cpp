@@ -4,7 +4,7 @@
 // and the net pay; and that a second execution changes nothing.
 #include "abrechnung/Abrechnung.h"
 #include "abrechnung/Sozialversicherung.h"
-#include "abrechnung/konstanten/Waehrung.h"
+#include "konstanten/Waehrung.h"
 #include "data/Mandant.h"
 #include "testhilfe/CurrencyAusgabe.h"
 #include "testhilfe/TestUmgebung.h"

@@ -5,7 +5,7 @@
 
 #include "abrechnung/Verbuchen.h"
 #include "abrechnung/VerbuchenZuordnung.h"
-#include "abrechnung/konstanten/JahresKonstanten.h"
+#include "konstanten/JahresKonstanten.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
 // The month locks and the change of the current month.
 #include "TestMandanten.h"
-#include "abrechnung/konstanten/JahresKonstanten.h"
+#include "konstanten/JahresKonstanten.h"
 #include "frame/Monat.h"
 #include "frame/Umgebung.h"
 #include "plattform/dao/Dao.h"

@@ -1,6 +1,6 @@
-#include "frame/hilfen/Codeseiten.h"
-#include "frame/hilfen/Dateien.h"
-#include "frame/hilfen/IBAN.h"
+#include "plattform/hilfen/Codeseiten.h"
+#include "plattform/hilfen/Dateien.h"
+#include "plattform/hilfen/IBAN.h"
 
 #include "plattform/basis/Ansi.h"
 #include "testhilfe/TestUmgebung.h"

@@ -1,4 +1,4 @@
-#include "frame/hilfen/Texte.h"
+#include "plattform/hilfen/Texte.h"
 
 #include "plattform/basis/Konvertierung.h"
 

@@ -1,4 +1,4 @@
-#include "abrechnung/konstanten/JahresKonstanten.h"
+#include "konstanten/JahresKonstanten.h"
 
 #include <gtest/gtest.h>
 

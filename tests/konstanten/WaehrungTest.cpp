@@ -1,4 +1,4 @@
-#include "abrechnung/konstanten/Waehrung.h"
+#include "konstanten/Waehrung.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // published values: jahreskonstanten_ausgabe JAHR MONAT LAND
 // Numbers with '.' and no grouping, dates as YYYY-MM-DD (empty for null), Booleans as 0 or 1;
 // amounts as computed, before any euro conversion of the period.
-#include "abrechnung/konstanten/JahresKonstanten.h"
+#include "konstanten/JahresKonstanten.h"
 
 #include <QTextStream>
 #include <charconv>

@@ -3,7 +3,7 @@
 #include "frame/Monat.h"
 #include "frame/Rahmen.h"
 #include "frame/fenster/Formhilfen.h"
-#include "frame/hilfen/Texte.h"
+#include "plattform/hilfen/Texte.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "frame/fenster/HauptFenster.h"
 #include "frame/fenster/InfoFenster.h"
 #include "frame/fenster/PasswortFenster.h"
-#include "abrechnung/konstanten/Waehrung.h"
+#include "konstanten/Waehrung.h"
 #include "plattform/dialoge/qt/QtDialoge.h"
 #include "plattform/registry/Registry.h"
 

@@ -1,4 +1,4 @@
-#include "frame/hilfen/IBAN.h"
+#include "plattform/hilfen/IBAN.h"
 
 #include "plattform/basis/Konvertierung.h"
 #include "plattform/dialoge/Dialoge.h"

@@ -6,7 +6,7 @@
 //
 // The client database and the main window are reached through WaehrungsAnbindung, which they fill
 // when they start (tests fill it with fakes); an empty hook is skipped.
-#include "abrechnung/konstanten/JahresKonstanten.h"
+#include "konstanten/JahresKonstanten.h"
 
 #include <QString>
 #include <QVariant>

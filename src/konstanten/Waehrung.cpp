@@ -1,5 +1,5 @@
-#include "abrechnung/konstanten/Waehrung.h"
-#include "abrechnung/konstanten/JahresKonstantenIntern.h"
+#include "konstanten/Waehrung.h"
+#include "konstanten/JahresKonstantenIntern.h"
 
 #include <QDateTime>
 #include <cmath>

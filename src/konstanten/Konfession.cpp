@@ -1,4 +1,4 @@
-#include "abrechnung/konstanten/Konfession.h"
+#include "konstanten/Konfession.h"
 
 #include "plattform/basis/Wert.h"
 

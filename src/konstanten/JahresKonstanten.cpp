@@ -1,6 +1,6 @@
-#include "abrechnung/konstanten/JahresKonstanten.h"
-#include "abrechnung/konstanten/JahresKonstantenIntern.h"
-#include "abrechnung/konstanten/Waehrung.h"
+#include "konstanten/JahresKonstanten.h"
+#include "konstanten/JahresKonstantenIntern.h"
+#include "konstanten/Waehrung.h"
 
 #include <array>
 #include <cstdint>

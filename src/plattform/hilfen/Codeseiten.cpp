@@ -1,4 +1,4 @@
-#include "frame/hilfen/Codeseiten.h"
+#include "plattform/hilfen/Codeseiten.h"
 
 #include "plattform/basis/Ansi.h"
 

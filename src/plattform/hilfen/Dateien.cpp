@@ -1,4 +1,4 @@
-#include "frame/hilfen/Dateien.h"
+#include "plattform/hilfen/Dateien.h"
 
 #include <QCoreApplication>
 #include <QDir>
