@@ -5,7 +5,7 @@ set -euo pipefail
 PAKETE=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-tools-dev
-  libsqlite3-dev libssl-dev libzip-dev
+  libsqlite3-dev sqlite3 libssl-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 fehlend=()

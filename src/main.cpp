@@ -1,3 +1,10 @@
+#include "druck/fenster/DruckLLDialog.h"
 #include "frame/fenster/Start.h"
+#include "listen/fenster/ListeFrm.h"
 
-int main(int argc, char** argv) { return frame::programmStarten(argc, argv); }
+int main(int argc, char** argv)
+{
+    druck::fenster::DruckRegistrieren();
+    listen::fenster::ListeFrmRegistrieren();
+    return frame::programmStarten(argc, argv);
+}

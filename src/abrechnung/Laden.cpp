@@ -1,6 +1,7 @@
 // Loading a pay run from the employee: master data and ELStAM attributes, the fund's contribution
 // rates and the levy rates.
 #include "abrechnung/AbrechnungIntern.h"
+#include "data/KinderGeburtsdaten.h"
 #include "data/Mandant.h"
 #include "lohnsteuer/LohnsteuerBerechnung.h"
 
@@ -141,9 +142,11 @@ void Abrechnung::PersonalDatenLaden(int NeueAbrechnung)
     MinijobU1Pflicht = P.MinijobU1;
     MinijobU2Pflicht = P.MinijobU2;
     AltersgrenzeJahr = 0;
-    AltersgrenzeErreicht = P.Geburtsdatum.isValid() && (jahr - P.Geburtsdatum.year() > 64);
+    // The age relief is due from the year after the one in which the 64th year was completed; a
+    // person born on 1 January completes it on 31 December, a year earlier than the birth year says.
+    AltersgrenzeErreicht = P.Geburtsdatum.isValid() && data::JahreVollendetBisMonatsende(P.Geburtsdatum, 64, jahr, 0);
     if (AltersgrenzeErreicht)
-        AltersgrenzeJahr = P.Geburtsdatum.year() + 65;
+        AltersgrenzeJahr = P.Geburtsdatum.addYears(64).addDays(-1).year() + 1;
     KeinPVKinderzuschlag = P.KeinPVKinderzuschlag;
 
     const QDate ersterTag(jahr, monat, 1);

@@ -63,10 +63,13 @@ void Sozialversicherung::umlagen(Abrechnung& a)
     const bool gleitzone = w_.GleitzoneAktiv && !J.NiedriglohnVerzichtRVReduzierung;
     auto umlage = [](Currency basis, float satz) { return M(D(basis) * D(satz) / 100); };
 
+    // Since the levy act of 2006 U1 and U2 are due on the actual pay also in the Gleitzone and the
+    // Übergangsbereich; only the insolvency levy keeps the reduced base.
+    const bool u1u2Gleitzone = gleitzone && jahr < 2006;
     auto u1u2 = [&](bool pflicht, float satz, Currency& feld) {
         if (!pflicht || satz <= 0)
             return;
-        if (gleitzone) {
+        if (u1u2Gleitzone) {
             feld = umlage(J.NiedriglohnFiktiverVerdienst, satz);
         } else if (J.BruttoSV > Currency()) {
             feld = umlage(J.BruttoSV, satz);

@@ -4,6 +4,7 @@
 #include "abrechnung/Sozialversicherung.h"
 #include "abrechnung/SozialversicherungAbfragen.h"
 #include "abrechnung/SozialversicherungIntern.h"
+#include "data/KinderGeburtsdaten.h"
 #include "data/Mandant.h"
 
 #include <cmath>
@@ -292,72 +293,17 @@ void Sozialversicherung::gleitzone(Abrechnung& a)
 
 // --- The children's care rate ---------------------------------------------------------------------
 
-namespace {
-
-// Parses up to `stellen` digits; false when there are none or more.
-bool zahl(QStringView t, qsizetype& i, int minStellen, int maxStellen, int& wert)
-{
-    wert = 0;
-    int n = 0;
-    while (i < t.size() && t[i] >= u'0' && t[i] <= u'9') {
-        if (++n > maxStellen)
-            return false;
-        wert = wert * 10 + (t[i].unicode() - u'0');
-        ++i;
-    }
-    return n >= minStellen;
-}
-
-bool zeichenLesen(QStringView t, qsizetype& i, char16_t c)
-{
-    if (i < t.size() && t[i] == c) {
-        ++i;
-        return true;
-    }
-    return false;
-}
-
-// "d.m.yyyy" or "yyyy-mm-dd"; false for anything else or an impossible date.
-bool datumLesen(QStringView t, int& j, int& m, int& d)
-{
-    qsizetype i = 0;
-    int a = 0;
-    if (!zahl(t, i, 1, 4, a))
-        return false;
-    if (zeichenLesen(t, i, u'.')) {
-        d = a;
-        if (!zahl(t, i, 1, 2, m) || !zeichenLesen(t, i, u'.') || !zahl(t, i, 4, 4, j))
-            return false;
-    } else if (i == 4 && zeichenLesen(t, i, u'-')) {
-        j = a;
-        if (!zahl(t, i, 1, 2, m) || !zeichenLesen(t, i, u'-') || !zahl(t, i, 1, 2, d))
-            return false;
-    } else {
-        return false;
-    }
-    return i == t.size() && QDate::isValid(j, m, d);
-}
-
-} // namespace
-
-int PVKinderZaehlen(QStringView geburtsdaten, int jahr, int monat)
+int PVKinderZaehlen(const QString& geburtsdaten, int jahr, int monat)
 {
     int anzahl = 0;
-    qsizetype start = 0;
-    while (start <= geburtsdaten.size() && anzahl < 5) {
-        qsizetype ende = geburtsdaten.indexOf(u';', start);
-        if (ende < 0)
-            ende = geburtsdaten.size();
-        const QStringView element = geburtsdaten.mid(start, ende - start).trimmed();
-        start = ende + 1;
-        int j = 0, m = 0, d = 0;
-        if (!datumLesen(element, j, m, d))
-            continue;
+    for (const QDate& geburt : data::KinderGeburtsdatenLesen(geburtsdaten)) {
+        if (anzahl >= 5)
+            break;
         // A child born after the pay month does not count yet.
-        if (j > jahr || (j == jahr && m > monat))
+        if (geburt.year() > jahr || (geburt.year() == jahr && geburt.month() > monat))
             continue;
-        const int alter = jahr - j;
-        if (alter <= 24 || (alter == 25 && m >= monat))
+        // It counts up to the end of the month in which it completes its 25th year.
+        if (!data::JahreVollendetBisMonatsende(geburt, 25, jahr, monat - 1))
             ++anzahl;
     }
     return anzahl;

@@ -90,9 +90,9 @@ private:
 };
 
 // The number of children under 25 that lower the care rate in month `monat` of `jahr`: the birth
-// dates in `geburtsdaten` ("dd.mm.yyyy" or "yyyy-mm-dd", separated by ";"), counting a child up to
-// and including the month of its 25th birthday, not counting a child born after the month; at most
-// 5. Elements that are no date are skipped.
-int PVKinderZaehlen(QStringView geburtsdaten, int jahr, int monat);
+// dates in `geburtsdaten` (read by data::KinderGeburtsdatenLesen), counting a child up to and
+// including the month in which it completes its 25th year (for a child born on the 1st that is the
+// month before its 25th birthday), not counting a child born after the month; at most 5.
+int PVKinderZaehlen(const QString& geburtsdaten, int jahr, int monat);
 
 } // namespace abrechnung

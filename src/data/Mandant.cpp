@@ -160,7 +160,9 @@ bool Mandant::MandantOeffnen(bool& Ok)
         MandantAnlegen(MandantNr, true);
 
     // Until the shared recordsets are open, an error offers a repair and a new attempt.
+    bool passwortGeprueft = false;
     for (;;) {
+        passwortGeprueft = false;
         try {
             d->db = d->ws.OpenDatabase(MandantDatei, dao::Modus::Geteilt);
             // The upgrade writes even when the password is refused afterwards: the password
@@ -176,6 +178,7 @@ bool Mandant::MandantOeffnen(bool& Ok)
                 d->loslassen();
                 break;
             }
+            passwortGeprueft = true;
             for (int i = 0; i < AnzahlGlobaleRecordsets; ++i) {
                 dao::Recordset& r = d->rs[static_cast<std::size_t>(i)];
                 r = d->db.OpenRecordset(QString::fromUtf8(GlobaleTabellen[static_cast<std::size_t>(i)]), dao::dbOpenTable);
@@ -205,6 +208,19 @@ bool Mandant::MandantOeffnen(bool& Ok)
                 break;
             }
         }
+    }
+
+    // A client whose password was wanted but never checked must not open, or a failing settings
+    // table would be a way around the password.
+    if (passwortFragen && !passwortGeprueft && d->db.istGesetzt()) {
+        try {
+            d->db.Close();
+        } catch (const basis::Fehler&) {
+        }
+        d->loslassen();
+        dialoge::MsgBox(QStringLiteral("Das Mandanten-Passwort konnte nicht geprüft werden.") + CrLf + CrLf
+                            + QStringLiteral("Der Mandant wird nicht geöffnet!"),
+                        dialoge::vbNurOK | dialoge::vbAusruf, u.AnwendungsTitel());
     }
 
     Ok = d->db.istGesetzt();
@@ -418,10 +434,20 @@ QString Mandant::EinstellungLesen(const QString& Schluessel, const std::optional
     return ergebnis;
 }
 
-void Mandant::EinstellungSchreiben(const QString& Schluessel, const QString& Inhalt, bool Memo)
+bool Mandant::EinstellungSchreiben(const QString& Schluessel, const QString& Inhalt, bool Memo)
 {
-    if (!d->einstellungen.istGesetzt())
-        return;
+    if (!d->db.istGesetzt())
+        return false;
+    auto melden = [&](long nummer, const QString& beschreibung) {
+        dialoge::MsgBox(QStringLiteral("Die Einstellung „") + Schluessel + QStringLiteral("“ konnte nicht gespeichert werden!")
+                            + CrLf + CrLf + QStringLiteral("Fehler: ") + QString::number(nummer) + CrLf
+                            + QStringLiteral("Beschreibung: ") + beschreibung,
+                        dialoge::vbNurOK | dialoge::vbKritisch, umgebung().AnwendungsTitel());
+    };
+    if (!d->einstellungen.istGesetzt()) {
+        melden(3420, QStringLiteral("Die Tabelle „Einstellungen“ ist nicht geöffnet."));
+        return false;
+    }
     dao::Recordset& t = d->einstellungen;
     try {
         t.Seek(QStringLiteral("="), Schluessel);
@@ -433,12 +459,15 @@ void Mandant::EinstellungSchreiben(const QString& Schluessel, const QString& Inh
         }
         t[Memo ? "memowert" : "Wert"] = Inhalt;
         t.Update();
-    } catch (const basis::Fehler&) {
+        return true;
+    } catch (const basis::Fehler& f) {
         try {
             if (t.EditMode() != dao::dbEditNone)
                 t.CancelUpdate();
         } catch (const basis::Fehler&) {
         }
+        melden(f.nummer(), f.beschreibung());
+        return false;
     }
 }
 
@@ -531,7 +560,7 @@ bool Mandant::MandantAnlegen(int Nummer, bool Leer)
                         QStringList rest;
                         for (const QString& t : offen) {
                             try {
-                                db.Execute(QStringLiteral("DELETE * FROM ") + t, dao::dbFailOnError);
+                                db.Execute(QStringLiteral("DELETE * FROM [") + t + QLatin1Char(']'), dao::dbFailOnError);
                             } catch (const basis::Fehler& f) {
                                 letzter = f;
                                 rest << t;

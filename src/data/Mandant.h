@@ -106,7 +106,9 @@ public:
     std::function<QDate()> heute = [] { return QDate::currentDate(); };
 
     // ---- Operations ----
-    // Ok in: ask the client password (area 0). Ok out: the database is open. Returns Ok.
+    // Ok in: ask the client password (area 0). Ok out: the database is open. Returns Ok. When the
+    // password was wanted but could not be checked (the open failed before it was asked and no
+    // repair helped), the client is not opened and the user is told so.
     bool MandantOeffnen(bool& Ok);
     void MandantSchliessen();
     // Copies the template into the data folder as the client Nummer; Leer empties the copy.
@@ -119,7 +121,10 @@ public:
 
     QString EinstellungLesen(const QString& Schluessel, const std::optional<QString>& Vorgabe = std::nullopt,
                              bool Memo = false, bool Roh = false);
-    void EinstellungSchreiben(const QString& Schluessel, const QString& Inhalt, bool Memo = false);
+    // A write that fails (the settings table is missing while the client is open, or the row cannot
+    // be stored) is reported through the dialog service and the earlier value stays; returns whether
+    // the value was stored. With no client open nothing is written and false is returned.
+    bool EinstellungSchreiben(const QString& Schluessel, const QString& Inhalt, bool Memo = false);
 
     // The notice that a client still kept in DM must be converted; Gezeigt becomes true when shown.
     void EuroHinweis(bool& Gezeigt);

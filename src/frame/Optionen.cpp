@@ -93,7 +93,7 @@ void OptionenUebernehmen(Programm& p, data::Mandant& m, const OptionsKaestchen& 
     for (int i = 0; i < AnzahlBereiche; ++i) {
         const auto& neu = neuePasswoerter[static_cast<std::size_t>(i)];
         if (neu)
-            m.EinstellungSchreiben(BereichsSchluessel(i), PasswortHash(neu->left(MaxPasswortLaenge)));
+            PasswortSpeichern(m, i, neu->left(MaxPasswortLaenge));
     }
 }
 

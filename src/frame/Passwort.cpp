@@ -1,5 +1,6 @@
 #include "frame/Passwort.h"
 #include "data/Mandant.h"
+#include "plattform/basis/Fehler.h"
 #include "plattform/dialoge/Dialoge.h"
 
 #include <QByteArray>
@@ -55,7 +56,6 @@ const std::array<const char*, AnzahlBereiche> bereichsNamen = {
 };
 
 const QString Kennung = QStringLiteral("PBKDF2-SHA256");
-constexpr int Iterationen = 100000;
 constexpr int SaltLaenge = 16;
 constexpr int HashLaenge = 32;
 
@@ -63,6 +63,19 @@ PasswortAbfrage& abfrage()
 {
     static PasswortAbfrage a;
     return a;
+}
+
+std::function<bool(unsigned char*, int)>& zufallsquelle()
+{
+    static std::function<bool(unsigned char*, int)> q;
+    return q;
+}
+
+bool zufall(unsigned char* puffer, int laenge)
+{
+    if (zufallsquelle())
+        return zufallsquelle()(puffer, laenge);
+    return RAND_bytes(puffer, laenge) == 1;
 }
 
 QByteArray ableiten(const QString& klartext, const QByteArray& salt, int iterationen)
@@ -91,13 +104,31 @@ QString PasswortHash(const QString& klartext)
     if (klartext.isEmpty())
         return {};
     QByteArray salt(SaltLaenge, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), SaltLaenge) != 1)
-        return {};
-    const QByteArray h = ableiten(klartext, salt, Iterationen);
+    if (!zufall(reinterpret_cast<unsigned char*>(salt.data()), SaltLaenge))
+        throw basis::Fehler(5, QStringLiteral("Die Zufallsquelle liefert keine Daten."));
+    const QByteArray h = ableiten(klartext, salt, PasswortIterationen);
     if (h.isEmpty())
-        return {};
-    return Kennung + QLatin1Char('$') + QString::number(Iterationen) + QLatin1Char('$') + QString::fromLatin1(salt.toHex()) +
-           QLatin1Char('$') + QString::fromLatin1(h.toHex());
+        throw basis::Fehler(5, QStringLiteral("Die Schlüsselableitung ist fehlgeschlagen."));
+    return Kennung + QLatin1Char('$') + QString::number(PasswortIterationen) + QLatin1Char('$')
+           + QString::fromLatin1(salt.toHex()) + QLatin1Char('$') + QString::fromLatin1(h.toHex());
+}
+
+void setzeZufallsquelle(std::function<bool(unsigned char*, int)> quelle) { zufallsquelle() = std::move(quelle); }
+
+bool PasswortSpeichern(data::Mandant& m, int bereich, const QString& klartext)
+{
+    QString wert;
+    try {
+        wert = PasswortHash(klartext);
+    } catch (const basis::Fehler& f) {
+        dialoge::MsgBox(QStringLiteral("Das Passwort für „") + BereichsName(bereich)
+                            + QStringLiteral("“ konnte nicht verschlüsselt werden; das bisherige Passwort bleibt gültig!")
+                            + QStringLiteral("\r\n\r\nFehler: ") + QString::number(f.nummer())
+                            + QStringLiteral("\r\nBeschreibung: ") + f.beschreibung(),
+                        dialoge::vbNurOK | dialoge::vbKritisch);
+        return false;
+    }
+    return m.EinstellungSchreiben(BereichsSchluessel(bereich), wert);
 }
 
 bool PasswortPasst(const QString& eingabe, const QString& gespeichert)

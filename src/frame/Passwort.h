@@ -20,9 +20,21 @@ QString BereichsName(int bereich);
 // "VGStatus7:".
 QString BereichsSchluessel(int bereich);
 
+// The number of PBKDF2 iterations of a new hash. The count is part of the stored value, so hashes
+// made with an earlier count still verify.
+inline constexpr int PasswortIterationen = 600000;
+
 // The stored form of a password: empty for an empty password, else
-// "PBKDF2-SHA256$<iterations>$<salt hex>$<hash hex>" with a fresh random salt.
+// "PBKDF2-SHA256$<iterations>$<salt hex>$<hash hex>" with a fresh random salt. Raises basis::Fehler
+// when the random source or the key derivation fails, so a failure never reads as "no password".
 QString PasswortHash(const QString& klartext);
+// For tests: replaces the random source of the salt (false: no random bytes); empty restores it.
+void setzeZufallsquelle(std::function<bool(unsigned char* puffer, int laenge)> quelle);
+
+// Stores the password of an area of the open client (the empty text removes it). When no hash can
+// be made or the setting cannot be written, the user is told and the old password stays in force;
+// returns whether the new one was stored.
+bool PasswortSpeichern(data::Mandant& m, int bereich, const QString& klartext);
 // Whether the typed text is the stored password (exact, case-sensitive). A stored value that is no
 // hash of ours never matches.
 bool PasswortPasst(const QString& eingabe, const QString& gespeichert);

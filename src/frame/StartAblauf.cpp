@@ -17,14 +17,11 @@ namespace {
 QString mitTrenner(const QString& pfad) { return hilfen::MitBackslash(pfad); }
 bool dateiDa(const QString& pfad) { return hilfen::DateiExistiert(pfad); }
 
-// The program folder serves as data folder; where it cannot be written (an installed program), the
-// user's data folder takes its place.
-QString standardDatenordner(const QString& programmPfad)
+// The default data folder is the user's data folder, created when missing. The program folder holds
+// only what ships with the program: a rebuild or reinstall must never take the payroll with it.
+QString standardDatenordner()
 {
-    const QFileInfo info(programmPfad);
-    if (info.isDir() && info.isWritable())
-        return mitTrenner(programmPfad);
-    const QString o = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/ZQLohn");
+    const QString o = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(o);
     return mitTrenner(o);
 }
@@ -49,6 +46,7 @@ bool OrdnerHatDateien(const QString& ordner) { return hilfen::DateiExistiert(hil
 
 QString DatenordnerWaehlen(const QString& kommandozeile, const QString& programmPfad)
 {
+    (void)programmPfad;   // the program folder is never the data folder
     QString datenPfad;
     if (!kommandozeile.trimmed().isEmpty()) {
         for (const QString& teil : KommandozeileTeilen(kommandozeile)) {
@@ -67,7 +65,7 @@ QString DatenordnerWaehlen(const QString& kommandozeile, const QString& programm
 
     const QString gespeichert = registry::GetSetting(registry::App, AbschnittFenster, QStringLiteral("Datenlaufwerk"));
     if (gespeichert.isEmpty()) {
-        datenPfad = standardDatenordner(programmPfad);
+        datenPfad = standardDatenordner();
         registry::SaveSetting(registry::App, AbschnittFenster, QStringLiteral("Datenlaufwerk"), datenPfad);
         return datenPfad;
     }
@@ -78,7 +76,7 @@ QString DatenordnerWaehlen(const QString& kommandozeile, const QString& programm
                                        "Das Programmverzeichnis wird jetzt intern als Datenlaufwerk eingestellt.\r\r"
                                        "Für eine dauerhafte Einstellung sollten Sie die Funktion Datei / Daten-Laufwerk aufrufen."),
                     dialoge::vbNurOK);
-    return standardDatenordner(programmPfad);
+    return standardDatenordner();
 }
 
 int FreieMandantenNr(const QString& datenPfad, int ausser)

@@ -19,8 +19,9 @@ QStringList KommandozeileTeilen(const QString& kommandozeile);
 bool OrdnerHatDateien(const QString& ordner);
 
 // The data folder for this run, ending in "/": a "DLW:" part of the command line, else the stored
-// "Datenlaufwerk", else the program folder (stored when nothing was stored). Shows the messages of a
-// missing or empty folder.
+// "Datenlaufwerk", else the user's data folder (QStandardPaths::AppDataLocation, created when missing;
+// stored when nothing was stored). Never the program folder, which keeps only what ships with the
+// program. Shows the messages of a missing or empty folder.
 QString DatenordnerWaehlen(const QString& kommandozeile, const QString& programmPfad);
 
 enum class StartMandant {

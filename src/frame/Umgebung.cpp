@@ -1,5 +1,6 @@
 #include "frame/Umgebung.h"
 #include "konstanten/JahresKonstanten.h"
+#include "frame/Listendefinition.h"
 #include "frame/Passwort.h"
 #include "frame/Programm.h"
 #include "frame/Rahmen.h"
@@ -47,6 +48,8 @@ void RahmenUmgebung::Sanduhr(bool an)
     if (g_rahmen)
         g_rahmen->sanduhr(an);
 }
+
+void RahmenUmgebung::ListenZustand(data::Mandant& m, bool laden) { frame::ListenZustand(m, laden); }
 
 QString RahmenUmgebung::AnwendungsTitel() const { return ProgrammTitel; }
 QString RahmenUmgebung::ProduktName() const { return frame::ProduktName; }

@@ -12,6 +12,7 @@ public:
     void StatusPanel(int panel, const QString& text, const QString& tooltip) override;
     void Hilfe(const QString& text) override;
     void Sanduhr(bool an) override;
+    void ListenZustand(data::Mandant& m, bool laden) override;
     QString AnwendungsTitel() const override;
     QString ProduktName() const override;
     int VersionHaupt() const override;

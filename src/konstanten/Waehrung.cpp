@@ -123,8 +123,7 @@ void WaehrungSetzen(JahresKonstanten& k, int jahr, int monat)
 
     if (anbindung.InTransaktionAusfuehren) {
         try {
-            anbindung.InTransaktionAusfuehren(QStringLiteral("UPDATE Mandanten SET Währung = '") + k.Waehrung
-                                              + QLatin1Char('\''));
+            anbindung.InTransaktionAusfuehren(QStringLiteral("UPDATE Mandanten SET Währung = ?"), QVariantList{k.Waehrung});
         } catch (const basis::Fehler&) {
             // The row keeps its former text; it is rewritten at the next call.
         }

@@ -21,9 +21,9 @@ struct WaehrungsAnbindung {
     // The client row's "EuroDatum" as stored: a date, a date text, or Null/empty text when the
     // client is not converted. Throws basis::Fehler when no client row can be read.
     std::function<QVariant()> EuroDatumLesen;
-    // Executes the statement on the client database inside one transaction of the workspace
-    // (BeginTrans, Execute, CommitTrans). May throw basis::Fehler.
-    std::function<void(const QString& sql)> InTransaktionAusfuehren;
+    // Executes the statement with its bound parameters ("?" in order) on the client database inside
+    // one transaction of the workspace (BeginTrans, Execute, CommitTrans). May throw basis::Fehler.
+    std::function<void(const QString& sql, const QVariantList& parameter)> InTransaktionAusfuehren;
     // Shows the text in panel 5 of the main window's status bar.
     std::function<void(const QString& text)> StatusleisteWaehrung;
 };

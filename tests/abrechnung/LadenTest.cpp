@@ -86,7 +86,7 @@ TEST_F(LadenTest, StammdatenWerdenInDieAbrechnungKopiert)
                     {"AG-Zuschuß freiwillige KV", geld(100)},
                     {"AG-Zuschuß freiwillige PV", geld(20)},
                     {"KonfessionskürzelAN", 1}});
-    mitarbeiter(2, {{"Geburtsdatum", QDate(1959, 1, 1)}, {"Konfession", 1}, {"Steuerklasse", 4}, {"Faktor", 0.9}});
+    mitarbeiter(2, {{"Geburtsdatum", QDate(1959, 1, 2)}, {"Konfession", 1}, {"Steuerklasse", 4}, {"Faktor", 0.9}});
     m_.FirmenKrankenkasseNr = 9;
 
     struct Fall {
@@ -125,6 +125,35 @@ TEST_F(LadenTest, StammdatenWerdenInDieAbrechnungKopiert)
     EXPECT_EQ(a_.J.KrankenkassenNr, 9);
     EXPECT_EQ(a_.SVSchluessel, QStringLiteral("   "));
     EXPECT_EQ(a_.J.KKProzent, 0.0f);   // group 0: no lookup, no message
+}
+
+// The age relief from the year after the 64th year was completed; that year ends on the day before
+// the birthday, so a person born on 1 January qualifies a year earlier than the birth year says.
+TEST_F(LadenTest, AltersgrenzeNachVollendetemLebensjahr)
+{
+    struct Fall {
+        QDate geburt;
+        int jahr;
+        bool erreicht;
+        int ajahr;
+    };
+    const Fall faelle[] = {
+        {QDate(1958, 12, 31), 2023, true, 2023},
+        {QDate(1959, 1, 1), 2023, true, 2023},
+        {QDate(1959, 1, 2), 2023, false, 0},
+        {QDate(1959, 1, 2), 2024, true, 2024},
+        {QDate(1959, 1, 1), 2022, false, 0},
+        {QDate(1944, 2, 29), 2009, true, 2009},
+    };
+    int nr = 0;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.geburt.toString(Qt::ISODate).toStdString() + " " + std::to_string(f.jahr));
+        mitarbeiter(++nr, {{"Geburtsdatum", f.geburt}});
+        periode(f.jahr, 5, 7);
+        neu(nr);
+        EXPECT_EQ(a_.AltersgrenzeErreicht, f.erreicht);
+        EXPECT_EQ(a_.AltersgrenzeJahr, f.ajahr);
+    }
 }
 
 TEST_F(LadenTest, KeinWertDesVorigenMitarbeitersBleibtStehen)

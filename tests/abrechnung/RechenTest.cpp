@@ -418,6 +418,11 @@ TEST_F(SteuerTest, LaufenderBezugJeZeitraumWieDieMaschine)
              a.J.BrLStLZZ2 = eur(4000); a.J.PVKinderUnter25 = 0; a.personalGeladen = true; a.KeinPVKinderzuschlag = true;
              a.P.PVKinderGeburtsdaten = QStringLiteral("01.03.2005;15.08.2010;02.02.2030"); },
          [](const SteuerTest& t) { auto d = t.grund(2, 4000); d.PVZ = 0; d.PVA = 1; return t.rechnen(d); }},
+        // Born on 1 May 1999: the 25th year ends on 30 April 2024, so May no longer counts the child.
+        {"Kind am Monatsersten geboren", [](Abrechnung& a) {
+             a.J.BrLStLZZ2 = eur(4000); a.J.PVKinderUnter25 = 0; a.personalGeladen = true; a.KeinPVKinderzuschlag = true;
+             a.P.PVKinderGeburtsdaten = QStringLiteral("01.05.1999;15.08.2010;01.06.1999"); },
+         [](const SteuerTest& t) { auto d = t.grund(2, 4000); d.PVZ = 0; d.PVA = 1; return t.rechnen(d); }},
         {"Zusatzbeitrag und Alter", [](Abrechnung& a) {
              a.J.BrLStLZZ2 = eur(4000); a.KVZusatzSatz = 1.7; a.AltersgrenzeErreicht = true; a.AltersgrenzeJahr = 2024; },
          [](const SteuerTest& t) { auto d = t.grund(2, 4000); d.KVZ = 1.7; d.ALTER1 = -1; d.AJAHR = 2024; return t.rechnen(d); }},

@@ -52,6 +52,7 @@ struct Fall {
     Vorher vorher;
     // Lohnjournal column names, or "MeldeBrutto0".."MeldeBrutto3", "Abzüge", "AG-Pauschale SV".
     std::map<std::string, double> erwartet;
+    int land = 1;
 };
 
 // The value of a run field by its column name, as money (whole numbers converted).
@@ -105,7 +106,7 @@ protected:
     {
         for (const Fall& f : faelle) {
             SCOPED_TRACE(f.name);
-            neu(f.jahr, f.monat);
+            neu(f.jahr, f.monat, f.land);
             vm_ = FalscheVormonate{};
             if (f.vorher)
                 f.vorher(a_);
@@ -398,7 +399,14 @@ TEST_F(SozialversicherungTest, PflegeversicherungMitKinderlosenzuschlagUndKinder
          pv(2000, kinder("01.01.2001;01.01.2003;01.01.2005;01.01.2007;01.01.2009;01.01.2011;01.01.2013")),
          {{"PVKinderUnter25", 5}, {"Pflegeversicherung", 14.00}, {"PflegeversicherungAGAnteil", 34.00}}},
         {"ungueltige Elemente", 2024, 5, pv(2000, kinder("01.02.2010;abc;;03.04.2012")), {{"PVKinderUnter25", 2}}},
-        {"ISO-Datum", 2024, 5, pv(2000, kinder("2010-02-01; 2012-04-03")), {{"PVKinderUnter25", 2}}},
+        // The field holds "dd.MM.yyyy" only; blanks around a date are allowed.
+        {"andere Datumsformen", 2024, 5, pv(2000, kinder("2010-02-01; 1.2.2010;01.02.10; 03.04.2012 ")),
+         {{"PVKinderUnter25", 1}}},
+        // Born on 1 July 1999: the 25th year ends on 30 June 2024, so the child counts up to June.
+        {"am Monatsersten geboren zaehlt bis zum Vormonat", 2024, 7, pv(3000, kinder("01.07.1999;15.06.2011")),
+         {{"PVKinderUnter25", 1}, {"Pflegeversicherung", 66.00}}, 13},
+        {"am Monatsersten geboren im Juni", 2024, 6, pv(3000, kinder("01.07.1999;15.06.2011")),
+         {{"PVKinderUnter25", 2}, {"Pflegeversicherung", 58.50}}, 13},
         // An expected child does not count before it is born.
         {"nach dem Monat geboren", 2023, 7, pv(2000, kinder("01.01.2010;01.09.2023")),
          {{"PVKinderUnter25", 1}, {"Pflegeversicherung", 34.00}}},
@@ -537,10 +545,20 @@ TEST_F(SozialversicherungTest, UmlagenU1U2UndInsolvenzgeldumlage)
              a.J.BruttoGesamt = eur(450);
          }),
          {{"Umlage1", 7.2}, {"Insolvenzgeldumlage", 0}}},
-        {"Gleitzone auf den fiktiven Verdienst", 2024, 5, umlage(1000, 0, 1.6f, 0, [](Abrechnung& a) {
+        // From 2006 U1 and U2 are due on the actual pay also in the Übergangsbereich; only the
+        // insolvency levy stays on the reduced base.
+        {"Uebergangsbereich U1 auf das Entgelt", 2024, 5, umlage(1000, 0, 1.6f, 0, [](Abrechnung& a) {
              a.J.NiedriglohnAnwenden = true;
          }),
-         {{"Niedriglohn Fiktiver Verdienst", 883.94}, {"Umlage1", 14.1430}, {"Insolvenzgeldumlage", 0.5304}}},
+         {{"Niedriglohn Fiktiver Verdienst", 883.94}, {"Umlage1", 16}, {"Insolvenzgeldumlage", 0.5304}}},
+        {"Uebergangsbereich 1.200 Euro", 2024, 5, umlage(1200, 0, 1.6f, 0.44f, [](Abrechnung& a) {
+             a.J.NiedriglohnAnwenden = true;
+         }),
+         {{"Umlage1", 19.20}, {"Umlage2", 5.28}}},
+        {"2005 Gleitzone auf den fiktiven Verdienst", 2005, 5, umlage(600, 0, 1.6f, 0.3f, [](Abrechnung& a) {
+             a.J.NiedriglohnAnwenden = true;
+         }),
+         {{"Niedriglohn Fiktiver Verdienst", 519.04}, {"Umlage1", 8.3046}, {"Umlage2", 1.5571}}},
         {"Gleitzone mit Verzicht", 2024, 5, umlage(1000, 0, 1.6f, 0, [](Abrechnung& a) {
              a.J.NiedriglohnAnwenden = true;
              a.J.NiedriglohnVerzichtRVReduzierung = true;

@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 
 using namespace datatest;
 
@@ -145,12 +146,29 @@ TEST_F(DateiTest, ReparaturMeldetBeideGroessenUndBehaeltDieSicherung)
     EXPECT_EQ(umgebung_.panel[4], QStringLiteral("Neuer Mandant 7"));
 }
 
+// The repair's message groups both sizes as the German user reads them.
 TEST_F(DateiTest, GroessenMitTausendergruppen)
 {
+    neuerMandant(7);
+    schliessen();
+    const qint64 alt = QFileInfo(datei(7)).size();
+    ASSERT_GE(alt, 1000);
+    QString erwartet = QString::number(alt);
+    for (qsizetype i = erwartet.size() - 3; i > 0; i -= 3)
+        erwartet.insert(i, QLatin1Char('.'));
+
+    dialoge_.leeren();
+    dialoge_.antworte(dialoge::vbOK);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const QString text = groesse(1234567);
+    long fehler = -1;
+    m_.MandantReparieren(fehler);
     QLocale::setDefault(QLocale::c());
-    EXPECT_EQ(text, QStringLiteral("1.234.567"));
+    EXPECT_EQ(fehler, 0);
+    ASSERT_EQ(dialoge_.texte().size(), 1);
+    EXPECT_TRUE(dialoge_.texte()[0].contains(QStringLiteral("Alte Größe: ") + erwartet + QStringLiteral(" Bytes\r\n")))
+        << dialoge_.texte()[0].toStdString();
+    EXPECT_TRUE(dialoge_.texte()[0].contains(QRegularExpression(QStringLiteral("Neue Größe: \\d{1,3}(\\.\\d{3})+ Bytes$"))))
+        << dialoge_.texte()[0].toStdString();
 }
 
 TEST_F(DateiTest, FehlschlagInJedemSchrittLaesstDieDatenUnversehrt)
@@ -254,4 +272,8 @@ TEST_F(DateiTest, OeffnungsfehlerBietetReparatur)
     EXPECT_TRUE(dialoge_.gezeigt()[2].text.startsWith(QStringLiteral("Fehler beim Öffnen der Mandanten-Datenbank\r\n")));
     EXPECT_EQ(m_.EinstellungLesen(QStringLiteral("X"), QStringLiteral("d")), QStringLiteral("d"));
     EXPECT_THROW(m_.GlobaleRecordsets(0)->MoveFirst(), basis::Fehler);
+    // The version the close writes has nowhere to go; that is said, not swallowed.
+    dialoge_.antworte(dialoge::vbOK);
+    schliessen();
+    EXPECT_TRUE(dialoge_.texte().last().startsWith(QStringLiteral("Die Einstellung „VersionsInfo“ konnte nicht gespeichert werden!")));
 }

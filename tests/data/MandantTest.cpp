@@ -106,6 +106,41 @@ TEST_F(MandantTest, AbgelehntesPasswortSchliesstDieDatenbankWieder)
     EXPECT_EQ(umgebung_.passwortFragen, 2);
 }
 
+// A settings table that does not open leaves the client password unchecked: asked for it, the
+// client does not open; without it the client opens as before, and every setting written then is
+// reported as lost instead of vanishing.
+TEST_F(MandantTest, OhneEinstellungstabelleKeinPasswortUndKeineStilleSchreibfehler)
+{
+    neuerMandant(5);
+    schliessen();
+    tabelleLoeschen(5, QStringLiteral("Einstellungen"));
+
+    dialoge_.antworte(dialoge::vbNein);   // no repair
+    dialoge_.antworte(dialoge::vbOK);
+    EXPECT_FALSE(oeffnenMitPasswort(5));
+    EXPECT_EQ(umgebung_.passwortFragen, 0);
+    EXPECT_FALSE(m_.offen());
+    ASSERT_EQ(dialoge_.gezeigt().size(), 3u);
+    EXPECT_TRUE(dialoge_.gezeigt()[1].text.endsWith(QStringLiteral("Möchten Sie jetzt eine Reparatur versuchen?")));
+    EXPECT_EQ(dialoge_.gezeigt()[2].text,
+              QStringLiteral("Das Mandanten-Passwort konnte nicht geprüft werden.\r\n\r\nDer Mandant wird nicht geöffnet!"));
+
+    dialoge_.leeren();
+    dialoge_.antworte(dialoge::vbNein);
+    oeffnen(5);
+    ASSERT_TRUE(m_.offen());
+    dialoge_.antworte(dialoge::vbOK);
+    EXPECT_FALSE(m_.EinstellungSchreiben(QStringLiteral("AbgeschlosseneMonate2024"), QStringLiteral("J")));
+    ASSERT_EQ(dialoge_.gezeigt().size(), 2u);
+    EXPECT_EQ(dialoge_.gezeigt()[1].text,
+              QStringLiteral("Die Einstellung „AbgeschlosseneMonate2024“ konnte nicht gespeichert werden!\r\n\r\n"
+                             "Fehler: 3420\r\nBeschreibung: Die Tabelle „Einstellungen“ ist nicht geöffnet."));
+    dialoge_.antworte(dialoge::vbOK);   // the version written at the close is lost as well
+    schliessen();
+    EXPECT_FALSE(m_.offen());
+    EXPECT_TRUE(dialoge_.texte().last().startsWith(QStringLiteral("Die Einstellung „VersionsInfo“")));
+}
+
 TEST_F(MandantTest, EuroHinweisUndJahreshinweis)
 {
     const QString euroText = QStringLiteral(
@@ -225,9 +260,12 @@ TEST_F(MandantTest, Einstellungen)
     m_.EinstellungSchreiben(QStringLiteral("Wort"), QStringLiteral("neu"));
     EXPECT_EQ(m_.EinstellungLesen(QStringLiteral("Wort")), QStringLiteral("neu"));
     EXPECT_EQ(m_.EinstellungLesen(QStringLiteral("Wort"), std::nullopt, true), QStringLiteral("memo"));
-    // A value too long for its field is not stored; the earlier one stays.
-    m_.EinstellungSchreiben(QStringLiteral("Wort"), QString(300, QLatin1Char('x')));
+    // A value too long for its field is not stored; the earlier one stays, and the user is told.
+    dialoge_.antworte(dialoge::vbOK);
+    EXPECT_FALSE(m_.EinstellungSchreiben(QStringLiteral("Wort"), QString(300, QLatin1Char('x'))));
     EXPECT_EQ(m_.EinstellungLesen(QStringLiteral("Wort")), QStringLiteral("neu"));
+    ASSERT_FALSE(dialoge_.texte().isEmpty());
+    EXPECT_TRUE(dialoge_.texte().last().startsWith(QStringLiteral("Die Einstellung „Wort“ konnte nicht gespeichert werden!\r\n\r\nFehler: ")));
     dao::Recordset rs = m_.MandantDB()->OpenRecordset(
         QStringLiteral("SELECT Count(*) AS n FROM Einstellungen WHERE Einstellung = 'Wort'"), dao::dbOpenSnapshot);
     EXPECT_EQ(rs["n"].alsLong(), 1);

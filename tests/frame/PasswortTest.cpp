@@ -19,6 +19,16 @@ TEST(PasswortHash, PasstNurAufDenGleichenText)
     EXPECT_FALSE(frame::PasswortPasst(QStringLiteral("x"), QStringLiteral("PBKDF2-SHA256$0$00$00")));
 }
 
+// New hashes use the raised count; a value stored with the earlier 100,000 iterations still verifies.
+TEST(PasswortHash, IterationszahlStehtImWert)
+{
+    EXPECT_EQ(frame::PasswortHash(QStringLiteral("x")).section(QLatin1Char('$'), 1, 1), QStringLiteral("600000"));
+    const QString alt = QStringLiteral("PBKDF2-SHA256$100000$00112233445566778899aabbccddeeff$"
+                                       "d81074a7ae95242287be67ee70a9cf35c5233d581bc2b049d80ef9c221408216");
+    EXPECT_TRUE(frame::PasswortPasst(QStringLiteral("Ab3x"), alt));
+    EXPECT_FALSE(frame::PasswortPasst(QStringLiteral("Ab3y"), alt));
+}
+
 TEST(PasswortHash, BereicheHabenIhreNamenUndSchluessel)
 {
     EXPECT_EQ(frame::BereichsSchluessel(7), QStringLiteral("VGStatus7:"));
@@ -66,6 +76,31 @@ TEST_F(Bereichspasswort, RichtigFalschUndLeer)
     m_.EinstellungSchreiben(frame::BereichsSchluessel(6), QString());
     EXPECT_TRUE(frame::BereichsPasswort(m_, 6));
     EXPECT_EQ(gefragt, 3);
+}
+
+// A hash that cannot be made must not store "no password": the old one stays and the user is told.
+TEST_F(Bereichspasswort, OhneZufallBleibtDasAltePasswort)
+{
+    testmandanten::MandantVorbereiten(programm_, daten_, 0);
+    ASSERT_TRUE(oeffnen(0));
+    ASSERT_TRUE(frame::PasswortSpeichern(m_, 6, QStringLiteral("Lohn1")));
+    const QString vorher = m_.EinstellungLesen(frame::BereichsSchluessel(6), std::nullopt, false, true);
+    ASSERT_TRUE(frame::PasswortPasst(QStringLiteral("Lohn1"), vorher));
+
+    frame::setzeZufallsquelle([](unsigned char*, int) { return false; });
+    EXPECT_THROW(frame::PasswortHash(QStringLiteral("neu")), basis::Fehler);
+    dialoge_.antworte(dialoge::vbOK);
+    EXPECT_FALSE(frame::PasswortSpeichern(m_, 6, QStringLiteral("neu")));
+    frame::setzeZufallsquelle({});
+    EXPECT_EQ(dialoge_.texte(),
+              QStringList{QStringLiteral("Das Passwort für „Stammdaten/Personal“ konnte nicht verschlüsselt werden; das "
+                                         "bisherige Passwort bleibt gültig!\r\n\r\nFehler: 5\r\nBeschreibung: Die "
+                                         "Zufallsquelle liefert keine Daten.")});
+    EXPECT_EQ(m_.EinstellungLesen(frame::BereichsSchluessel(6), std::nullopt, false, true), vorher);
+
+    // Emptying the password needs no hash.
+    EXPECT_TRUE(frame::PasswortSpeichern(m_, 6, QString()));
+    EXPECT_TRUE(m_.EinstellungLesen(frame::BereichsSchluessel(6)).isEmpty());
 }
 
 } // namespace

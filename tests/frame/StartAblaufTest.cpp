@@ -6,6 +6,8 @@
 #include "plattform/registry/Registry.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -54,10 +56,16 @@ protected:
     QString programm_, voll_, leer_;
 };
 
-TEST_F(Datenordner, OhneAllesDasProgrammverzeichnisUndEsWirdGespeichert)
+// Without "DLW:" and a saved folder the payroll lands in the user's data folder, never in the program
+// folder that a rebuild or reinstall deletes.
+TEST_F(Datenordner, OhneAllesDerBenutzerordnerUndEsWirdGespeichert)
 {
-    EXPECT_EQ(frame::DatenordnerWaehlen(QString(), programm_), programm_);
-    EXPECT_EQ(datenlaufwerk(), programm_);
+    const QString benutzer = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/');
+    QDir(benutzer).removeRecursively();
+    EXPECT_EQ(frame::DatenordnerWaehlen(QString(), programm_), benutzer);
+    EXPECT_NE(benutzer, programm_);
+    EXPECT_TRUE(QFileInfo(benutzer).isDir());
+    EXPECT_EQ(datenlaufwerk(), benutzer);
 }
 
 TEST_F(Datenordner, KommandozeileInBeliebigerSchreibweise)
@@ -80,7 +88,8 @@ TEST_F(Datenordner, GespeicherterOrdnerFehltDannNurFuerDiesenLauf)
     const QString weg = ordner() + QStringLiteral("/weg/");
     registry::SaveSetting(registry::App, frame::AbschnittFenster, QStringLiteral("Datenlaufwerk"), weg);
     dialoge_.antworte(vbOK);
-    EXPECT_EQ(frame::DatenordnerWaehlen(QString(), programm_), programm_);
+    EXPECT_EQ(frame::DatenordnerWaehlen(QString(), programm_),
+              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/'));
     ASSERT_EQ(dialoge_.gezeigt().size(), 1u);
     EXPECT_EQ(dialoge_.gezeigt()[0].text,
               QStringLiteral("Das ursprünglich eingestellte Datenlaufwerk:\r\r") + weg +

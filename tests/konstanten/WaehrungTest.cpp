@@ -20,10 +20,13 @@ protected:
                 throw basis::Fehler(3021, QStringLiteral("Kein aktueller Datensatz."));
             return euroDatum_;
         };
-        a.InTransaktionAusfuehren = [this](const QString& sql) {
+        a.InTransaktionAusfuehren = [this](const QString& sql, const QVariantList& parameter) {
             if (updateScheitert_)
                 throw basis::Fehler(3008, QStringLiteral("Die Tabelle ist gesperrt."));
-            sql_ << sql;
+            QStringList werte;
+            for (const QVariant& v : parameter)
+                werte << v.toString();
+            sql_ << sql + QStringLiteral(" <- ") + werte.join(u',');
         };
         a.StatusleisteWaehrung = [this](const QString& text) { status_ << text; };
     }
@@ -80,7 +83,7 @@ TEST_F(WaehrungMitMandant, EuroNachEuroDatumUndUmrechnungDerDMBetraege)
         EXPECT_EQ(k.Geringverdienergrenze, eur(f.gering));
         EXPECT_EQ(k.BemessungsgrenzeKVPV, eur(f.kvpv));
         EXPECT_EQ(k.RVMindestBemessungsgrundlage, eur(f.rvMindest));
-        EXPECT_EQ(sql_, QStringList{QStringLiteral("UPDATE Mandanten SET Währung = '") + waehrung + "'"});
+        EXPECT_EQ(sql_, QStringList{QStringLiteral("UPDATE Mandanten SET Währung = ? <- ") + waehrung});
         EXPECT_EQ(status_, QStringList{waehrung});
     }
 }

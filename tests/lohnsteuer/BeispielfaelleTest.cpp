@@ -74,6 +74,37 @@ TEST(Lohnsteuer1996, KlassenFuenfUndSechsOhneVorsorgepauschale)
     EXPECT_GT(d.LSTLZZ, Currency());
 }
 
+// Worked by hand from the chart of 1996/97: the minimum tax of 25.9 %, twice the difference of the
+// tariff at 125 % and 75 %, and 53 % of the excess above 62856 DM (monthly wages, Pfennig).
+TEST(Lohnsteuer1996, KlassenFuenfUndSechsDurchgerechnet)
+{
+    struct Fall {
+        const char* name;
+        std::int64_t re4;
+        int stkl;
+        std::int64_t zzx, lstjahr, lstlzz, solzlzz;
+    };
+    const Fall faelle[] = {
+        {"V Mindeststeuer", 80000, 5, 7560, 1958, 16316, 1043},
+        {"VI Mindeststeuer, kein Arbeitnehmer-Pauschbetrag", 80000, 6, 9558, 2475, 20625, 1546},
+        {"V doppelter Unterschied", 300000, 5, 33966, 10088, 84066, 6305},
+        {"V knapp unter der Kappung", 540000, 5, 62748, 22438, 186983, 14023},
+        {"V ueber der Kappung", 1000000, 5, 117990, 51717, 430975, 32323},
+        {"VI ueber der Kappung", 1000000, 6, 119988, 52775, 439791, 32984},
+    };
+    for (const int jahr : {1996, 1997}) {
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + " " + std::to_string(jahr));
+            LohnsteuerDaten d = monat(jahr, 6, f.re4, f.stkl);
+            lohnsteuer::LohnsteuerBerechnen(d);
+            EXPECT_EQ(d.ZZX, zahl(f.zzx));
+            EXPECT_EQ(d.LSTJAHR, zahl(f.lstjahr));
+            EXPECT_EQ(d.LSTLZZ, zahl(f.lstlzz));
+            EXPECT_EQ(d.SOLZLZZ, zahl(f.solzlzz));
+        }
+    }
+}
+
 TEST(Lohnsteuer2024, MonatKlasseEinsMitKirchensteuer)
 {
     LohnsteuerDaten d = monat(2024, 3, 300000, 1);

@@ -75,6 +75,31 @@ TEST(FruehereJahreDM, TarifStufenmitte2001)
     EXPECT_GT(jahressteuer(2001, 1, 54 * (261 + 81), true), 0);  // X 14121, the first tax
 }
 
+// 2001, worked from the tariff of that year on the middle of each 54-DM step: zero zone, the two
+// progression zones (Y from 14040 and from 18036) and 48.5 % less 19299 DM above 107567.
+TEST(FruehereJahreDM, Tarif2001InJederZone)
+{
+    const Tarifpunkt punkte[] = {
+        {2001, 14067, 0},     {2001, 14121, 16},    {2001, 18063, 863},   {2001, 18117, 875},
+        {2001, 29997, 3811},  {2001, 107541, 32858}, {2001, 107595, 32884}, {2001, 150039, 53469},
+    };
+    for (const auto& p : punkte)
+        EXPECT_EQ(jahressteuer(2001, 1, p.x - 27 + 54 * 81, true), p.st) << "X " << p.x;
+}
+
+// 2001, class VI (no allowance but the 2 DM of the chart, no Vorsorgepauschale): a yearly wage of
+// 54 m DM gives X = 54 (m - 1) + 27. Minimum tax 19.9 %, the comparison above 17442 DM and
+// 48.5 % of the excess above 53784 DM.
+TEST(FruehereJahreDM, KlassenVundVI2001)
+{
+    const Tarifpunkt punkte[] = {
+        {2001, 5589, 1112},   {2001, 17415, 3470},  {2001, 17469, 3499}, {2001, 29997, 7922},
+        {2001, 53757, 17836}, {2001, 53811, 17861}, {2001, 60021, 20872},
+    };
+    for (const auto& p : punkte)
+        EXPECT_EQ(jahressteuer(2001, 6, p.x - 27 + 54, false), p.st) << "X " << p.x;
+}
+
 TEST(FruehereJahreDM, KlassenVundVI)
 {
     EXPECT_EQ(klasse5(1998, 70038), 26362); // above the bound: 53 percent on the excess

@@ -1,7 +1,7 @@
 // lohnsteuer_pruefung: runs every case of a file of wage-tax test vectors through
 // LohnsteuerBerechnen and compares each output to the cent.
 //
-//   lohnsteuer_pruefung [file]      (default: the shared pruefvektoren.txt)
+//   lohnsteuer_pruefung [file]      (default: tests/daten/lohnsteuer_pruefvektoren.txt)
 //
 // One case a line: "year;month;NAME=value;...;=>;OUTPUT=value;...", the names those of the official
 // flow chart, amounts in cent. Every mismatch is printed with the case's inputs and the expected and
@@ -136,7 +136,7 @@ const Currency* ausgabe(const LohnsteuerDaten& d, const std::string& name)
 
 int main(int argc, char** argv)
 {
-    const std::string pfad = argc > 1 ? argv[1] : std::string(ZQ_REFERENZ_DIR) + "/lohnsteuer/pruefvektoren.txt";
+    const std::string pfad = argc > 1 ? argv[1] : std::string(ZQ_LOHNSTEUER_VEKTOREN);
     std::ifstream datei(pfad);
     if (!datei) {
         std::cerr << "cannot read " << pfad << "\n";

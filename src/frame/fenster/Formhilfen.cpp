@@ -3,9 +3,13 @@
 #include "frame/Programm.h"
 #include "frame/Rahmen.h"
 #include "plattform/dialoge/Dialoge.h"
+#include "plattform/steuerelemente/Eingaben.h"
+#include "plattform/steuerelemente/Fensterbasis.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -71,9 +75,41 @@ QRect bezugsRechteck(QWidget* rahmen)
 }
 
 QString text(const QVariant& v) { return v.isValid() ? v.toString() : QString(); }
+
+class FrameDienste : public steuerelemente::Fensterdienste {
+public:
+    void feldFokus(QWidget* feld, const QString& beschreibung) override { FeldFokus(feld, beschreibung); }
+    void hilfeZeigen(int kontext) override { HilfeKontextZeigen(kontext); }
+    void formPosition(QWidget* form, bool laden, int prozent, bool schmal, bool flach) override
+    {
+        FormPosition(form, laden, false, prozent, schmal, flach);
+    }
+    void schriftAnwenden(QWidget* form) override { SchriftAnwenden(form); }
+    void bereichsFehler(QWidget* feld) override { BereichsFehler(feld); }
+    bool eingabefelderHervorheben() const override { return programm().opt.EingabefelderHervorheben; }
+};
 } // namespace
 
-void setzeHauptfensterWidget(QWidget* w) { g_haupt = w; }
+void FensterdiensteEinrichten()
+{
+    static FrameDienste dienste;
+    steuerelemente::setzeFensterdienste(&dienste);
+}
+
+void HilfeKontextZeigen(int kontext)
+{
+    (void)kontext;   // the help viewer of the desktop opens the file at its start page
+    const QString datei = programm().HilfeDatei;
+    if (!datei.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(datei));
+}
+
+void setzeHauptfensterWidget(QWidget* w)
+{
+    g_haupt = w;
+    if (w)
+        FensterdiensteEinrichten();
+}
 QWidget* hauptfensterWidget() { return g_haupt; }
 
 void FormPosition(QWidget* form, bool laden, bool nachCaption, int prozent, bool schmal, bool flach)
@@ -173,12 +209,15 @@ void BereichsFehler(QWidget* feld)
 {
     if (!feld)
         return;
-    const QLocale l;
+    // Numbers as the user's locale writes them, without grouping and with all their decimals.
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    const auto real = [&l](double d) { return l.toString(d, 'g', QLocale::FloatingPointShortest); };
     QString art, minimum, maximum, eingabe;
     if (auto* r = qobject_cast<QDoubleSpinBox*>(feld)) {
         art = QStringLiteral("real");
-        minimum = l.toString(r->minimum());
-        maximum = l.toString(r->maximum());
+        minimum = real(r->minimum());
+        maximum = real(r->maximum());
         eingabe = r->cleanText();
         r->setValue(r->minimum());
     } else if (auto* i = qobject_cast<QSpinBox*>(feld)) {
@@ -188,11 +227,15 @@ void BereichsFehler(QWidget* feld)
         eingabe = i->cleanText();
         i->setValue(i->minimum());
     } else {
-        eingabe = text(feld->property("Value"));
+        // Our number and date fields show the entry as typed; the value would lose what was typed.
+        if (auto* le = qobject_cast<QLineEdit*>(feld))
+            eingabe = le->text();
+        else
+            eingabe = text(feld->property("Value"));
         if (feld->property("MinReal").isValid()) {
             art = QStringLiteral("real");
-            minimum = l.toString(feld->property("MinReal").toDouble());
-            maximum = l.toString(feld->property("MaxReal").toDouble());
+            minimum = real(feld->property("MinReal").toDouble());
+            maximum = real(feld->property("MaxReal").toDouble());
             feld->setProperty("Value", feld->property("MinReal"));
         } else if (feld->property("Min").isValid()) {
             art = QStringLiteral("int");
@@ -208,8 +251,10 @@ void BereichsFehler(QWidget* feld)
 
 int NaechstesFeld()
 {
-    QTimer::singleShot(0, qApp, [] {
-        if (QWidget* w = QApplication::focusWidget()) {
+    // The Tab belongs to the field that had the Enter: when the focus has gone elsewhere (or the
+    // field is gone) before the handler returned, it is dropped rather than moving another field.
+    QTimer::singleShot(0, qApp, [feld = QPointer<QWidget>(QApplication::focusWidget())] {
+        if (QWidget* w = feld.data(); w && w == QApplication::focusWidget()) {
             QKeyEvent druck(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
             QKeyEvent los(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
             QApplication::sendEvent(w, &druck);

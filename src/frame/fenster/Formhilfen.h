@@ -32,6 +32,14 @@ void BereichsFehler(QWidget* feld);
 // the caller stores as the pressed key so that the Enter is dropped.
 int NaechstesFeld();
 
+// Installs these helpers as the services of the window base (steuerelemente::Fensterbasis): the
+// help line, F1, the stored place, the program font and the range message. The main window does it
+// when it registers; tests that drive a window without one call it themselves.
+void FensterdiensteEinrichten();
+// F1: opens the help file at the window's topic when a help file exists (the context number picks
+// the topic in the help viewer; without a help file nothing opens).
+void HilfeKontextZeigen(int kontext);
+
 // The message of BereichsFehler (for tests and callers that check ranges themselves).
 QString BereichsFehlerText(const QString& tag, const QString& dataField, const QString& eingabe, const QString& art,
                            const QString& minimum, const QString& maximum);

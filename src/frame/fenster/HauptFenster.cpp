@@ -7,6 +7,8 @@
 #include "frame/fenster/MonatsDialog.h"
 #include "frame/fenster/OptionenDialog.h"
 #include "frame/fenster/Symbole.h"
+#include "plattform/bericht/Job.h"
+#include "plattform/bericht/fenster/BerichtOberflaeche.h"
 #include "plattform/dialoge/Dialoge.h"
 #include "plattform/registry/Registry.h"
 #include "plattform/steuerelemente/SchluesselLeiste.h"
@@ -68,9 +70,12 @@ HauptFenster::HauptFenster(data::Mandant& m, QWidget* eltern) : QMainWindow(elte
         move(g.left() + (g.width() - groesse.width()) / 2, g.top() + (g.height() - groesse.height()) / 2);
     }
 
-    druckJobOffen_ = true;
+    druckOberflaeche_ = std::make_unique<bericht::fenster::BerichtOberflaeche>(this);
+    druckJob_ = std::make_unique<bericht::Job>();
+    druckJob_->setzeOberflaeche(druckOberflaeche_.get());
     for (const auto& [nummer, wert] : druckJobVorgaben)
-        druckJobOptionen_[nummer] = nummer == 135 ? (programm().opt.VorschauSofortAnzeige ? -1 : 0) : wert;
+        druckJob_->SetOption(nummer, nummer == 135 ? (programm().opt.VorschauSofortAnzeige ? -1 : 0) : wert);
+    bericht::setzeProgrammJob(druckJob_.get());
 
     setzeHauptfensterWidget(this);
     setzeRahmen(this);
@@ -210,10 +215,11 @@ void HauptFenster::statusAufbauen()
 QAction* HauptFenster::menueAktion(Menue menue, int index) const { return aktionen_.value(schluesselVon(menue, index)); }
 QMenu* HauptFenster::menue(Menue menue) const { return menues_.value(static_cast<int>(menue)); }
 
+bool HauptFenster::druckJobOffen() const { return druckJob_ && bericht::programmJob() == druckJob_.get(); }
+
 long HauptFenster::druckJobOption(int nummer) const
 {
-    const auto it = druckJobOptionen_.find(nummer);
-    return it == druckJobOptionen_.end() ? 0 : it->second;
+    return druckJob_ ? druckJob_->GetOption(nummer) : 0;
 }
 
 // ---- Rahmen ----
@@ -501,7 +507,8 @@ void HauptFenster::leistenAnwenden()
 void HauptFenster::optionenAnwenden()
 {
     leistenAnwenden();
-    druckJobOptionen_[135] = programm().opt.VorschauSofortAnzeige ? -1 : 0;
+    if (druckJob_)
+        druckJob_->SetOption(135, programm().opt.VorschauSofortAnzeige ? -1 : 0);
 }
 
 void HauptFenster::leisteAnpassen() { leiste_->anpassen(); }
@@ -555,7 +562,8 @@ void HauptFenster::closeEvent(QCloseEvent* e)
     }
     beendet_ = true;
     alleFensterEntladen();
-    druckJobOffen_ = false;
+    if (bericht::programmJob() == druckJob_.get())
+        bericht::setzeProgrammJob(nullptr);
     m_.MandantSchliessen();
 
     Programm& p = programm();

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <array>
 #include <map>
+#include <memory>
 
 class QLabel;
 class QMdiArea;
@@ -20,6 +21,12 @@ class Mandant;
 }
 namespace steuerelemente {
 class SchluesselLeiste;
+}
+namespace bericht {
+class Job;
+namespace fenster {
+class BerichtOberflaeche;
+}
 }
 
 namespace frame {
@@ -82,8 +89,9 @@ public:
     QMenu* menue(Menue menue) const;
     QMdiArea* arbeitsflaeche() const { return mdi_; }
     // The report generator's job of the run: open while the window lives, with its options.
-    bool druckJobOffen() const { return druckJobOffen_; }
+    bool druckJobOffen() const;
     long druckJobOption(int nummer) const;
+    bericht::Job* druckJob() const { return druckJob_.get(); }
 
 signals:
     // A window of a command was created: work windows after they are shown, dialogs just before
@@ -116,8 +124,8 @@ private:
     QMenu* popup_;
     QList<QAction*> popupEintraege_;
     int popupGewaehlt_ = 0;
-    bool druckJobOffen_ = false;
-    std::map<int, long> druckJobOptionen_;
+    std::unique_ptr<bericht::fenster::BerichtOberflaeche> druckOberflaeche_;
+    std::unique_ptr<bericht::Job> druckJob_;
     bool ohneEndbehandlung_ = false;
     bool beendet_ = false;
 };

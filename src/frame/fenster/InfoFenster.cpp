@@ -61,9 +61,12 @@ QString WebUpdateText()
 }
 
 InfoFenster::InfoFenster(QWidget* eltern)
-    : QDialog(eltern, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : Fensterbasis(eltern, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("about"));
+    setzeHilfekontext(HilfeInfo);
+    setzePlatzSpeichern(false);
+    setzeSchriftAnwenden(false);
     setWindowTitle(ProgrammTitel);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAutoFillBackground(true);
@@ -99,7 +102,7 @@ void InfoFenster::weiterZeigen(bool ja) { weiter_->setVisible(ja); }
 
 void InfoFenster::showEvent(QShowEvent* e)
 {
-    QDialog::showEvent(e);
+    Fensterbasis::showEvent(e);
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
         const QRect g = s->geometry();
         move(g.left() + (g.width() - width()) / 2, g.top() + static_cast<int>((g.height() - height()) * 0.3));
@@ -118,9 +121,14 @@ QString WebUpdateFenster::DownloadAdresse()
                                 QStringLiteral("https://update.zq-lohn.invalid/zqlohn27/Tervansetup.Exe"));
 }
 
-WebUpdateFenster::WebUpdateFenster(QWidget* eltern) : QDialog(eltern, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+WebUpdateFenster::WebUpdateFenster(QWidget* eltern) : Fensterbasis(eltern, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("WebUpdate"));
+    // F1 opens this window's topic (through the base) and goes no further, so the main window's
+    // F1 command does not also open the contents.
+    setzeHilfekontext(HilfeWebUpdate);
+    setzePlatzSpeichern(false);
+    setzeSchriftAnwenden(false);
     setWindowTitle(QStringLiteral("Web-Update"));
     resize(px(10020), px(6600));
     auto* text = new QLabel(QString(WebUpdateText()).replace(QLatin1Char('\r'), QLatin1Char('\n')), this);
@@ -144,16 +152,6 @@ WebUpdateFenster::WebUpdateFenster(QWidget* eltern) : QDialog(eltern, Qt::Dialog
     auto* l = new QVBoxLayout(this);
     l->addWidget(text, 1);
     l->addLayout(reihe);
-}
-
-void WebUpdateFenster::keyPressEvent(QKeyEvent* e)
-{
-    // F1 belongs to this window: no help file topic exists for it here, and it must not reach the main window.
-    if (e->key() == Qt::Key_F1) {
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 } // namespace frame

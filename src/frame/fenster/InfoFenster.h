@@ -1,7 +1,7 @@
 #pragma once
 // The about box (splash at start-up, and "Info über..." with its "Weiter" button) and the web-update
 // window with the installed version and the two addresses of the maker's update server.
-#include <QDialog>
+#include "plattform/steuerelemente/Fensterbasis.h"
 
 class QLabel;
 class QPushButton;
@@ -13,7 +13,7 @@ QString InfoText();
 // The information text of the web-update window.
 QString WebUpdateText();
 
-class InfoFenster : public QDialog {
+class InfoFenster : public steuerelemente::Fensterbasis {
     Q_OBJECT
 public:
     explicit InfoFenster(QWidget* eltern = nullptr);
@@ -29,16 +29,17 @@ private:
     QPushButton* weiter_;
 };
 
-class WebUpdateFenster : public QDialog {
+class WebUpdateFenster : public steuerelemente::Fensterbasis {
     Q_OBJECT
 public:
     explicit WebUpdateFenster(QWidget* eltern = nullptr);
     // The addresses (settings "WebUpdate", "ReleaseInfo" and "Download").
     static QString ReleaseAdresse();
     static QString DownloadAdresse();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };
+
+// The windows' topics in the help file.
+inline constexpr int HilfeInfo = 100;
+inline constexpr int HilfeWebUpdate = 105;
 
 } // namespace frame

@@ -28,9 +28,12 @@ void hilfe(const QString& t)
 } // namespace
 
 MonatsDialog::MonatsDialog(data::Mandant& m, int monatsnr, QWidget* eltern)
-    : QDialog(eltern, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_(m)
+    : Fensterbasis(eltern, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_(m)
 {
     setObjectName(QStringLiteral("MonWechsel"));
+    setzeHilfekontext(HilfeMonat);
+    setzePlatzSpeichern(false);
+    setzeSchriftAnwenden(false);
     setWindowTitle(QStringLiteral("Abrechnungsmonat einstellen"));
 
     auto* rahmenAktuell = new QGroupBox(QStringLiteral("Aktueller Monat"), this);
@@ -94,7 +97,7 @@ void MonatsDialog::done(int r)
     if (r != QDialog::Accepted)
         neuerMonat_ = 0;
     hilfe(QString());
-    QDialog::done(r);
+    Fensterbasis::done(r);
 }
 
 bool MonatsDialog::eventFilter(QObject* o, QEvent* e)
@@ -108,19 +111,13 @@ bool MonatsDialog::eventFilter(QObject* o, QEvent* e)
             hilfe(QStringLiteral("Monatseinstellungen bestätigen"));
         else if (o->objectName() == QLatin1String("Abbruch"))
             hilfe(QStringLiteral("Fenster schließen"));
-    } else if (e->type() == QEvent::KeyPress && (o == liste_ || qobject_cast<QCheckBox*>(o))) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            NaechstesFeld();
-            return true;
-        }
     }
-    return QDialog::eventFilter(o, e);
+    return Fensterbasis::eventFilter(o, e);
 }
 
 void MonatsDialog::showEvent(QShowEvent* e)
 {
-    QDialog::showEvent(e);
+    Fensterbasis::showEvent(e);
     if (QWidget* h = hauptfensterWidget()) {
         const QRect g = h->frameGeometry();
         move(g.left() + (g.width() - width()) / 2, g.top() + (g.height() - height()) / 2);

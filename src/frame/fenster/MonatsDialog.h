@@ -1,6 +1,7 @@
 #pragma once
 // "Abrechnungsmonat einstellen": the current month of the payroll year and the month locks.
-#include <QDialog>
+#include "plattform/steuerelemente/Fensterbasis.h"
+
 #include <array>
 
 class QCheckBox;
@@ -13,7 +14,7 @@ class Mandant;
 
 namespace frame {
 
-class MonatsDialog : public QDialog {
+class MonatsDialog : public steuerelemente::Fensterbasis {
     Q_OBJECT
 public:
     // monatsnr: the month to preselect (outside 1..12 selects none).
@@ -40,6 +41,8 @@ private:
     std::array<QCheckBox*, 12> kaestchen_{};
     int neuerMonat_ = 0;
 };
+
+inline constexpr int HilfeMonat = 130;
 
 // Shows the dialog modally and returns NeuerMonat.
 int MonatWaehlen(data::Mandant& m, int monatsnr, QWidget* eltern);

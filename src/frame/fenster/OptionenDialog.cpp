@@ -53,9 +53,12 @@ void hilfe(HauptFenster& h, const QString& t) { h.hilfe(t); }
 } // namespace
 
 OptionenDialog::OptionenDialog(data::Mandant& m, HauptFenster& haupt)
-    : QDialog(&haupt, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_(m), haupt_(haupt)
+    : Fensterbasis(&haupt, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_(m), haupt_(haupt)
 {
     setObjectName(QStringLiteral("OptAllg"));
+    setzeHilfekontext(HilfeOptionen);
+    setzePlatzSpeichern(false);
+    setzeSchriftAnwenden(false);
     setWindowTitle(QStringLiteral("Allgemeine Einstellungen"));
     reiter_ = new QTabWidget(this);
     reiter_->setObjectName(QStringLiteral("VSIndexTab1"));
@@ -181,12 +184,12 @@ bool OptionenDialog::eventFilter(QObject* o, QEvent* e)
         else if (auto* b = qobject_cast<QPushButton*>(o))
             hilfe(haupt_, b->text());
     }
-    return QDialog::eventFilter(o, e);
+    return Fensterbasis::eventFilter(o, e);
 }
 
 void OptionenDialog::showEvent(QShowEvent* e)
 {
-    QDialog::showEvent(e);
+    Fensterbasis::showEvent(e);
     const QRect g = haupt_.frameGeometry();
     move(g.left() + (g.width() - width()) / 2, g.top() + static_cast<int>((g.height() - height()) * 0.3));
     passwoerter_->setColumnWidth(0, static_cast<int>(passwoerter_->viewport()->width() * 0.6));
@@ -198,7 +201,7 @@ void OptionenDialog::showEvent(QShowEvent* e)
 void OptionenDialog::done(int r)
 {
     hilfe(haupt_, QString());
-    QDialog::done(r);
+    Fensterbasis::done(r);
 }
 
 } // namespace frame

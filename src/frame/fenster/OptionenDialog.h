@@ -1,7 +1,8 @@
 #pragma once
 // "Allgemeine Einstellungen": the option switches, the area passwords of the open client and the
 // record counts of its tables.
-#include <QDialog>
+#include "plattform/steuerelemente/Fensterbasis.h"
+
 #include <array>
 
 class QCheckBox;
@@ -16,7 +17,9 @@ namespace frame {
 
 class HauptFenster;
 
-class OptionenDialog : public QDialog {
+inline constexpr int HilfeOptionen = 120;
+
+class OptionenDialog : public steuerelemente::Fensterbasis {
     Q_OBJECT
 public:
     OptionenDialog(data::Mandant& m, HauptFenster& haupt);

@@ -11,16 +11,19 @@
 namespace frame {
 
 PasswortFenster::PasswortFenster(int mandantNr, QWidget* eltern)
-    : QDialog(eltern, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : Fensterbasis(eltern, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("passwort"));
+    setzeHilfekontext(HilfePasswort);
+    setzeEnterAlsTab(false);
+    setzePlatzSpeichern(false);
+    setzeSchriftAnwenden(false);
     setWindowTitle(QStringLiteral("Passwort-Eingabe für Mandant-Nr: ") + QString::number(mandantNr));
     auto* text = new QLabel(QStringLiteral("Bitte geben Sie das Passwort ein, um die gewünschte Aktion(en) durchführen zu können"), this);
     text->setWordWrap(true);
     feld_ = new QLineEdit(this);
     feld_->setEchoMode(QLineEdit::Password);
     feld_->setMaxLength(5);
-    feld_->installEventFilter(this);
     auto* l = new QVBoxLayout(this);
     l->addWidget(text);
     l->addWidget(feld_);
@@ -29,10 +32,9 @@ PasswortFenster::PasswortFenster(int mandantNr, QWidget* eltern)
 
 QString PasswortFenster::eingabe() const { return feld_->text(); }
 
-bool PasswortFenster::eventFilter(QObject* o, QEvent* e)
+bool PasswortFenster::tasteVorschau(QKeyEvent* k)
 {
-    if (o == feld_ && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
+    if (QApplication::focusWidget() == feld_ || focusWidget() == feld_) {
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             accept();
             return true;
@@ -52,20 +54,12 @@ bool PasswortFenster::eventFilter(QObject* o, QEvent* e)
         if (k->key() == Qt::Key_Escape)
             return true;
     }
-    return QDialog::eventFilter(o, e);
-}
-
-void PasswortFenster::keyPressEvent(QKeyEvent* e)
-{
-    // Neither Esc nor Enter may end the prompt other than through the field.
-    if (e->key() == Qt::Key_Escape)
-        return;
-    QDialog::keyPressEvent(e);
+    return false;
 }
 
 void PasswortFenster::showEvent(QShowEvent* e)
 {
-    QDialog::showEvent(e);
+    Fensterbasis::showEvent(e);
     if (QWidget* h = hauptfensterWidget()) {
         const QRect g = h->frameGeometry();
         move(g.left() + (g.width() - width()) / 2, g.top() + static_cast<int>((g.height() - height()) * 0.3));

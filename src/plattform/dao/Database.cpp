@@ -527,6 +527,7 @@ std::shared_ptr<DatabaseImpl> oeffne(const QString& pfad, Modus modus, bool neu)
             if (r != SQLITE_OK) inBenutzung(pfad);
             sqlite3_busy_timeout(d->db, 3000);
         }
+        if (modus != Modus::NurLesen) kollationsVersionAbgleichen(d->db);
     } catch (...) {
         sqlite3_close_v2(d->db);
         d->db = nullptr;

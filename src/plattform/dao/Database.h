@@ -47,6 +47,15 @@ public:
     Recordset OpenRecordset(const QString& sql, const Parameter& parameter, RecordsetTyp typ = dbOpenDynaset,
                             Option optionen = dbKeineOption);
 
+    // A condition or SELECT text a user wrote: compiled once under an authorizer that lets it only read
+    // the tables of this database (no write, no ATTACH/DETACH, no PRAGMA, no transaction, no schema
+    // change), refused when a second statement follows or when it names another attached file, and
+    // then opened as a read-only dynaset. Raises 3129 for a text that would do more than read, 3142
+    // for text after the end of the statement, and the engine's error for a text it cannot compile.
+    Recordset OpenRecordsetNurLesen(const QString& sql, const Parameter& parameter = {});
+    // The same check alone (nothing is run).
+    void NurLesenPruefen(const QString& sql);
+
     // --- schema ---
     dao::TableDefs TableDefs() const;
     dao::QueryDefs QueryDefs() const;

@@ -1,6 +1,7 @@
 // The Jet functions, the collation "JET", Jet's LIKE and an exact sum(), registered on every connection.
 #include "plattform/dao/Intern.h"
 #include "plattform/dao/JetSql.h"
+#include "plattform/dao/Kollation.h"
 #include "plattform/basis/OleDatum.h"
 #include "plattform/basis/Zahlen.h"
 
@@ -70,26 +71,6 @@ QString alsText(sqlite3_value* v)
     case SQLITE_NULL: return {};
     default: return textVon(v);
     }
-}
-
-int jetKollation(void*, int na, const void* a, int nb, const void* b)
-{
-    const auto* pa = static_cast<const unsigned char*>(a);
-    const auto* pb = static_cast<const unsigned char*>(b);
-    bool ascii = true;
-    for (int i = 0; i < na && ascii; ++i) ascii = pa[i] < 128;
-    for (int i = 0; i < nb && ascii; ++i) ascii = pb[i] < 128;
-    if (ascii) {
-        const int n = std::min(na, nb);
-        for (int i = 0; i < n; ++i) {
-            int x = pa[i], y = pb[i];
-            if (x >= 'A' && x <= 'Z') x += 32;
-            if (y >= 'A' && y <= 'Z') y += 32;
-            if (x != y) return x < y ? -1 : 1;
-        }
-        return na == nb ? 0 : (na < nb ? -1 : 1);
-    }
-    return JetVergleich(QString::fromUtf8(static_cast<const char*>(a), na), QString::fromUtf8(static_cast<const char*>(b), nb));
 }
 
 void f_like(sqlite3_context* c, int n, sqlite3_value** a)
@@ -689,6 +670,25 @@ void registriereFunktionen(sqlite3* db)
     sqlite3_create_function_v2(db, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, sum_schritt, sum_ende, nullptr);
     sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, first_schritt, erstletzt_ende, nullptr);
     sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, nullptr, nullptr, last_schritt, erstletzt_ende, nullptr);
+}
+
+void kollationsVersionAbgleichen(sqlite3* db)
+{
+    if (sqlite3_db_readonly(db, "main") != 0)
+        return;
+    int gespeichert = -1;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        gespeichert = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    const int version = kollationsVersion();
+    if (gespeichert == version)
+        return;
+    // All or nothing: a file that cannot be reindexed now (busy, damaged) keeps its old version
+    // and is tried again at the next open.
+    const QByteArray sql = QStringLiteral("BEGIN IMMEDIATE; REINDEX JET; PRAGMA user_version = %1; COMMIT").arg(version).toUtf8();
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK && !sqlite3_get_autocommit(db))
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 } // namespace dao::detail

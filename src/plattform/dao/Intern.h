@@ -22,8 +22,17 @@ void merkeFehler(long nummer, const QString& beschreibung);
 // --- names ---
 // Case-folded name for lookups (Unicode: "WÄHRUNG" and "Währung" match).
 inline QString falte(const QString& s) { return s.toCaseFolded(); }
-// [Name] with ']' doubled is not possible in Jet; names with ']' are refused where they are created.
-inline QString klammer(const QString& name) { return QLatin1Char('[') + name + QLatin1Char(']'); }
+// [Name] for SQL text. Jet allows neither ']' nor control characters in a name, and inside brackets
+// a ']' would end the name, so such a name is refused (3125) here, wherever it comes from: also a
+// table or field name read from a crafted file can never change what a statement does.
+inline QString klammer(const QString& name)
+{
+    for (const QChar c : name) {
+        if (c == QLatin1Char(']') || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            wirf(3125, QStringLiteral("'%1' ist kein zulässiger Name.").arg(name));
+    }
+    return QLatin1Char('[') + name + QLatin1Char(']');
+}
 QString klammerQualifiziert(const QString& name);   // "x.T" -> [x].[T]
 
 // --- types and values ---
@@ -219,6 +228,10 @@ extern void (*vorCommitTesthaken)();
 
 // Registers collation, functions and the like override on a new connection.
 void registriereFunktionen(sqlite3* db);
+// The order of the collation "JET" rests on Qt's Unicode tables. A writable file records the
+// collation's version (PRAGMA user_version); when it differs from ours, every index on the collation
+// is rebuilt (REINDEX) before the file is used. Failures are left to the later use of the file.
+void kollationsVersionAbgleichen(sqlite3* db);
 
 // Schema field definition (created by CreateField, kept by TableDef/Index/Relation).
 struct FeldDefImpl {

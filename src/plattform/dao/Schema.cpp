@@ -22,8 +22,38 @@ namespace {
 
 void pruefeName(const QString& name)
 {
-    if (name.trimmed().isEmpty() || name.contains(QLatin1Char(']')) || name.contains(QLatin1Char('[')) || name.size() > 64)
+    if (name.trimmed().isEmpty() || name.contains(QLatin1Char('[')) || name.size() > 64)
         wirf(3125, QStringLiteral("'%1' ist kein zulässiger Name.").arg(name));
+    (void)klammer(name);   // refuses ']' and control characters
+}
+
+// Runs exactly one statement. Data definition is built from names; whatever a name holds, it must
+// never be able to append a second statement, which sqlite3_exec would run.
+void ddl(DatabaseImpl& d, const QString& sql)
+{
+    d.pruefeOffen();
+    const QByteArray u = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const char* rest = nullptr;
+    int rc = sqlite3_prepare_v2(d.db, u.constData(), static_cast<int>(u.size()), &st, &rest);
+    if (rc != SQLITE_OK) {
+        const int ec = sqlite3_extended_errcode(d.db);
+        sqlite3_finalize(st);
+        wirfSqlite(d.db, ec);
+    }
+    while (rest && *rest && (*rest == ' ' || *rest == '\t' || *rest == '\r' || *rest == '\n' || *rest == ';'))
+        ++rest;
+    if (st == nullptr || (rest && *rest)) {
+        sqlite3_finalize(st);
+        wirf(3142, QStringLiteral("Zeichen nach dem Ende der SQL-Anweisung gefunden."));
+    }
+    do {
+        rc = sqlite3_step(st);
+    } while (rc == SQLITE_ROW);
+    const int ec = sqlite3_extended_errcode(d.db);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        wirfSqlite(d.db, ec);
 }
 
 // An SQL literal for a DefaultValue as Jet keeps it ("0", "=0", "\"abc\"", "Nein").
@@ -121,7 +151,7 @@ void spalteAnhaengen(DatabaseImpl& d, const QString& tabelle, const FeldDefImpl&
     if (t->spalte(f.name) >= 0)
         wirf(fehler::FeldExistiert, QStringLiteral("Das Feld '%1' ist bereits in der Tabelle '%2' vorhanden.").arg(f.name, t->name));
     Savepoint sp(d);
-    d.ausfuehren(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t->qualifiziert(), spaltenDefinition(f, false)));
+    ddl(d, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t->qualifiziert(), spaltenDefinition(f, false)));
     feldKatalog(d, t->name, f);
     sp.commit();
     d.schemaVerwerfen();
@@ -139,7 +169,7 @@ void spalteLoeschen(DatabaseImpl& d, const QString& tabelle, const QString& feld
             if (falte(f) == falte(feld))
                 wirf(fehler::FeldImIndex, QStringLiteral("Das Feld '%1' kann nicht gelöscht werden, da es Teil eines Index ist.").arg(feld));
     Savepoint sp(d);
-    d.ausfuehren(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(t->qualifiziert(), klammer(t->spalten[i].name)));
+    ddl(d, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(t->qualifiziert(), klammer(t->spalten[i].name)));
     if (d.hatKatalog(QStringLiteral("MSysZQFelder"))) {
         Stmt st(d, QStringLiteral("DELETE FROM MSysZQFelder WHERE Tabelle=? AND Feld=?"));
         st.bind(1, t->name);
@@ -161,7 +191,7 @@ void spalteUmbenennen(DatabaseImpl& d, const QString& tabelle, const QString& al
     const int j = t->spalte(neu);
     if (j >= 0 && j != i) wirf(fehler::FeldExistiert, QStringLiteral("Das Feld '%1' ist bereits vorhanden.").arg(neu));
     Savepoint sp(d);
-    d.ausfuehren(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(t->qualifiziert(), klammer(t->spalten[i].name), klammer(neu)));
+    ddl(d, QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(t->qualifiziert(), klammer(t->spalten[i].name), klammer(neu)));
     if (d.hatKatalog(QStringLiteral("MSysZQFelder"))) {
         Stmt del(d, QStringLiteral("DELETE FROM MSysZQFelder WHERE Tabelle=? AND Feld=?"));
         del.bind(1, t->name);
@@ -197,7 +227,7 @@ void indexAnlegen(DatabaseImpl& d, const QString& tabelle, const IndexImpl& i)
     const QString sqlName = sqlIndexName(t->name, i.name);
     d.katalogAnlegen();
     Savepoint sp(d);
-    d.ausfuehren(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+    ddl(d, QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                      .arg(i.unique || i.primary ? QStringLiteral("UNIQUE ") : QString(), klammer(sqlName), t->qualifiziert(),
                           felder.join(QStringLiteral(", "))));
     Stmt st(d, QStringLiteral("INSERT OR REPLACE INTO MSysZQIndizes (SqlName, Tabelle, Name, Primaer) VALUES (?,?,?,?)"));
@@ -217,7 +247,7 @@ void indexLoeschen(DatabaseImpl& d, const QString& tabelle, const QString& name)
     const IndexInfo* i = t->index(name);
     if (!i || i->sqlName.isEmpty()) nichtGefunden(name);
     Savepoint sp(d);
-    d.ausfuehren(QStringLiteral("DROP INDEX %1").arg(klammer(i->sqlName)));
+    ddl(d, QStringLiteral("DROP INDEX %1").arg(klammer(i->sqlName)));
     if (d.hatKatalog(QStringLiteral("MSysZQIndizes"))) {
         Stmt st(d, QStringLiteral("DELETE FROM MSysZQIndizes WHERE SqlName=?"));
         st.bind(1, i->sqlName);
@@ -249,7 +279,7 @@ void tabelleAnlegen(DatabaseImpl& d, TableDefImpl& td)
     d.katalogAnlegen();
     {
         Savepoint sp(d);
-        d.ausfuehren(QStringLiteral("CREATE TABLE %1 (%2)").arg(klammer(td.name), def.join(QStringLiteral(", "))));
+        ddl(d, QStringLiteral("CREATE TABLE %1 (%2)").arg(klammer(td.name), def.join(QStringLiteral(", "))));
         for (const auto& f : td.felder->felder) feldKatalog(d, td.name, *f);
         d.schemaVerwerfen();
         for (const auto& i : td.indizes) {
@@ -753,7 +783,7 @@ void TableDef::SetName(const QString& name)
         pruefeName(name);
         if (d->tabelle(name)) wirf(fehler::TabelleExistiert, QStringLiteral("Die Tabelle '%1' existiert bereits.").arg(name));
         Savepoint sp(*d);
-        d->ausfuehren(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(klammer(t.name), klammer(name)));
+        ddl(*d, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(klammer(t.name), klammer(name)));
         if (d->hatKatalog(QStringLiteral("MSysZQFelder"))) {
             for (const char* k : {"UPDATE MSysZQFelder SET Tabelle=? WHERE Tabelle=?", "UPDATE MSysZQIndizes SET Tabelle=? WHERE Tabelle=?"}) {
                 Stmt st(*d, QString::fromLatin1(k));
@@ -852,7 +882,7 @@ void TableDefs::Delete(const QString& name)
     auto t = db_->tabelle(name);
     if (!t) nichtGefunden(name);
     Savepoint sp(*db_);
-    db_->ausfuehren(QStringLiteral("DROP TABLE %1").arg(t->qualifiziert()));
+    ddl(*db_, QStringLiteral("DROP TABLE %1").arg(t->qualifiziert()));
     if (db_->hatKatalog(QStringLiteral("MSysZQFelder"))) {
         for (const char* k : {"DELETE FROM MSysZQFelder WHERE Tabelle=?", "DELETE FROM MSysZQIndizes WHERE Tabelle=?"}) {
             Stmt st(*db_, QString::fromLatin1(k));
@@ -970,17 +1000,20 @@ void Relations::Append(const Relation& r)
     const QString kindVonAlt = verbinde(F + QLatin1Char('.'), fk, QStringLiteral("OLD."), pk, "=", " AND ");
     const QString elternVonNeu = verbinde(P + QLatin1Char('.'), pk, QStringLiteral("NEW."), fk, "=", " AND ");
     const QString pkGeaendert = verbinde(QStringLiteral("OLD."), pk, QStringLiteral("NEW."), pk, "IS NOT", " OR ");
+    // The table names also stand inside the error texts of the triggers, as SQL string literals.
+    const QString pText = QString(p->name).replace(QLatin1Char('\''), QLatin1String("''"));
+    const QString fText = QString(f->name).replace(QLatin1Char('\''), QLatin1String("''"));
     QStringList sql;
     if (!(x.attribute & dbRelationDontEnforce)) {
         const QString pruef = QStringLiteral("WHEN %1 AND NOT EXISTS (SELECT 1 FROM %2 WHERE %3) BEGIN SELECT RAISE(ABORT, 'zq3201:%4'); END")
-                                  .arg(nichtNull.join(QStringLiteral(" AND ")), P, elternVonNeu, p->name);
+                                  .arg(nichtNull.join(QStringLiteral(" AND ")), P, elternVonNeu, pText);
         sql << QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 %3").arg(triggerName(x.name, "ins"), F, pruef);
         sql << QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 %4").arg(triggerName(x.name, "upd"), fk.join(QLatin1Char(',')), F, pruef);
         if (x.attribute & dbRelationDeleteCascade)
             sql << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN DELETE FROM %3 WHERE %4; END").arg(triggerName(x.name, "del"), P, F, kindVonAlt);
         else
             sql << QStringLiteral("CREATE TRIGGER %1 BEFORE DELETE ON %2 WHEN EXISTS (SELECT 1 FROM %3 WHERE %4) BEGIN SELECT RAISE(ABORT, 'zq3200:%5'); END")
-                       .arg(triggerName(x.name, "del"), P, F, kindVonAlt, f->name);
+                       .arg(triggerName(x.name, "del"), P, F, kindVonAlt, fText);
         if (x.attribute & dbRelationUpdateCascade) {
             QStringList setz;
             for (int i = 0; i < pk.size(); ++i) setz << fk[i] + QStringLiteral(" = NEW.") + pk[i];
@@ -989,12 +1022,12 @@ void Relations::Append(const Relation& r)
                             kindVonAlt);
         } else {
             sql << QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 WHEN (%4) AND EXISTS (SELECT 1 FROM %5 WHERE %6) BEGIN SELECT RAISE(ABORT, 'zq3200:%7'); END")
-                       .arg(triggerName(x.name, "pkupd"), pk.join(QLatin1Char(',')), P, pkGeaendert, F, kindVonAlt, f->name);
+                       .arg(triggerName(x.name, "pkupd"), pk.join(QLatin1Char(',')), P, pkGeaendert, F, kindVonAlt, fText);
         }
     }
     d.katalogAnlegen();
     Savepoint sp(d);
-    for (const QString& s : sql) d.ausfuehren(s);
+    for (const QString& s : sql) ddl(d, s);
     Stmt st(d, QStringLiteral("INSERT INTO MSysZQBeziehungen (Name, Tabelle, FremdTabelle, Attribute, Felder) VALUES (?,?,?,?,?)"));
     st.bind(1, x.name);
     st.bind(2, p->name);
@@ -1017,7 +1050,7 @@ void Relations::Delete(const QString& name)
     if (!gefunden) nichtGefunden(name);
     Savepoint sp(d);
     for (const char* art : {"ins", "upd", "del", "pkupd"})
-        d.ausfuehren(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(triggerName(gefunden->name, art)));
+        ddl(d, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(triggerName(gefunden->name, art)));
     Stmt st(d, QStringLiteral("DELETE FROM MSysZQBeziehungen WHERE Name=?"));
     st.bind(1, gefunden->name);
     st.step();

@@ -40,12 +40,23 @@ struct Schrift {
     bool operator==(const Schrift&) const = default;
 };
 
+// What an open or save dialog reports beyond the path (where the service can tell it).
+struct DateiDialogErgebnis {
+    int filterIndex = 0;        // 1-based filter chosen; 0 when unknown
+    bool schreibschutz = false; // the read-only box was checked
+};
+
 struct DateiDialog {
     QString titel;
     QString filter;        // "Datenbanken (*.MDB)|*.MDB|Alle Dateien (*.*)|*.*"
     QString startOrdner;
     QString dateiName;     // proposed file name
     bool speichern = false;
+    int filterIndex = 0;               // 1-based filter to preselect; 0 the first
+    QString endung;                    // default extension for a name typed without one
+    bool schreibschutzZeigen = false;  // the read-only box is shown
+    bool schreibschutz = false;        // ... and checked
+    DateiDialogErgebnis* ergebnis = nullptr;   // filled when set
 };
 
 class DialogDienst {

@@ -4,6 +4,7 @@
 #include "frame/Optionen.h"
 #include "frame/Passwort.h"
 #include "frame/fenster/HauptFenster.h"
+#include "frame/fenster/InfoFenster.h"
 #include "frame/fenster/MonatsDialog.h"
 #include "frame/fenster/OptionenDialog.h"
 #include "frame/fenster/PasswortFenster.h"
@@ -16,6 +17,8 @@
 #include <QTableWidget>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
+#include <memory>
 
 namespace {
 
@@ -177,6 +180,78 @@ TEST_F(FrameDialoge, GrundwerteReportdruckLoeschtNurDieDruckerdateien)
     EXPECT_EQ(dialoge_.texte(), QStringList{frame::ReportGrundwerteFrage});
     EXPECT_EQ(QDir(programm_).entryList(QDir::Files).filter(QStringLiteral(".")),
               (QStringList{QStringLiteral("C.LST"), QStringLiteral("ZQLOHN.MDB")}));
+}
+
+// The help topics asked for, in order; the rest of the window services does nothing here.
+class HilfeAufzeichnung : public steuerelemente::Fensterdienste {
+public:
+    void feldFokus(QWidget*, const QString&) override {}
+    void hilfeZeigen(int kontext) override { kontexte.push_back(kontext); }
+    void formPosition(QWidget*, bool, int, bool, bool) override {}
+    void schriftAnwenden(QWidget*) override {}
+    void bereichsFehler(QWidget*) override {}
+    std::vector<int> kontexte;
+};
+
+// F1 opens each dialog's own topic and goes no further (the web-update window too, which used to
+// swallow it); the key leaves the dialog open.
+TEST_F(FrameDialoge, F1OeffnetDasThemaDesDialogs)
+{
+    HilfeAufzeichnung aufzeichnung;
+    steuerelemente::Fensterdienste* vorher = steuerelemente::setzeFensterdienste(&aufzeichnung);
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>()> erzeugen;
+        int kontext;
+    } faelle[] = {
+        {"Passwort", [] { return std::make_unique<frame::PasswortFenster>(12); }, frame::HilfePasswort},
+        {"Monat", [this] { return std::make_unique<frame::MonatsDialog>(m_, 3, h_.get()); }, frame::HilfeMonat},
+        {"Optionen", [this] { return std::make_unique<frame::OptionenDialog>(m_, *h_); }, frame::HilfeOptionen},
+        {"Info", [this] { return std::make_unique<frame::InfoFenster>(h_.get()); }, frame::HilfeInfo},
+        {"WebUpdate", [this] { return std::make_unique<frame::WebUpdateFenster>(h_.get()); }, frame::HilfeWebUpdate},
+    };
+    for (const auto& f : faelle) {
+        aufzeichnung.kontexte.clear();
+        std::unique_ptr<QDialog> d = f.erzeugen();
+        d->show();
+        QWidget* ziel = d->focusWidget() ? d->focusWidget() : d.get();
+        QKeyEvent druck(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        EXPECT_TRUE(QApplication::sendEvent(ziel, &druck)) << f.name;
+        EXPECT_EQ(aufzeichnung.kontexte, std::vector<int>{f.kontext}) << f.name;
+        EXPECT_TRUE(d->isVisible()) << f.name;
+    }
+    steuerelemente::setzeFensterdienste(vorher);
+}
+
+// Enter on a check box of the options moves on to the next one, Enter on a button chooses it, and
+// Esc chooses Abbruch.
+TEST_F(FrameDialoge, OptionenEnterGehtWeiterEscBricht)
+{
+    {
+        frame::OptionenDialog d(m_, *h_);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        d.kaestchen(0)->setFocus();
+        QApplication::processEvents();
+        const bool vorher = d.kaestchen(0)->isChecked();
+        taste(d.kaestchen(0), Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_EQ(QApplication::focusWidget(), d.kaestchen(1));
+        EXPECT_EQ(d.kaestchen(0)->isChecked(), vorher);
+        EXPECT_TRUE(d.isVisible());
+        taste(d.kaestchen(1), Qt::Key_Escape, QString(QChar(27)));
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+    }
+    frame::OptionenDialog d(m_, *h_);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    auto* abbruch = d.findChild<QPushButton*>(QStringLiteral("Abbruch"));
+    ASSERT_NE(abbruch, nullptr);
+    abbruch->setFocus();
+    QApplication::processEvents();
+    taste(abbruch, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Rejected);
 }
 
 } // namespace

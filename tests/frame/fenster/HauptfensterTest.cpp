@@ -7,7 +7,9 @@
 #include "plattform/registry/Registry.h"
 #include "plattform/steuerelemente/SchluesselLeiste.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -214,6 +216,29 @@ TEST_F(Formhilfen, FeldFokusUndBereichsfehler)
                                                            "eingesetzt! Bitte die Eingabe prüfen")});
     EXPECT_EQ(zahl.property("Value").toInt(), 0);
     EXPECT_EQ(frame::NaechstesFeld(), 0);
+}
+
+// Enter handled by NaechstesFeld moves the clerk on to the next field once the key handler is done.
+TEST_F(Formhilfen, NaechstesFeldBewegtDenFokus)
+{
+    QWidget form;
+    auto* erstes = new QLineEdit(&form);
+    auto* zweites = new QLineEdit(&form);
+    erstes->move(0, 0);
+    zweites->move(0, 40);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    erstes->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), erstes);
+
+    EXPECT_EQ(frame::NaechstesFeld(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), erstes);   // not before the handler has returned
+    QElapsedTimer uhr;
+    uhr.start();
+    while (QApplication::focusWidget() == erstes && uhr.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(QApplication::focusWidget(), zweites);
 }
 
 } // namespace

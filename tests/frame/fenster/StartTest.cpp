@@ -11,6 +11,7 @@
 #include <QLockFile>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStatusBar>
 
 namespace {
@@ -41,8 +42,10 @@ protected:
     frame::StartErgebnis erg_;
 };
 
-TEST_F(Start, ErsterStartLegtMandantNullImProgrammordnerAnUndZeigtDasHauptfenster)
+TEST_F(Start, ErsterStartLegtMandantNullImDatenordnerAnUndZeigtDasHauptfenster)
 {
+    const QString daten = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/');
+    QDir(daten).removeRecursively();   // the run folder is shared by the tests of this program
     dialoge_.antworte(dialoge::vbOK);   // the new client is reported
     erg_ = hochfahren();
     ASSERT_TRUE(erg_.fenster);
@@ -53,9 +56,11 @@ TEST_F(Start, ErsterStartLegtMandantNullImProgrammordnerAnUndZeigtDasHauptfenste
 
     EXPECT_TRUE(m_.offen());
     EXPECT_EQ(m_.MandantNr, 0);
-    EXPECT_EQ(m_.DatenPfad, programm_ + QLatin1Char('/'));
-    EXPECT_EQ(einstellung(QStringLiteral("Datenlaufwerk")), programm_ + QLatin1Char('/'));
-    EXPECT_TRUE(QFile::exists(programm_ + QStringLiteral("/DUDE000.MDB")));
+    // The payroll lands in the user's data folder; the program folder keeps only the template.
+    EXPECT_EQ(m_.DatenPfad, daten);
+    EXPECT_EQ(einstellung(QStringLiteral("Datenlaufwerk")), daten);
+    EXPECT_TRUE(QFile::exists(daten + QStringLiteral("DUDE000.MDB")));
+    EXPECT_FALSE(QFile::exists(programm_ + QStringLiteral("/DUDE000.MDB")));
 
     frame::HauptFenster& h = *erg_.fenster;
     EXPECT_EQ(h.windowTitle(), QStringLiteral("ZQ-Lohn 27"));

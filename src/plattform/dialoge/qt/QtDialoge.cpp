@@ -84,10 +84,30 @@ std::optional<QString> QtDialoge::eingabe(const QString& text, const QString& ti
 QString QtDialoge::datei(const DateiDialog& d)
 {
     const QString start = d.dateiName.isEmpty() ? d.startOrdner : d.startOrdner + QLatin1Char('/') + d.dateiName;
-    // The program asks its own German overwrite question, so Qt's is switched off.
-    if (d.speichern)
-        return QFileDialog::getSaveFileName(hauptfenster_, d.titel, start, qtFilter(d.filter), nullptr, QFileDialog::DontConfirmOverwrite);
-    return QFileDialog::getOpenFileName(hauptfenster_, d.titel, start, qtFilter(d.filter));
+    const QStringList filter = qtFilter(d.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    if (d.filterIndex <= 1 && !d.schreibschutzZeigen && d.endung.isEmpty() && !d.ergebnis) {
+        // The program asks its own German overwrite question, so Qt's is switched off.
+        if (d.speichern)
+            return QFileDialog::getSaveFileName(hauptfenster_, d.titel, start, qtFilter(d.filter), nullptr, QFileDialog::DontConfirmOverwrite);
+        return QFileDialog::getOpenFileName(hauptfenster_, d.titel, start, qtFilter(d.filter));
+    }
+    QFileDialog dlg(hauptfenster_, d.titel, start);
+    dlg.setNameFilters(filter);
+    if (d.filterIndex >= 1 && d.filterIndex <= filter.size())
+        dlg.selectNameFilter(filter.at(d.filterIndex - 1));
+    dlg.setAcceptMode(d.speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(d.speichern ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!d.endung.isEmpty())
+        dlg.setDefaultSuffix(d.endung);
+    // Qt's dialogs have no read-only box; a preset read-only choice is reported back as it was set.
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    if (d.ergebnis) {
+        d.ergebnis->filterIndex = static_cast<int>(filter.indexOf(dlg.selectedNameFilter())) + 1;
+        d.ergebnis->schreibschutz = d.schreibschutz;
+    }
+    return dlg.selectedFiles().constFirst();
 }
 
 QString QtDialoge::ordner(const QString& text, const QString& startOrdner)
@@ -98,7 +118,8 @@ QString QtDialoge::ordner(const QString& text, const QString& startOrdner)
 std::optional<Schrift> QtDialoge::schrift(const Schrift& start)
 {
     QFont f(start.name);
-    f.setPointSizeF(start.groesse);
+    if (start.groesse > 0)
+        f.setPointSizeF(start.groesse);
     f.setBold(start.fett);
     f.setItalic(start.kursiv);
     f.setUnderline(start.unterstrichen);

@@ -1,0 +1,1 @@
+target_link_libraries(bench_bericht PRIVATE zq_druck benchmark::benchmark)

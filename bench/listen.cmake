@@ -1,0 +1,1 @@
+target_link_libraries(bench_listen PRIVATE zq_frame benchmark::benchmark)

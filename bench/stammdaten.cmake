@@ -1,0 +1,1 @@
+target_link_libraries(bench_stammdaten PRIVATE zq_stammdaten benchmark::benchmark)

@@ -1,0 +1,379 @@
+#include "plattform/steuerelemente/Eingaben.h"
+#include "plattform/basis/Format.h"
+#include "plattform/basis/Konvertierung.h"
+#include "plattform/basis/Wert.h"
+#include "plattform/basis/Zahlen.h"
+
+#include <QButtonGroup>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace steuerelemente {
+
+namespace {
+
+QString anzeige(const dao::Wert& w, const QString& format)
+{
+    if (w.isNull())
+        return QString();
+    return format.isEmpty() ? basis::CStr(w) : basis::Format(w, format);
+}
+
+// "0.00" for two decimals, "0" for none: the number as the field shows it, without grouping.
+QString zahlenMuster(int stellen)
+{
+    return stellen > 0 ? QStringLiteral("0.") + QString(stellen, QLatin1Char('0')) : QStringLiteral("0");
+}
+
+bool gleicheWerte(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    if (basis::IstZahl(a) && basis::IstZahl(b))
+        return basis::CDbl(a) == basis::CDbl(b);
+    return basis::CStr(a) == basis::CStr(b);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+TextEingabe::TextEingabe(QWidget* eltern) : QLineEdit(eltern) {}
+
+dao::Wert TextEingabe::feldWert() const
+{
+    if (text() == geladenText_)
+        return geladen_;
+    return dao::Wert(text());
+}
+
+void TextEingabe::setzeFeldWert(const dao::Wert& w)
+{
+    geladen_ = w;
+    geladenText_ = anzeige(w, format_);
+    setText(geladenText_);
+    setCursorPosition(0);
+}
+
+void TextEingabe::feldBeschreibung(const dao::Field& f)
+{
+    typ_ = f.Type();
+    if (typ_ == dao::dbText && f.Size() > 0)
+        setMaxLength(static_cast<int>(f.Size()));
+}
+
+// ---------------------------------------------------------------------------------------------
+MemoEingabe::MemoEingabe(QWidget* eltern) : QPlainTextEdit(eltern) { setTabChangesFocus(true); }
+
+dao::Wert MemoEingabe::feldWert() const
+{
+    const QString t = toPlainText();
+    if (t == geladenText_)
+        return geladen_;
+    return dao::Wert(t);
+}
+
+void MemoEingabe::setzeFeldWert(const dao::Wert& w)
+{
+    geladen_ = w;
+    geladenText_ = w.isNull() ? QString() : w.toString();
+    setPlainText(geladenText_);
+}
+
+// ---------------------------------------------------------------------------------------------
+GanzzahlEingabe::GanzzahlEingabe(QWidget* eltern) : QLineEdit(eltern)
+{
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?[0-9]*$")), this));
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(this, &QLineEdit::editingFinished, this, &GanzzahlEingabe::pruefen);
+}
+
+void GanzzahlEingabe::setzeBereich(qlonglong min, qlonglong max)
+{
+    min_ = min;
+    max_ = max;
+}
+
+QVariant GanzzahlEingabe::wert() const
+{
+    bool ok = false;
+    const qlonglong z = text().trimmed().toLongLong(&ok);
+    if (!ok)
+        return leerErlaubt_ ? QVariant() : QVariant(0LL);
+    return QVariant(z);
+}
+
+void GanzzahlEingabe::setzeWert(const QVariant& w)
+{
+    setText(w.isNull() ? QString() : QString::number(basis::CLng(w)));
+}
+
+bool GanzzahlEingabe::imBereich() const
+{
+    const QVariant w = wert();
+    if (w.isNull())
+        return true;
+    return w.toLongLong() >= min_ && w.toLongLong() <= max_;
+}
+
+void GanzzahlEingabe::pruefen()
+{
+    // Only an entry of the user is checked (a loaded value is what it is), and only once.
+    if (!isModified())
+        return;
+    setModified(false);
+    if (!imBereich())
+        emit bereichsFehler();
+}
+
+dao::Wert GanzzahlEingabe::feldWert() const
+{
+    if (text() == geladenText_)
+        return geladen_;
+    const QVariant w = wert();
+    return w.isNull() ? dao::Wert() : dao::Wert(static_cast<int>(w.toLongLong()));
+}
+
+void GanzzahlEingabe::setzeFeldWert(const dao::Wert& w)
+{
+    geladen_ = w;
+    setzeWert(w);
+    geladenText_ = text();
+}
+
+void GanzzahlEingabe::feldBeschreibung(const dao::Field& f) { typ_ = f.Type(); }
+
+// ---------------------------------------------------------------------------------------------
+RealEingabe::RealEingabe(QWidget* eltern) : QLineEdit(eltern)
+{
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?[0-9.]*,?[0-9]*$")), this));
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(this, &QLineEdit::editingFinished, this, &RealEingabe::pruefen);
+}
+
+void RealEingabe::setzeBereich(double min, double max)
+{
+    min_ = min;
+    max_ = max;
+}
+
+QVariant RealEingabe::wert() const
+{
+    bool ok = false;
+    const double d = basis::ZahlAusText(text(), &ok);
+    if (!ok)
+        return leerErlaubt_ ? QVariant() : QVariant(0.0);
+    return QVariant(d);
+}
+
+QString RealEingabe::alsText(const dao::Wert& w) const
+{
+    if (w.isNull())
+        return QString();
+    return basis::Format(w, zahlenMuster(stellen_));
+}
+
+void RealEingabe::setzeWert(const QVariant& w) { setText(alsText(w)); }
+
+bool RealEingabe::imBereich() const
+{
+    const QVariant w = wert();
+    if (w.isNull())
+        return true;
+    return w.toDouble() >= min_ && w.toDouble() <= max_;
+}
+
+void RealEingabe::pruefen()
+{
+    // Only an entry of the user is checked (a loaded value is what it is), and only once.
+    if (!isModified())
+        return;
+    setModified(false);
+    if (!imBereich())
+        emit bereichsFehler();
+}
+
+dao::Wert RealEingabe::feldWert() const
+{
+    // An untouched value goes back as it came: its text may show fewer decimals than it has.
+    if (text() == geladenText_)
+        return geladen_;
+    if (text().trimmed().isEmpty())
+        return leerErlaubt_ ? dao::Wert() : dao::Wert(0.0);
+    try {
+        switch (typ_) {
+        case dao::dbCurrency: return basis::alsWert(basis::Currency::ausText(text()));
+        case dao::dbSingle: return dao::Wert(static_cast<float>(basis::ZahlAusText(text())));
+        default: return dao::Wert(basis::ZahlAusText(text()));
+        }
+    } catch (const basis::Fehler&) {
+        return dao::Wert(text());
+    }
+}
+
+void RealEingabe::setzeFeldWert(const dao::Wert& w)
+{
+    geladen_ = w;
+    setzeWert(w);
+    geladenText_ = text();
+}
+
+void RealEingabe::feldBeschreibung(const dao::Field& f) { typ_ = f.Type(); }
+
+// ---------------------------------------------------------------------------------------------
+DatumEingabe::DatumEingabe(QWidget* eltern) : QLineEdit(eltern)
+{
+    // Day, month and four-digit year; an empty input shows only the separators.
+    setInputMask(QStringLiteral("99.99.9999"));
+    connect(this, &QLineEdit::editingFinished, this, &DatumEingabe::pruefen);
+}
+
+void DatumEingabe::setzeBereich(const QDate& von, const QDate& bis)
+{
+    von_ = von;
+    bis_ = bis;
+}
+
+void DatumEingabe::begrenzeAufJahr(int jahr) { setzeBereich(QDate(jahr, 1, 1), QDate(jahr, 12, 31)); }
+
+void DatumEingabe::begrenzeAufMonat(int jahr, int monat)
+{
+    const QDate erster(jahr, monat, 1);
+    setzeBereich(erster, erster.addMonths(1).addDays(-1));
+}
+
+QVariant DatumEingabe::wert() const
+{
+    const QDate d = QDate::fromString(text(), QStringLiteral("dd.MM.yyyy"));
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+void DatumEingabe::setzeWert(const QVariant& w)
+{
+    if (w.isNull() || !basis::IstDatum(w)) {
+        setText(QString());
+        return;
+    }
+    setText(basis::CDate(w).date().toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+bool DatumEingabe::istDatum() const { return !wert().isNull(); }
+
+bool DatumEingabe::geaendert() const { return text() != geladenText_; }
+
+bool DatumEingabe::imBereich() const
+{
+    const QVariant w = wert();
+    if (w.isNull())
+        return true;
+    const QDate d = w.toDate();
+    return (!von_.isValid() || d >= von_) && (!bis_.isValid() || d <= bis_);
+}
+
+void DatumEingabe::pruefen()
+{
+    // Only an entry of the user is checked (a loaded value is what it is), and only once.
+    if (!isModified())
+        return;
+    setModified(false);
+    if (!imBereich())
+        emit bereichsFehler();
+}
+
+dao::Wert DatumEingabe::feldWert() const
+{
+    if (text() == geladenText_)
+        return geladen_;
+    const QVariant w = wert();
+    if (w.isNull())
+        return dao::Wert();
+    return w;
+}
+
+void DatumEingabe::setzeFeldWert(const dao::Wert& w)
+{
+    geladen_ = w;
+    setzeWert(w);
+    geladenText_ = text();
+}
+
+// ---------------------------------------------------------------------------------------------
+Kontrollkaestchen::Kontrollkaestchen(const QString& text, QWidget* eltern) : QCheckBox(text, eltern) {}
+
+dao::Wert Kontrollkaestchen::feldWert() const
+{
+    if (typ_ == dao::dbBoolean)
+        return dao::Wert(isChecked());
+    switch (checkState()) {
+    case Qt::Checked: return dao::Wert(1);
+    case Qt::PartiallyChecked: return dao::Wert(2);
+    default: return dao::Wert(0);
+    }
+}
+
+void Kontrollkaestchen::setzeFeldWert(const dao::Wert& w)
+{
+    if (w.isNull()) {
+        setCheckState(Qt::Unchecked);
+        return;
+    }
+    const double z = basis::CDbl(w);
+    if (z == 2 && isTristate())
+        setCheckState(Qt::PartiallyChecked);
+    else
+        setCheckState(z != 0 ? Qt::Checked : Qt::Unchecked);
+}
+
+void Kontrollkaestchen::feldBeschreibung(const dao::Field& f) { typ_ = f.Type(); }
+
+// ---------------------------------------------------------------------------------------------
+Optionsgruppe::Optionsgruppe(QWidget* eltern) : QGroupBox(eltern), gruppe_(new QButtonGroup(this))
+{
+    setLayout(new QVBoxLayout);
+    connect(gruppe_, &QButtonGroup::idClicked, this, &Optionsgruppe::gewechselt);
+}
+
+QRadioButton* Optionsgruppe::optionHinzufuegen(const QString& text, const QVariant& wert)
+{
+    auto* r = new QRadioButton(text, this);
+    const int i = static_cast<int>(werte_.size());
+    werte_ << (wert.isValid() ? wert : QVariant(i));
+    gruppe_->addButton(r, i);
+    layout()->addWidget(r);
+    return r;
+}
+
+int Optionsgruppe::anzahl() const { return static_cast<int>(werte_.size()); }
+QRadioButton* Optionsgruppe::option(int i) const { return qobject_cast<QRadioButton*>(gruppe_->button(i)); }
+int Optionsgruppe::gewaehlt() const { return gruppe_->checkedId(); }
+
+void Optionsgruppe::waehlen(int i)
+{
+    if (QAbstractButton* b = gruppe_->button(i)) {
+        b->setChecked(true);
+        return;
+    }
+    // None chosen: an exclusive group cannot uncheck its button by itself.
+    gruppe_->setExclusive(false);
+    for (QAbstractButton* b : gruppe_->buttons())
+        b->setChecked(false);
+    gruppe_->setExclusive(true);
+}
+
+dao::Wert Optionsgruppe::feldWert() const
+{
+    const int i = gewaehlt();
+    return i < 0 ? dao::Wert() : werte_[i];
+}
+
+void Optionsgruppe::setzeFeldWert(const dao::Wert& w)
+{
+    for (int i = 0; i < werte_.size(); ++i)
+        if (gleicheWerte(werte_[i], w)) {
+            waehlen(i);
+            return;
+        }
+    waehlen(-1);
+}
+
+} // namespace steuerelemente
