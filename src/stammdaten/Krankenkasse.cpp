@@ -132,7 +132,9 @@ bool KKErstattungSpeichern(data::Mandant& m, long kkNr, int jahr, int monat, con
         rs["KKNr"] = kkNr;
         rs["Jahr"] = jahr;
         rs["Monat"] = monat;
-        const bool leer = betrag.isNull() || !betrag.isValid() || betrag.toString().trimmed().isEmpty();
+        // An amount arrives as Currency, a number or typed text; only Null or blank text means none.
+        const bool leer = betrag.isNull() || !betrag.isValid()
+                          || (betrag.typeId() == QMetaType::QString && betrag.toString().trimmed().isEmpty());
         if (leer)
             rs["Erstattung"] = dao::Wert();
         else

@@ -2,6 +2,7 @@
 // renumbering with every row that holds the fund's number, and the delete with its own rows.
 #include "abrechnung/MandantFixture.h"
 #include "stammdaten/Krankenkasse.h"
+#include "plattform/basis/Wert.h"
 
 using namespace abrechnungtest;
 using namespace stammdaten;
@@ -118,10 +119,14 @@ TEST_F(KrankenkasseTest, ErstattungenEinesJahresLesenUndSchreiben)
     EXPECT_TRUE(KKErstattungSpeichern(mandant(), 7, 2024, 12, QStringLiteral("1.234,56")));
     EXPECT_TRUE(KKErstattungSpeichern(mandant(), 7, 2024, 12, QStringLiteral("200")));
     EXPECT_TRUE(KKErstattungSpeichern(mandant(), 7, 2024, 5, QString()));
+    // An amount handed over as Currency (as a grid cell holds it) is stored, not taken for blank.
+    EXPECT_TRUE(KKErstattungSpeichern(mandant(), 7, 2024, 1, basis::alsWert(basis::Currency::ausDouble(12.34))));
     EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM KKErstattungen WHERE KKNr = 7 AND Jahr = 2024 AND Monat = 12")), 1);
     b = KKErstattungenLaden(mandant(), 7, 2024);
     EXPECT_EQ(*b[11], basis::Currency::ausGanzzahl(200));
     EXPECT_FALSE(b[4].has_value());
+    ASSERT_TRUE(b[0].has_value());
+    EXPECT_EQ(*b[0], basis::Currency::ausDouble(12.34));
 
     // A value the amount column cannot take is reported and changes nothing.
     dialoge_.antworte(dialoge::vbOK);

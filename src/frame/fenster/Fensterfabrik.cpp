@@ -33,6 +33,26 @@ QString wert(const QVariant& v)
 
 void registriereFenster(const QString& name, FensterErzeuger erzeuger) { fabriken()[name] = std::move(erzeuger); }
 
+namespace {
+QMap<QString, EingabenUebergabe>& uebergaben()
+{
+    static QMap<QString, EingabenUebergabe> u;
+    return u;
+}
+} // namespace
+
+void registriereEingabenUebergabe(const QString& name, EingabenUebergabe uebergabe)
+{
+    uebergaben()[name] = std::move(uebergabe);
+}
+
+void eingabenUebergeben(QWidget* fenster, const FensterAufruf& aufruf)
+{
+    const auto it = uebergaben().constFind(aufruf.name);
+    if (fenster && it != uebergaben().constEnd() && *it)
+        (*it)(fenster, aufruf);
+}
+
 QWidget* fensterErzeugen(const FensterAufruf& aufruf, QWidget* eltern)
 {
     const auto it = fabriken().constFind(aufruf.name);

@@ -16,6 +16,12 @@ void registriereFenster(const QString& name, FensterErzeuger erzeuger);
 // The registered factory's window, else a placeholder.
 QWidget* fensterErzeugen(const FensterAufruf& aufruf, QWidget* eltern);
 
+// A command that reuses an open window hands it the call's inputs as setting the property of the
+// open form did (a pay run for another employee); a window that takes inputs while open registers how.
+using EingabenUebergabe = std::function<void(QWidget* fenster, const FensterAufruf& aufruf)>;
+void registriereEingabenUebergabe(const QString& name, EingabenUebergabe uebergabe);
+void eingabenUebergeben(QWidget* fenster, const FensterAufruf& aufruf);
+
 // The caption a window of this call carries.
 QString FensterTitel(const FensterAufruf& aufruf);
 

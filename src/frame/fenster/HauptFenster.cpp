@@ -312,6 +312,8 @@ void HauptFenster::fensterOeffnen(const FensterAufruf& aufruf)
                 if (sub->isMinimized())
                     sub->showNormal();
                 mdi_->setActiveSubWindow(sub);
+                if (!aufruf.eingaben.isEmpty())
+                    eingabenUebergeben(sub->widget(), aufruf);
                 return;
             }
     }

@@ -1,6 +1,7 @@
 // The shared services of the main window and the form helpers every window calls.
 #include "../TestMandanten.h"
 #include "frame/Fensterplatz.h"
+#include "frame/fenster/Fensterfabrik.h"
 #include "frame/fenster/Formhilfen.h"
 #include "frame/fenster/HauptFenster.h"
 #include "frame/fenster/Symbole.h"
@@ -93,6 +94,28 @@ TEST_F(Hauptfenster, FensterAktivierenUndAlleSchliessen)
     EXPECT_TRUE(h_->alleFensterSchliessen());
     QCoreApplication::processEvents();
     EXPECT_TRUE(h_->arbeitsflaeche()->subWindowList().isEmpty());
+}
+
+TEST_F(Hauptfenster, OffenesEinzelfensterBekommtDieEingabenDesNeuenAufrufs)
+{
+    // A window that exists once is reused; the second call's inputs reach it instead of being dropped.
+    frame::registriereFenster(QStringLiteral("EinzelTest"), [](const frame::FensterAufruf&, QWidget*) -> QWidget* {
+        auto* w = new QWidget;
+        w->setObjectName(QStringLiteral("EinzelTest"));
+        return w;
+    });
+    QVariantMap erhalten;
+    frame::registriereEingabenUebergabe(QStringLiteral("EinzelTest"),
+                                        [&](QWidget*, const frame::FensterAufruf& a) { erhalten = a.eingaben; });
+    frame::FensterAufruf aufruf{QStringLiteral("EinzelTest"), false, true, {}};
+    h_->fensterOeffnen(aufruf);
+    EXPECT_TRUE(erhalten.isEmpty());
+    aufruf.eingaben = {{QStringLiteral("NeueNr"), 12}};
+    h_->fensterOeffnen(aufruf);
+    EXPECT_EQ(h_->arbeitsflaeche()->subWindowList().size(), 1);
+    EXPECT_EQ(erhalten.value(QStringLiteral("NeueNr")).toInt(), 12);
+    frame::registriereEingabenUebergabe(QStringLiteral("EinzelTest"), nullptr);
+    frame::registriereFenster(QStringLiteral("EinzelTest"), nullptr);
 }
 
 TEST_F(Hauptfenster, FensterAnordnen)

@@ -1,0 +1,1 @@
+target_link_libraries(bench_abrechnungsfenster PRIVATE zq_abrechnung benchmark::benchmark)

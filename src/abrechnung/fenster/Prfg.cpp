@@ -1,0 +1,135 @@
+#include "abrechnung/fenster/Prfg.h"
+#include "abrechnung/Pruefung.h"
+#include "data/Mandant.h"
+#include "frame/Rahmen.h"
+#include "frame/fenster/Fensterfabrik.h"
+#include "plattform/steuerelemente/Panels.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace abrechnung::fenster {
+
+namespace {
+void hilfe(const QString& t)
+{
+    if (frame::Rahmen* r = frame::rahmen())
+        r->hilfe(t);
+}
+
+// The help line of a button while it has the focus.
+class FokusHilfe : public QObject {
+public:
+    FokusHilfe(QObject* eltern, QString text) : QObject(eltern), text_(std::move(text)) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn)
+            hilfe(text_);
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QString text_;
+};
+} // namespace
+
+Prfg::Prfg(data::Mandant& m, QWidget* eltern)
+    : Fensterbasis(eltern, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_(m)
+{
+    setObjectName(QStringLiteral("Prfg"));
+    setWindowTitle(QStringLiteral("Abrechnungen prüfen"));
+    setzeHilfekontext(395);
+    setzePlatzSpeichern(false);
+    setModal(true);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSizeF(9.5);
+
+    combo_ = new QComboBox(this);
+    combo_->setObjectName(QStringLiteral("Combo1"));
+    combo_->setFont(f);
+    combo_->addItems(PruefungZeitraeume());
+    combo_->setCurrentIndex(PruefungJahr);
+    for (int i = 0; i < 3; ++i) {
+        panels_[i] = new steuerelemente::BeschriftungsPanel(QString(), this);
+        panels_[i]->setObjectName(QStringLiteral("VSElastic2_%1").arg(i));
+        panels_[i]->setMinimumHeight(48);
+    }
+    panels_[0]->setzeText(PruefungJahrText(m_.AbrJahr));
+    panels_[1]->setzeText(QStringLiteral("Einzelabrechnungen"));
+    panels_[2]->setzeText(QStringLiteral("Lohnkonten-Verbuchung"));
+    pruefen_ = new QPushButton(QStringLiteral("Prüfen"), this);
+    pruefen_->setObjectName(QStringLiteral("Pruefen"));
+    pruefen_->setDefault(true);
+    pruefen_->setFont(f);
+    auto* abbruch = new QPushButton(QStringLiteral("Abbruch"), this);
+    abbruch->setObjectName(QStringLiteral("Abbruch"));
+    abbruch->setFont(f);
+    pruefen_->installEventFilter(new FokusHilfe(this, pruefen_->text() + QStringLiteral(" durchführen")));
+    abbruch->installEventFilter(new FokusHilfe(this, QStringLiteral("Fenster schließen")));
+    connect(pruefen_, &QPushButton::clicked, this, &Prfg::pruefen);
+    connect(abbruch, &QPushButton::clicked, this, &QDialog::reject);
+    connect(combo_, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        panels_[1]->setzeText(QString());
+        panels_[2]->setzeText(QString());
+    });
+
+    auto* oben = new QGridLayout;
+    oben->setColumnStretch(0, 1);
+    oben->setColumnStretch(1, 3);
+    oben->addWidget(combo_, 0, 1);
+    oben->addWidget(panels_[0], 1, 0, 1, 2);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    knoepfe->addWidget(pruefen_);
+    knoepfe->addWidget(abbruch);
+    knoepfe->addStretch();
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(oben);
+    l->addWidget(panels_[1]);
+    l->addWidget(panels_[2]);
+    l->addLayout(knoepfe);
+    resize(440, 260);
+}
+
+Prfg::~Prfg() = default;
+
+void Prfg::pruefen()
+{
+    dao::Database* db = m_.MandantDB();
+    if (!db)
+        return;
+    panels_[1]->setzeFortschritt(0);
+    panels_[2]->setzeFortschritt(0);
+    const PruefungErgebnis e = AbrechnungenPruefen(*db, m_.AbrJahr, combo_->currentIndex(), [this](int panel, int prozent) {
+        if (panel == 1 || panel == 2) {
+            panels_[panel]->setzeFortschritt(prozent);
+            panels_[panel]->repaint();
+        }
+    });
+    panels_[1]->setzeText(e.Einzelabrechnungen);
+    panels_[2]->setzeText(e.LohnkontenVerbuchung);
+    panels_[1]->setzeFortschritt(0);
+    panels_[2]->setzeFortschritt(0);
+}
+
+void Prfg::done(int r)
+{
+    hilfe(QString());
+    Fensterbasis::done(r);
+}
+
+void PrfgRegistrieren()
+{
+    frame::registriereFenster(QStringLiteral("Prfg"), [](const frame::FensterAufruf&, QWidget* eltern) -> QWidget* {
+        data::Mandant& m = data::aktuellerMandant();
+        if (!m.offen())
+            return nullptr;
+        return new Prfg(m, eltern);
+    });
+}
+
+} // namespace abrechnung::fenster

@@ -1,0 +1,457 @@
+// The pay-run window driven as a payroll clerk does: choose a month, create a run for an employee
+// who entered mid-month, type wage lines, save, cancel, correct a closed month, create the runs of
+// all employees, post with recalculation, print payslips; the check window; and the print tool.
+#include "../MandantFixture.h"
+
+#include "abrechnung/fenster/AbrgMask.h"
+#include "abrechnung/fenster/AbrgVerbuchen.h"
+#include "abrechnung/fenster/KorrekturModusAbfrage.h"
+#include "abrechnung/fenster/Prfg.h"
+#include "druck/DruckKontext.h"
+#include "druck/ReportWahl.h"
+#include "frame/Programm.h"
+#include "frame/fenster/SuchlisteMaske.h"
+#include "plattform/basis/Konvertierung.h"
+#include "plattform/bericht/Job.h"
+#include "plattform/steuerelemente/Delegat.h"
+#include "plattform/steuerelemente/Eingaben.h"
+#include "plattform/steuerelemente/Gitter.h"
+#include "plattform/steuerelemente/Panels.h"
+#include "plattform/steuerelemente/SchluesselLeiste.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPdfDocument>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using abrechnung::fenster::AbrgMask;
+using abrechnungtest::geld;
+using basis::Currency;
+
+namespace {
+
+void taste(QWidget* w, int key, Qt::KeyboardModifiers mod = Qt::NoModifier, const QString& text = QString())
+{
+    QKeyEvent druck(QEvent::KeyPress, key, mod, text);
+    QApplication::sendEvent(w, &druck);
+    QKeyEvent los(QEvent::KeyRelease, key, mod, text);
+    QApplication::sendEvent(w, &los);
+}
+
+// Answers the next modal window once it is shown.
+void imDialog(std::function<void(QWidget*)> f)
+{
+    QTimer::singleShot(0, [f] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w)
+            f(w);
+    });
+}
+
+struct PdfLeser : bericht::Oberflaeche {
+    QStringList texte;
+    void vorschau(const QString& pdf, const QString&) override
+    {
+        QPdfDocument d;
+        if (d.load(pdf) != QPdfDocument::Error::None)
+            return;
+        QString t;
+        for (int i = 0; i < d.pageCount(); ++i)
+            t += d.getAllText(i).text() + QLatin1Char('\n');
+        texte << t;
+    }
+};
+
+class AbrgMaskTest : public abrechnungtest::MandantFixture {
+protected:
+    void SetUp() override
+    {
+        MandantFixture::SetUp();
+        frame::programm().opt = frame::Optionen{};
+        m_.AbrMonat = 5;
+        m_.MonatsStatus = QString(12, QLatin1Char('N'));
+        db().Execute(QStringLiteral("UPDATE Mandanten SET Suchname = 'Bäckerei Korn GmbH', [Adresse 1] = 'Bäckerei Korn GmbH'"));
+        kasse(3);
+        einfuegen("KKBeitragssätze", {{"Nr", 3}, {"Von", QDate(2024, 1, 1)}, {"Normal", 14.6f}, {"KVZusatzProzentAN", 1.7},
+                                       {"Umlage 1", 1.6f}, {"Umlage 2", 0.44f}});
+        lohnart(1, "L", true, 0, QStringLiteral("{Monatslohn}"));
+        lohnart(2, "L", true, 0, QStringLiteral("15"));
+        angestellter(1, QDate(2020, 1, 1), 3000);
+        angestellter(2, QDate(2024, 5, 16), 2500);   // entered in the middle of May
+    }
+    void TearDown() override
+    {
+        fenster_.reset();
+        druck::setzeDruckLLDialog({});
+        bericht::setzeProgrammJob(nullptr);
+        MandantFixture::TearDown();
+    }
+
+    void angestellter(int nr, const QDate& eintritt, double lohn)
+    {
+        mitarbeiter(nr, {{"Aktiv", true}, {"Eintrittsdatum", eintritt}, {"Monatslohn", geld(lohn)}, {"Steuerklasse", 1},
+                         {"Krankenkassen-Nr", 3}, {"SV-Interner Schlüssel", QStringLiteral("111")},
+                         {"Geburtsdatum", QDate(1980, 3, 15)}});
+        einfuegen("Festbezug", {{"PersonalNr", nr}, {"Lohnart", 1}, {"Menge", 1.0}, {"Zeitraum", QString(12, QLatin1Char('J'))}});
+    }
+
+    AbrgMask& oeffnen()
+    {
+        fenster_ = std::make_unique<AbrgMask>(m_);
+        fenster_->show();
+        return *fenster_;
+    }
+    AbrgMask& f() { return *fenster_; }
+
+    // The row of the employee in the list without a run, chosen as the clerk clicks it.
+    void mitarbeiterWaehlen(int nr)
+    {
+        steuerelemente::Gitter* g = f().mitarbeiterListe();
+        for (int i = 0; i < g->modell()->zeilenAnzahl(); ++i)
+            if (g->modell()->wert(i, g->modell()->spalteNachName(QStringLiteral("Nr"))).toInt() == nr) {
+                g->gehe(i, 0);
+                g->selectRow(i);
+                return;
+            }
+        FAIL() << "Mitarbeiter " << nr << " fehlt";
+    }
+    void laufWaehlen(int personalNr)
+    {
+        steuerelemente::Gitter* g = f().laufListe();
+        const int sp = g->modell()->spalteNachName(QStringLiteral("PersonalNr"));
+        for (int i = 0; i < g->modell()->zeilenAnzahl(); ++i)
+            if (g->modell()->wert(i, sp).toInt() == personalNr) {
+                g->gehe(i, 0);
+                g->clearSelection();
+                g->selectRow(i);
+                return;
+            }
+        FAIL() << "Abrechnung " << personalNr << " fehlt";
+    }
+
+    // A cell of the wage-line grid typed as a user does: cell, F2, text, Enter.
+    void eingeben(int zeile, const char* spalte, const QString& text)
+    {
+        steuerelemente::Gitter* g = f().zeilenGitter();
+        ASSERT_TRUE(g->gehe(zeile, g->modell()->spalteNachName(QString::fromUtf8(spalte))));
+        taste(g, Qt::Key_F2);
+        QWidget* editor = g->delegat()->offenerEditor();
+        ASSERT_NE(editor, nullptr);
+        if (auto* box = qobject_cast<QComboBox*>(editor); box && box->lineEdit())
+            editor = box->lineEdit();
+        if (auto* zeile = qobject_cast<QLineEdit*>(editor)) {
+            zeile->selectAll();
+            zeile->insert(text);
+        }
+        taste(editor, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    }
+
+    QString anzeige(const char* name) { return f().anzeige(QString::fromUtf8(name))->text(); }
+    QAction* knopf(const char* s) { return f().leiste()->knopf(QString::fromUtf8(s)); }
+    long anzahl(const QString& sql, const dao::Parameter& p = {})
+    {
+        return db().OpenRecordset(sql, p, dao::dbOpenDynaset, dao::dbReadOnly).Fields(0).alsLong();
+    }
+    Currency kontoBrutto(int nr)
+    {
+        dao::Recordset rs = db().OpenRecordset(
+            QStringLiteral("SELECT [Gesamt-Brutto] FROM Lohnkonto WHERE PersonalNr = ? AND Jahr = 2024 AND Monat = 5"), dao::Parameter{nr},
+            dao::dbOpenDynaset, dao::dbReadOnly);
+        return rs.Eof() || rs.Fields(0).istNull() ? Currency() : rs.Fields(0).Value().value<Currency>();
+    }
+
+    std::unique_ptr<AbrgMask> fenster_;
+};
+
+TEST_F(AbrgMaskTest, MonatWaehlenZeigtLaeufeUndMitarbeiterOhneAbrechnung)
+{
+    oeffnen();
+    EXPECT_EQ(f().windowTitle(), QStringLiteral("Abrechnung bearbeiten"));
+    EXPECT_EQ(f().monatsListe()->currentText(), QStringLiteral("Mai"));
+    EXPECT_EQ(f().laufTitel()->text(), QStringLiteral("Abrechnungen: Mai/2024  Suche: aus"));
+    EXPECT_EQ(f().reiter()->tabText(0), QStringLiteral("&1-Monatsübersicht Mai/2024"));
+    EXPECT_EQ(f().mitarbeiterListe()->modell()->zeilenAnzahl(), 2);
+    EXPECT_EQ(f().laufListe()->modell()->zeilenAnzahl(), 0);
+    EXPECT_TRUE(knopf("Neu")->isEnabled());
+    EXPECT_FALSE(knopf("Ändern")->isEnabled());
+
+    // April: employee 2 had not entered yet. A locked month: no creation.
+    m_.MonatsStatus[3] = QLatin1Char('S');
+    f().monatWaehlen(4);
+    EXPECT_EQ(f().mitarbeiterListe()->modell()->zeilenAnzahl(), 1);
+    EXPECT_FALSE(knopf("Neu")->isEnabled());
+    EXPECT_FALSE(f().modusKnopf(7)->isEnabled());
+}
+
+// Create a run for the mid-month entrant, type a wage line, see the totals follow, save.
+TEST_F(AbrgMaskTest, NeueAbrechnungMitLohnzeileErfassenUndSpeichern)
+{
+    oeffnen();
+    mitarbeiterWaehlen(2);
+    taste(f().mitarbeiterListe(), Qt::Key_F9);
+    ASSERT_TRUE(f().ablauf().Bearbeitung());
+    EXPECT_EQ(f().reiter()->currentIndex(), 1);
+    EXPECT_EQ(f().modusText()->text(), QStringLiteral("Neueingabe"));
+    EXPECT_EQ(knopf("Neu")->text(), QStringLiteral("Speichern<F9>"));
+    EXPECT_EQ(knopf("Schließen")->text(), QStringLiteral("Abbruch<ESC>"));
+    EXPECT_FALSE(knopf("Ändern")->isVisible());
+    EXPECT_EQ(f().vonFeld()->text(), QStringLiteral("16.05.2024"));
+    EXPECT_EQ(anzeige("Brutto Gesamt"), QStringLiteral("1.333,33"));
+    const QString nettoVorher = anzeige("Netto");
+
+    // A new line: wage type 2 from the drop-down, 12 hours at 15.
+    eingeben(1, "Lohnart", QStringLiteral("2"));
+    eingeben(1, "Menge", QStringLiteral("12"));
+    steuerelemente::RecordsetModel* md = f().zeilenGitter()->modell();
+    EXPECT_EQ(md->anzeigeText(1, md->spalteNachName(QStringLiteral("Text"))), QStringLiteral("Lohnart 2"));
+    EXPECT_EQ(md->anzeigeText(1, md->spalteNachName(QStringLiteral("Betrag"))), QStringLiteral("180,00"));
+    EXPECT_EQ(anzeige("Brutto Gesamt"), QStringLiteral("1.513,33"));
+    EXPECT_NE(anzeige("Netto"), nettoVorher);
+    EXPECT_EQ(anzeige("Brutto SV"), QStringLiteral("1.513,33"));
+
+    taste(f().zeilenGitter(), Qt::Key_F9);
+    EXPECT_FALSE(f().ablauf().Bearbeitung());
+    EXPECT_TRUE(dialoge_.gezeigt().empty()) << dialoge_.texte().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f().laufListe()->modell()->zeilenAnzahl(), 1);
+    EXPECT_EQ(f().mitarbeiterListe()->modell()->zeilenAnzahl(), 1);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Lohnzeilen")), 2);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM SVMeldeportal WHERE PersonalNr = 2 AND Monat = 5")), 1);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Lohnjournal WHERE Verbucht = True")), 1);
+    EXPECT_EQ(kontoBrutto(2), Currency::ausDouble(1513.33));
+    EXPECT_EQ(knopf("Neu")->text(), QStringLiteral("Neu<F9>"));
+}
+
+TEST_F(AbrgMaskTest, AbbruchEinerNeuenUndEinerGeaendertenAbrechnung)
+{
+    oeffnen();
+    // A new run cancelled with Esc: its row is gone, the overview is shown again.
+    mitarbeiterWaehlen(1);
+    taste(f().mitarbeiterListe(), Qt::Key_F9);
+    ASSERT_TRUE(f().ablauf().Bearbeitung());
+    taste(f().zeilenGitter(), Qt::Key_Escape);
+    EXPECT_FALSE(f().ablauf().Bearbeitung());
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Lohnjournal")), 0);
+    EXPECT_EQ(f().reiter()->currentIndex(), 0);
+
+    // A saved run changed and cancelled: lines restored, posted again.
+    mitarbeiterWaehlen(1);
+    taste(f().mitarbeiterListe(), Qt::Key_F9);
+    taste(f().zeilenGitter(), Qt::Key_F9);
+    db().Execute(QStringLiteral("DELETE FROM Lohnkonto"));
+    laufWaehlen(1);
+    taste(f().laufListe(), Qt::Key_Return);
+    ASSERT_TRUE(f().ablauf().Bearbeitung());
+    EXPECT_EQ(f().modusText()->text(), QStringLiteral("Ändern"));
+    eingeben(0, "Menge", QStringLiteral("2"));
+    EXPECT_EQ(anzeige("Brutto Gesamt"), QStringLiteral("6.000,00"));
+    taste(f().zeilenGitter(), Qt::Key_Escape);
+    EXPECT_FALSE(f().ablauf().Bearbeitung());
+    EXPECT_EQ(anzeige("Brutto Gesamt"), QStringLiteral("3.000,00"));
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Lohnzeilen WHERE Menge = 1")), 1);
+    EXPECT_EQ(kontoBrutto(1), Currency::ausDouble(3000));
+}
+
+// Runs of a closed month: correction as change (long end message) and as deletion (reversal).
+TEST_F(AbrgMaskTest, KorrekturModusAlsAenderungUndAlsLoeschung)
+{
+    oeffnen();
+    f().modusKnopf(7)->click();
+    taste(f().mitarbeiterListe(), Qt::Key_F9);
+    ASSERT_EQ(f().laufListe()->modell()->zeilenAnzahl(), 2);
+    m_.MonatsStatus[4] = QLatin1Char('J');
+    f().monatWaehlen(5);
+    EXPECT_FALSE(knopf("Ändern")->isEnabled());
+
+    // Two runs selected: only the single mode.
+    f().modusKnopf(4)->click();
+    dialoge_.antworte(dialoge::vbOK);
+    taste(f().laufListe(), Qt::Key_K, Qt::AltModifier);
+    EXPECT_EQ(dialoge_.texte(), QStringList{QStringLiteral("Der Korrektur-Modus ist nur im Einzel-Modus aufrufbar.")});
+    dialoge_.leeren();
+    f().modusKnopf(2)->click();
+
+    laufWaehlen(1);
+    imDialog([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("OK"))->click(); });
+    taste(f().laufListe(), Qt::Key_K, Qt::AltModifier);
+    ASSERT_TRUE(f().ablauf().Bearbeitung());
+    EXPECT_EQ(f().windowTitle(), QStringLiteral("Abrechnung bearbeiten Korrektur-Modus"));
+    eingeben(0, "Menge", QStringLiteral("2"));
+    dialoge_.antworte(dialoge::vbOK);
+    taste(f().zeilenGitter(), Qt::Key_F9);
+    ASSERT_EQ(dialoge_.texte().size(), 1u);
+    EXPECT_EQ(dialoge_.texte()[0],
+              QStringLiteral("Der Korrektur-Modus wird jetzt wieder ausgeschaltet!\r\rBei einer Änderung von Werten sollte eine "
+                             "berichtigte Lohnsteueranmeldung\rund ein berichtigter Krankenkassen-Beitragsnachweis ausgedruckt werden."));
+    EXPECT_EQ(f().windowTitle(), QStringLiteral("Abrechnung bearbeiten"));
+    EXPECT_EQ(kontoBrutto(1), Currency::ausDouble(6000));
+
+    dialoge_.leeren();
+    laufWaehlen(2);
+    imDialog([](QWidget* w) {
+        auto* d = qobject_cast<abrechnung::fenster::KorrekturModusAbfrage*>(w);
+        d->alsLoeschung()->setChecked(true);
+        w->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+    });
+    dialoge_.antworte(dialoge::vbJa);
+    taste(f().laufListe(), Qt::Key_K, Qt::AltModifier);
+    ASSERT_EQ(dialoge_.texte().size(), 1u);
+    EXPECT_EQ(dialoge_.texte()[0], QStringLiteral("Möchten Sie diese Abrechnung(en) wirklich löschen?"));
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Lohnjournal WHERE PersonalNr = 2")), 0);
+    EXPECT_EQ(kontoBrutto(2), Currency());
+    EXPECT_FALSE(knopf("Löschen")->isEnabled());
+}
+
+// "Alle": the runs of every employee without a run; then posting with recalculation.
+TEST_F(AbrgMaskTest, AlleErstellenUndMitNeuberechnungVerbuchen)
+{
+    oeffnen();
+    f().modusKnopf(7)->click();
+    taste(f().mitarbeiterListe(), Qt::Key_F9);
+    EXPECT_EQ(f().laufListe()->modell()->zeilenAnzahl(), 2);
+    EXPECT_EQ(f().mitarbeiterListe()->modell()->zeilenAnzahl(), 0);
+    EXPECT_FALSE(knopf("Neu")->isEnabled());
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Lohnjournal WHERE Verbucht = True")), 2);
+
+    // The salary changes; the posting dialog recalculates all marked runs.
+    db().Execute(QStringLiteral("UPDATE Lohnzeilen SET Faktor = 3300, Betrag = 3300 WHERE Faktor = 3000"));
+    f().modusKnopf(4)->click();
+    imDialog([](QWidget* w) {
+        auto* d = qobject_cast<abrechnung::fenster::AbrgVerbuchen*>(w);
+        EXPECT_FALSE(d->option1(0)->isEnabled()) << "two runs marked";
+        d->option2(1)->setChecked(true);
+        w->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+    });
+    taste(f().laufListe(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(kontoBrutto(1), Currency::ausDouble(3300));
+    EXPECT_TRUE(dialoge_.gezeigt().empty());
+
+    // The check of the year finds runs and accounts in agreement; another period clears it.
+    abrechnung::fenster::Prfg p(m_);
+    EXPECT_EQ(p.panel(0)->text(), QStringLiteral("Geprüft wird das aktuelle Abrechnungsjahr:  2024"));
+    EXPECT_EQ(p.zeitraum()->currentText(), QStringLiteral("Jahr"));
+    p.pruefenKnopf()->click();
+    EXPECT_EQ(p.panel(1)->text(), QStringLiteral("Einzelabrechnungen: 2    Status:  OK"));
+    EXPECT_EQ(p.panel(2)->text(), QStringLiteral("Lohnkonten-Verbuchung:     Status:  OK"));
+    p.zeitraum()->setCurrentIndex(4);
+    emit p.zeitraum()->activated(4);
+    EXPECT_TRUE(p.panel(1)->text().isEmpty());
+    EXPECT_TRUE(p.panel(2)->text().isEmpty());
+}
+
+TEST_F(AbrgMaskTest, LohnabrechnungDruckenZeigtDenNettobetrag)
+{
+    oeffnen();
+    f().modusKnopf(7)->click();
+    taste(f().mitarbeiterListe(), Qt::Key_F9);
+    druck::kontext() = druck::DruckKontext{};
+    druck::kontext().ReportPfad = druck::InstallierteBerichte() + QLatin1Char('/');
+    druck::setzeDruckLLDialog([](druck::DruckLL& d) {
+        d.abbruch = false;
+        d.knopf = 1;
+        d.ziel = 0;
+        for (size_t i = 0; i < d.eintraege.size(); ++i)
+            if (d.eintraege[i].datei.compare(QStringLiteral("Abrechnung.LST"), Qt::CaseInsensitive) == 0)
+                d.ausgewaehlt = static_cast<int>(i);
+    });
+    PdfLeser leser;
+    bericht::Job job;
+    job.setzeOberflaeche(&leser);
+    bericht::setzeProgrammJob(&job);
+    laufWaehlen(1);
+    const QString netto = f().anzeige(QStringLiteral("Netto"))->text();
+    taste(f().laufListe(), Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(leser.texte.size(), 1);
+    EXPECT_TRUE(leser.texte[0].contains(netto)) << netto.toStdString() << "\n" << leser.texte[0].toStdString();
+    EXPECT_TRUE(leser.texte[0].contains(QStringLiteral("Person 1")));
+    EXPECT_FALSE(leser.texte[0].contains(QStringLiteral("Person 2")));
+}
+
+// F5 in the list of employees without a run: the chosen employee becomes current and selected;
+// cancelled, the selection stays.
+TEST_F(AbrgMaskTest, SuchlisteWaehltMitarbeiterFuerNeueAbrechnung)
+{
+    oeffnen();
+    mitarbeiterWaehlen(1);
+    QApplication::setActiveWindow(&f());
+    f().mitarbeiterListe()->setFocus();
+    imDialog([](QWidget* w) {
+        auto* d = qobject_cast<frame::SuchlisteMaske*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Mitarbeiter suchen für neue Abrechnung"));
+        d->gitter()->gehe(1, 0);
+        taste(d->gitter(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    });
+    taste(f().mitarbeiterListe(), Qt::Key_F5);
+    EXPECT_EQ(f().mitarbeiterListe()->aktuelleZeile(), 1);
+    EXPECT_EQ(f().mitarbeiterListe()->markierteZeilen(), QList<int>{1});
+}
+
+// The view-mode context menu in a closed month: the commands that change runs are disabled, the
+// search entries are not; switching the search off keeps the caption ending "aus".
+TEST_F(AbrgMaskTest, KontextmenueImAbgeschlossenenMonat)
+{
+    m_.MonatsStatus[4] = QLatin1Char('J');
+    oeffnen();
+    QList<bool> aktiv;
+    const QStringList texte = f().kontextMenueEintraege(&aktiv);
+    ASSERT_EQ(texte.size(), 9);
+    EXPECT_EQ(texte[6], QStringLiteral("Abrechnung löschen"));
+    EXPECT_EQ(aktiv, (QList<bool>{false, false, true, true, true, true, false, false, false}));
+    f().kontextMenueWahl(5);
+    EXPECT_EQ(f().laufTitel()->text(), QStringLiteral("Abrechnungen: Mai/2024  Suche: aus"));
+}
+
+// Column widths changed by the user are stored at closing and applied at the next opening.
+TEST_F(AbrgMaskTest, LohnzeilenbreitenWerdenGespeichert)
+{
+    oeffnen();
+    steuerelemente::Gitter* g = f().zeilenGitter();
+    const int text = g->modell()->spalteNachName(QStringLiteral("Text"));
+    g->horizontalHeader()->resizeSection(text, 301);
+    f().close();
+    EXPECT_FALSE(m_.EinstellungLesen(QStringLiteral("LohnzeilenColBreite:")).isEmpty());
+    oeffnen();
+    EXPECT_NEAR(f().zeilenGitter()->columnWidth(text), 301, 1);
+}
+
+// The test tool on the fixture client: the runs of May created, posted and printed.
+TEST_F(AbrgMaskTest, WerkzeugLohnabrechnungDrucken)
+{
+    m_.MandantSchliessen();
+    const QString pdf = ordner() + QStringLiteral("/mai.pdf");
+    QProcess p;
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lohnabrechnung_drucken"),
+            {m_.DatenPfad, QStringLiteral("1"), QStringLiteral("2024"), QStringLiteral("5"), pdf});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("2 Abrechnungen, 2 Seiten"));
+    QPdfDocument d;
+    ASSERT_EQ(d.load(pdf), QPdfDocument::Error::None);
+    const QString seite1 = d.getAllText(0).text();
+    EXPECT_TRUE(seite1.contains(QStringLiteral("Person 1")));
+    EXPECT_TRUE(seite1.contains(QStringLiteral("3.000,00")));
+    EXPECT_TRUE(d.getAllText(1).text().contains(QStringLiteral("1.333,33")));
+
+    // An unknown client: a message and a non-zero exit.
+    QProcess q;
+    q.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lohnabrechnung_drucken"),
+            {m_.DatenPfad, QStringLiteral("9"), QStringLiteral("2024"), QStringLiteral("5"), pdf});
+    ASSERT_TRUE(q.waitForFinished(60000));
+    EXPECT_NE(q.exitCode(), 0);
+    bool ok = false;
+    m_.MandantOeffnen(ok);
+}
+
+} // namespace
