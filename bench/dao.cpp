@@ -285,6 +285,90 @@ void BM_Dynaset10000DurchlaufenInTransaktion(benchmark::State& state)
 }
 BENCHMARK(BM_Dynaset10000DurchlaufenInTransaktion)->Unit(benchmark::kMillisecond);
 
+// A 70-field employee table of 10,000 rows, as a text export reads it: every field of every row.
+// Built on first use, so that the other cases do not wait for it.
+void breiteTabelleAnlegen(Umgebung& u)
+{
+    static bool angelegt = false;
+    if (angelegt) return;
+    angelegt = true;
+    TableDef t = u.db.CreateTableDef(QStringLiteral("PersonalBreit"));
+    t.Fields().Append(t.CreateField(QStringLiteral("Nr"), dbLong));
+    auto typVon = [](int i) {
+        switch (i % 7) {
+        case 0: case 1: case 2: return dbText;
+        case 3: return dbCurrency;
+        case 4: return dbLong;
+        case 5: return i % 2 ? dbDate : dbBoolean;
+        default: return dbDouble;
+        }
+    };
+    for (int i = 1; i < 70; ++i)
+        t.Fields().Append(t.CreateField(QStringLiteral("Feld %1").arg(i), typVon(i), typVon(i) == dbText ? 30 : 0));
+    Index ix = t.CreateIndex(QStringLiteral("PrimaryKey"));
+    ix.Fields().Append(ix.CreateField(QStringLiteral("Nr")));
+    ix.SetPrimary(true);
+    ix.SetUnique(true);
+    t.Indexes().Append(ix);
+    u.db.TableDefs().Append(t);
+    u.ws.BeginTrans();
+    Recordset rs = u.db.OpenRecordset(QStringLiteral("PersonalBreit"));
+    for (int n = 1; n <= 10000; ++n) {
+        rs.AddNew();
+        rs[0] = n;
+        for (int i = 1; i < 70; ++i) {
+            Field f = rs[i];
+            switch (f.Type()) {
+            case dbText: f = QStringLiteral("Text %1 %2").arg(n).arg(i); break;
+            case dbCurrency: f = basis::Currency::ausCent(n * 100 + i); break;
+            case dbLong: f = n + i; break;
+            case dbDate: f = QDate(1960 + n % 40, 1 + i % 12, 1 + n % 28); break;
+            case dbBoolean: f = (n + i) % 2 == 0; break;
+            default: f = n * 0.25 + i; break;
+            }
+        }
+        rs.Update();
+    }
+    u.ws.CommitTrans();
+}
+
+void BM_Dynaset10000x70AlleFelderLesen(benchmark::State& state)
+{
+    auto& u = umgebung();
+    breiteTabelleAnlegen(u);
+    Recordset rs = u.db.OpenRecordset(QStringLiteral("SELECT * FROM PersonalBreit ORDER BY Nr"));
+    const dao::Fields felder = rs.Fields();
+    std::vector<Field> f;
+    for (int i = 0; i < felder.Count(); ++i) f.push_back(felder[i]);
+    for (auto _ : state) {
+        qint64 nichtLeer = 0;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            for (const Field& x : f) nichtLeer += !x.Value().isNull();
+        if (nichtLeer != 700000) state.SkipWithError("Werte fehlen");
+    }
+    state.SetItemsProcessed(state.iterations() * 700000);
+}
+BENCHMARK(BM_Dynaset10000x70AlleFelderLesen)->Unit(benchmark::kMillisecond);
+
+// FindFirst on a sorted dynaset of 10,000 rows: by key (one match), by a flag and a key range (many
+// matches), by name from a start (half the rows on average, compared with the Jet collation).
+void BM_Dynaset10000FindFirst(benchmark::State& state)
+{
+    auto& u = umgebung();
+    Recordset rs = u.db.OpenRecordset(QStringLiteral("SELECT * FROM Personal ORDER BY Suchname"));
+    int nr = 1;
+    for (auto _ : state) {
+        switch (state.range(0)) {
+        case 0: rs.FindFirst(QStringLiteral("Nr = %1").arg(nr)); break;
+        case 1: rs.FindFirst(QStringLiteral("Aktiv = False AND Nr >= %1").arg(nr)); break;
+        default: rs.FindFirst(QStringLiteral("Suchname >= 'name %1'").arg(nr)); break;
+        }
+        if (rs.NoMatch()) state.SkipWithError("nicht gefunden");
+        nr = nr % 9000 + 1;
+    }
+}
+BENCHMARK(BM_Dynaset10000FindFirst)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 void BM_Dynaset10000Oeffnen(benchmark::State& state)
 {
     auto& u = umgebung();

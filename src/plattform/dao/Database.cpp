@@ -500,6 +500,9 @@ std::shared_ptr<DatabaseImpl> oeffne(const QString& pfad, Modus modus, bool neu)
     d->modus = modus;
     int flags = modus == Modus::NurLesen ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (neu) flags |= SQLITE_OPEN_CREATE;
+    // A connection belongs to the thread that opened it (the layer's own caches are not shared
+    // either): SQLite need not lock its mutex around every column read.
+    flags |= SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(QFile::encodeName(pfad).constData(), &d->db, flags, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3* db = d->db;

@@ -28,10 +28,11 @@ struct FromInfo {
     bool einfach = true;   // no DISTINCT, GROUP BY, UNION, ...
 };
 
-FromInfo fromSuchen(const QString& sql, const QString& tabelle)
+// The words of an SQL text with their bracket depth; a string literal is one word "'".
+struct W { QString text; bool klammer; int tiefe; int pos; };
+
+std::vector<W> woerterVon(const QString& sql)
 {
-    FromInfo r;
-    struct W { QString text; bool klammer; int tiefe; int pos; };
     std::vector<W> woerter;
     int tiefe = 0;
     const int n = static_cast<int>(sql.size());
@@ -60,7 +61,15 @@ FromInfo fromSuchen(const QString& sql, const QString& tabelle)
         } else if (c.isSpace()) ++i;
         else { woerter.push_back({QString(c), false, tiefe, i}); ++i; }
     }
-    auto ist = [](const W& w, const char* k) { return !w.klammer && w.text.compare(QLatin1String(k), Qt::CaseInsensitive) == 0; };
+    return woerter;
+}
+
+bool ist(const W& w, const char* k) { return !w.klammer && w.text.compare(QLatin1String(k), Qt::CaseInsensitive) == 0; }
+
+FromInfo fromSuchen(const QString& sql, const QString& tabelle)
+{
+    FromInfo r;
+    const std::vector<W> woerter = woerterVon(sql);
     int fromIdx = -1;
     for (int i = 0; i < static_cast<int>(woerter.size()); ++i) {
         const W& w = woerter[i];
@@ -96,6 +105,21 @@ FromInfo fromSuchen(const QString& sql, const QString& tabelle)
     }
     if (treffer != 1) r.bezug.clear();
     return r;
+}
+
+// The text without its closing ORDER BY, where the order decides nothing but the order (no LIMIT
+// follows it); otherwise the text itself.
+QString ohneSortierung(const QString& sql)
+{
+    const std::vector<W> woerter = woerterVon(sql);
+    int order = -1;
+    for (size_t i = 0; i < woerter.size(); ++i) {
+        const W& w = woerter[i];
+        if (w.tiefe != 0) continue;
+        if (ist(w, "order") && i + 1 < woerter.size() && ist(woerter[i + 1], "by")) order = w.pos;
+        else if (order >= 0 && (ist(w, "limit") || ist(w, "offset"))) return sql;
+    }
+    return order >= 0 ? sql.left(order) : sql;
 }
 
 bool istAggregat(const QString& spaltenName)
@@ -169,7 +193,7 @@ void RecordsetImpl::oeffneTabelle(const QString& name)
     // A table recordset opens on its first row.
     Stmt st(*db, QStringLiteral("SELECT rowid FROM %1 %2 LIMIT 1").arg(basis->qualifiziert(), orderBy));
     if (st.step()) {
-        aktId = sqlite3_column_int64(*st, 0);
+        aktId = aktBasis = sqlite3_column_int64(*st, 0);
         hatAkt = true;
         pos = -2;
     } else {
@@ -370,12 +394,35 @@ void RecordsetImpl::beschreiben(const QString& jet)
     for (int i = n - 1; i >= 0; --i) nachNameExakt.insert(spalten[i].name, i);
 }
 
+// A join can give a base row more than once. Then the rowid no longer names a row: the rows are
+// numbered in the query's order and keep their rowids beside. Rowids in ascending order (no ORDER BY,
+// or one by the key) cannot repeat; otherwise the id index, which walking needs anyway, finds out.
+void RecordsetImpl::nummerierenWennNoetig(Keyset& k)
+{
+    const auto& ids = k.ids;
+    if (std::adjacent_find(ids.begin(), ids.end(), std::greater_equal<qint64>()) == ids.end()) return;
+    k.index.clear();
+    k.index.reserve(static_cast<qsizetype>(ids.size()));
+    for (size_t i = 0; i < ids.size(); ++i) k.index.insert(ids[i], static_cast<int>(i));
+    k.indexGueltig = true;
+    if (k.index.size() == static_cast<qsizetype>(ids.size())) return;
+    k.basisIds = std::move(k.ids);
+    k.ids.resize(k.basisIds.size());
+    for (size_t i = 0; i < k.ids.size(); ++i) k.ids[i] = static_cast<qint64>(i);
+    k.gelesen = k.naechsteNr = static_cast<qint64>(k.ids.size());
+    k.mitNummern = true;
+    k.indexGueltig = false;
+}
+
 // Builds the keyset: the table in index order, or the query's rows.
 void RecordsetImpl::keysBauen()
 {
     auto k = keys ? keys : std::make_shared<Keyset>();
     if (!keys) k->serie = g_serie++;
     k->ids.clear();
+    k->basisIds.clear();
+    k->mitNummern = false;
+    k->gelesen = k->naechsteNr = 0;
     k->zusatz.clear();
     k->indexGueltig = false;
     ++k->version;
@@ -428,6 +475,7 @@ void RecordsetImpl::keysBauen()
         }
         for (auto& s : spalten)
             if (s.groesse == -1) { s.typ = Typ::Text; s.groesse = 255; }
+        if (basis) nummerierenWennNoetig(*k);
     }
     k->gebaut = true;
     keys = k;
@@ -472,6 +520,7 @@ void RecordsetImpl::setzeAuf(int p)
     } else {
         pos = p;
         aktId = keys->ids[p];
+        aktBasis = keys->basisId(p);
         hatAkt = true;
         bof = eof = false;
     }
@@ -490,10 +539,21 @@ const std::vector<Wert>& RecordsetImpl::aktuelleZeile()
         seekZeileHolen = true;
         seekOhneZeile = false;
     }
-    zeile.assign(spalten.size(), Wert());
-    if (basis && blockStand == db->datenStand && block.contains(aktId)) {
+    // A row read ahead is taken out of the block, not copied: a cursor walking forward reads each
+    // value once. Only a numbered keyset, whose rows can share their base row, leaves it there.
+    zeileAusBlock = false;
+    const auto nehmen = [this](QHash<qint64, std::vector<Wert>>::iterator it) {
+        zeileAusBlock = true;
+        if (keys->nummeriert()) {
+            zeile = *it;
+        } else {
+            zeile = std::move(*it);
+            block.erase(it);
+        }
+    };
+    if (auto it = basis && blockStand == db->datenStand ? block.find(aktBasis) : block.end(); it != block.end()) {
         // Read ahead (with the keyset or as a block below), nothing written since.
-        zeile = block.value(aktId);
+        nehmen(it);
     } else if (basis) {
         // Outside a transaction every read takes and drops the file lock; a cursor that walks its
         // keyset therefore reads the rows ahead in blocks. The block is valid until anything is
@@ -501,33 +561,36 @@ const std::vector<Wert>& RecordsetImpl::aktuelleZeile()
         if (db->tiefe == 0 && pos >= 0 && posVersion == keys->version && pos < static_cast<int>(keys->ids.size())
             && keys->ids[pos] == aktId) {
             if (blockStand != db->datenStand) block.clear();
-            if (!block.contains(aktId)) {
+            if (!block.contains(aktBasis)) {
                 block.clear();
                 blockStand = db->datenStand;
                 constexpr int N = blockGroesse;
                 Stmt st(*db, db->vorbereiten(blockStmt.sql, blockStmt.st, blockStmt.epoche));
                 const int n = static_cast<int>(keys->ids.size());
-                for (int i = 0; i < N; ++i) sqlite3_bind_int64(*st, i + 1, keys->ids[std::min(pos + i, n - 1)]);
+                for (int i = 0; i < N; ++i) sqlite3_bind_int64(*st, i + 1, keys->basisId(std::min(pos + i, n - 1)));
                 const int idSpalte = static_cast<int>(zeilenSpalten.size());
                 while (st.step()) {
-                    std::vector<Wert> z(spalten.size());
-                    for (size_t i = 0; i < spalten.size(); ++i)
-                        if (spalten[i].zeile >= 0) z[i] = lies(*st, spalten[i].zeile, spalten[i].typ);
+                    std::vector<Wert> z;
+                    z.reserve(spalten.size());
+                    for (const SpaltenInfo& s : spalten) z.push_back(s.zeile >= 0 ? lies(*st, s.zeile, s.typ) : Wert());
                     block.insert(sqlite3_column_int64(*st, idSpalte), std::move(z));
                 }
             }
-            auto it = block.find(aktId);
+            auto it = block.find(aktBasis);
             if (it == block.end()) wirf(fehler::DatensatzGeloescht, QStringLiteral("Der Datensatz ist gelöscht."));
-            zeile = *it;
+            nehmen(it);
         } else {
+            zeile.assign(spalten.size(), Wert());
             Stmt st(*db, db->vorbereiten(zeilenStmt.sql, zeilenStmt.st, zeilenStmt.epoche));
-            sqlite3_bind_int64(*st, 1, aktId);
+            sqlite3_bind_int64(*st, 1, aktBasis);
             if (!st.step()) wirf(fehler::DatensatzGeloescht, QStringLiteral("Der Datensatz ist gelöscht."));
             for (size_t i = 0; i < spalten.size(); ++i) {
                 const SpaltenInfo& s = spalten[i];
                 if (s.zeile >= 0) zeile[i] = lies(*st, s.zeile, s.typ);
             }
         }
+    } else {
+        zeile.assign(spalten.size(), Wert());
     }
     if (!materialisiert && sqlMitRowid.isEmpty()) {
         // a table: every column comes from the row
@@ -602,32 +665,63 @@ void RecordsetImpl::nachRollback()
     }
 }
 
+// Finding runs the criterion once over the query and takes, among the matches, the nearest row from
+// the start in the keyset's direction. The query's ORDER BY is left out where it only orders: the
+// keyset gives the order, and sorting every match would cost more than the search.
 void RecordsetImpl::finden(const QString& kriterium, int start, int richtung)
 {
     pruefe();
     keysPruefen();
     const QString k = JetKriterium(kriterium);
+    const bool nummeriert = typ != RecordsetTyp::Table && basis && keys->nummeriert();
     QString abfrage;
-    if (typ == RecordsetTyp::Table) abfrage = QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(basis->qualifiziert(), k);
-    else if (basis) abfrage = QStringLiteral("SELECT zq_rowid FROM (%1) WHERE %2").arg(sqlMitRowid, k);
-    else abfrage = QStringLiteral("SELECT zq_rn - 1 FROM (SELECT row_number() OVER () AS zq_rn, * FROM (%1)) WHERE %2").arg(sql, k);
-    QSet<qint64> treffer;
+    if (typ == RecordsetTyp::Table) {
+        abfrage = QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(basis->qualifiziert(), k);
+    } else if (nummeriert) {
+        // Rows numbered in the query's order: a row matches by its number and its base rowid.
+        abfrage = QStringLiteral("SELECT zq_rn - 1, zq_rowid FROM (SELECT row_number() OVER () AS zq_rn, * FROM (%1)) WHERE %2")
+                      .arg(sqlMitRowid, k);
+    } else if (basis) {
+        if (findenSql.isEmpty()) findenSql = ohneSortierung(sqlMitRowid);
+        abfrage = QStringLiteral("SELECT zq_rowid FROM (%1) WHERE %2").arg(findenSql, k);
+    } else {
+        abfrage = QStringLiteral("SELECT zq_rn - 1 FROM (SELECT row_number() OVER () AS zq_rn, * FROM (%1)) WHERE %2").arg(sql, k);
+    }
+    Keyset& ks = *keys;
+    const int n = static_cast<int>(ks.ids.size());
+    int bester = -1;
+    auto kandidat = [&](int p) {
+        if (p < 0 || (richtung > 0 ? p < start : p > start)) return;
+        if (bester < 0 || (richtung > 0 ? p < bester : p > bester)) bester = p;
+    };
+    // Rows a numbered keyset gained by AddNew after its query: they match by their base rowid.
+    int ersteNeue = n;
+    if (nummeriert)
+        while (ersteNeue > 0 && ks.ids[ersteNeue - 1] >= ks.gelesen) --ersteNeue;
     try {
         Stmt st(*db, abfrage);
         if (typ != RecordsetTyp::Table) st.bindAlle(parameter);
-        while (st.step()) treffer.insert(sqlite3_column_int64(*st, 0));
+        while (st.step()) {
+            const qint64 id = sqlite3_column_int64(*st, 0);
+            if (!nummeriert) {
+                kandidat(ks.position(id));
+                continue;
+            }
+            const qint64 rowid = sqlite3_column_int64(*st, 1);
+            const int p = ks.position(id);
+            if (p >= 0 && p < ersteNeue && ks.basisIds[p] == rowid) kandidat(p);
+            for (int q = ersteNeue; q < n; ++q)
+                if (ks.basisIds[q] == rowid) kandidat(q);
+        }
     } catch (const basis::Fehler& f) {
         if (f.nummer() == fehler::SyntaxAusdruck || f.nummer() == fehler::UngueltigeSql)
             wirf(fehler::SyntaxKriterium, QStringLiteral("Syntaxfehler im Ausdruck '%1'.").arg(kriterium));
         throw;
     }
-    const int n = static_cast<int>(keys->ids.size());
-    for (int p = start; p >= 0 && p < n; p += richtung) {
-        if (treffer.contains(keys->ids[p])) {
-            setzeAuf(p);
-            noMatch = false;
-            return;
-        }
+    if (bester >= 0 && bester < n) {
+        setzeAuf(bester);
+        noMatch = false;
+        return;
     }
     noMatch = true;
 }
@@ -750,7 +844,7 @@ void Recordset::Seek(const QString& vergleich, const Parameter& schluessel)
         st.bind(i + 1, k);
     }
     if (st.step()) {
-        r.aktId = sqlite3_column_int64(*st, 0);
+        r.aktId = r.aktBasis = sqlite3_column_int64(*st, 0);
         r.hatAkt = true;
         r.geloescht = false;
         r.pos = -2;
@@ -765,6 +859,7 @@ void Recordset::Seek(const QString& vergleich, const Parameter& schluessel)
             r.zeileId = r.aktId;
             r.zeileStand = r.db->datenStand;
             r.zeileGueltig = true;
+            r.zeileAusBlock = false;
             r.seekZeileUngenutzt = true;
         }
         r.seekOhneZeile = !mitZeile;
@@ -929,7 +1024,9 @@ void Recordset::Edit()
 {
     auto& r = impl();
     if (r.nurLesen || !r.basis) wirf(fehler::NurLesen, QStringLiteral("Aktualisieren nicht möglich; Datenbank oder Objekt ist schreibgeschützt."));
-    r.zeileGueltig = false;
+    // The row is read again, unless it came from the block read ahead with nothing written since
+    // (reading it again would give the block's values too).
+    if (!r.zeileAusBlock) r.zeileGueltig = false;
     r.puffer = r.aktuelleZeile();
     r.geaendert.assign(r.spalten.size(), 0);
     r.modus = dbEditInProgress;
@@ -997,15 +1094,21 @@ void Recordset::Update()
             }
             const qint64 id = r.neueId ? r.neueId : sqlite3_last_insert_rowid(d.db);
             d.mengeGeaendert(r.basisGefaltet);
+            qint64 identitaet = id;
             if (r.typ != RecordsetTyp::Table) {
                 // A dynaset shows its own new rows at its end.
-                r.keys->ids.push_back(id);
+                Keyset& k = *r.keys;
+                if (k.nummeriert()) {
+                    identitaet = k.naechsteNr++;
+                    k.basisIds.push_back(id);
+                }
+                k.ids.push_back(identitaet);
                 bool zusatzDa = false;
                 for (const auto& s : r.spalten) zusatzDa = zusatzDa || s.zusatz >= 0;
-                if (zusatzDa) r.keys->zusatz.push_back(r.zusatzFuer(id));
-                if (r.keys->indexGueltig) r.keys->index.insert(id, static_cast<int>(r.keys->ids.size()) - 1);
+                if (zusatzDa) k.zusatz.push_back(r.zusatzFuer(id));
+                if (k.indexGueltig) k.index.insert(identitaet, static_cast<int>(k.ids.size()) - 1);
             }
-            r.lastModified = r.bookmarkFuer(id);
+            r.lastModified = r.bookmarkFuer(identitaet);
         } else {
             if (!spalten.empty()) {
                 QStringList setz;
@@ -1026,14 +1129,17 @@ void Recordset::Update()
                 Stmt st(d, d.vorbereiten(g.sql, g.st, g.epoche));
                 int k = 1;
                 for (int i : spalten) st.bind(k++, r.puffer[i]);
-                sqlite3_bind_int64(*st, k, r.aktId);
+                sqlite3_bind_int64(*st, k, r.aktBasis);
                 st.step();
                 if (schluessel && d.kaskadiert(r.basisGefaltet)) d.alleMengenGeaendert();
                 else if (schluessel) d.mengeGeaendert(r.basisGefaltet);
                 else ++d.datenStand;
                 if (r.typ != RecordsetTyp::Table) {
+                    // A numbered row cannot be read again by its base rowid alone: it keeps the other
+                    // tables' values it was read with.
                     const int p = r.keys->position(r.aktId);
-                    if (p >= 0 && p < static_cast<int>(r.keys->zusatz.size())) r.keys->zusatz[p] = r.zusatzFuer(r.aktId);
+                    if (p >= 0 && p < static_cast<int>(r.keys->zusatz.size()) && !r.keys->nummeriert())
+                        r.keys->zusatz[p] = r.zusatzFuer(r.aktBasis);
                 }
             }
             r.lastModified = r.bookmarkFuer(r.aktId);
@@ -1056,7 +1162,7 @@ void Recordset::Delete()
     const int p = r.aktuellePosition();
     try {
         Stmt st(*r.db, QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(r.basis->qualifiziert()));
-        sqlite3_bind_int64(*st, 1, r.aktId);
+        sqlite3_bind_int64(*st, 1, r.aktBasis);
         st.step();
     } catch (const basis::Fehler& f) {
         r.db->fehlerMerken(f.nummer(), f.beschreibung());
@@ -1067,6 +1173,7 @@ void Recordset::Delete()
     else r.db->mengeGeaendert(r.basisGefaltet);
     if (p >= 0 && p < static_cast<int>(r.keys->ids.size()) && r.keys->ids[p] == r.aktId) {
         r.keys->ids.erase(r.keys->ids.begin() + p);
+        if (r.keys->nummeriert()) r.keys->basisIds.erase(r.keys->basisIds.begin() + p);
         if (p < static_cast<int>(r.keys->zusatz.size())) r.keys->zusatz.erase(r.keys->zusatz.begin() + p);
         r.keys->indexGueltig = false;
         ++r.keys->version;

@@ -8,16 +8,25 @@ namespace dao::detail {
 
 // The keys of a recordset's rows, shared with its clones. For a table or an updatable dynaset the keys
 // are rowids of the base table; for a read-only query the rows themselves are kept and the keys are
-// their numbers.
+// their numbers. A join that shows a base row more than once (one fund, many rates) numbers its rows
+// instead and keeps each row's base rowid beside it: every row keeps its own place, bookmark and
+// values of the other tables.
 struct Keyset {
     quint64 serie = 0;                       // identifies the keyset in bookmarks
-    std::vector<qint64> ids;
+    std::vector<qint64> ids;                 // row identity, unique
+    std::vector<qint64> basisIds;            // numbered: per row its base rowid
+    bool mitNummern = false;                 // ids are row numbers, not the base rowids
+    qint64 gelesen = 0;                      // numbered rows: how many the query gave (later ones were added)
+    qint64 naechsteNr = 0;                   // numbered rows: the number of the next row added
     std::vector<std::vector<Wert>> zusatz;   // per row: values not read from the base table
     QHash<qint64, int> index;                // id -> position, rebuilt when stale
     bool indexGueltig = false;
     quint64 version = 1;                     // bumps when positions shift
     quint64 mengenStand = 0;                 // table type: the table's mengenStand it was built at
     bool gebaut = false;
+
+    bool nummeriert() const { return mitNummern; }
+    qint64 basisId(int p) const { return mitNummern ? basisIds[p] : ids[p]; }
 
     int position(qint64 id)
     {
@@ -78,6 +87,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     QString basisGefaltet;
     QString sql;               // rewritten SQL (dynaset)
     QString sqlMitRowid;       // with the base rowid as last column "zq_rowid"
+    QString findenSql;         // the same without an ORDER BY that only orders (FindFirst and the like)
     bool materialisiert = false;
 
     std::vector<SpaltenInfo> spalten;
@@ -106,7 +116,8 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     // Cursor.
     int pos = -1;              // position in keys->ids; -2: not yet looked up (after Seek/Bookmark)
     quint64 posVersion = 0;
-    qint64 aktId = 0;
+    qint64 aktId = 0;          // identity of the current row in the keyset
+    qint64 aktBasis = 0;       // its base rowid (the same unless the keyset is numbered)
     bool hatAkt = false;
     bool geloescht = false;    // the current row was deleted through this cursor
     bool bof = false, eof = false;
@@ -122,6 +133,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     qint64 zeileId = 0;
     quint64 zeileStand = 0;
     bool zeileGueltig = false;
+    bool zeileAusBlock = false;   // it was taken from the rows read ahead
 
     // Edit buffer.
     EditModus modus = dbEditNone;
@@ -142,6 +154,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     void uebernehmen(const SqlVorlage& v);
     void spaltenFuerBasis();
     void keysBauen();
+    void nummerierenWennNoetig(Keyset& k);
     void keysPruefen();
     int aktuellePosition();
     void setzeAuf(int p);
