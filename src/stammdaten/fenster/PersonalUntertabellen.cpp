@@ -221,7 +221,11 @@ void PersonalUntertabellen::laden(long personalNr, int jahr)
     abbrechen();
     for (Untertabelle t : {Untertabelle::Durchschnitt, Untertabelle::Stunden, Untertabelle::Unfallversicherung})
         titel_[idx(t)]->setText(UntertabelleTitel(t, jahr_));
-    durchschnittFuellen();
+    veraltet_.fill(false);
+    if (sichtbar(Untertabelle::Durchschnitt))
+        durchschnittFuellen();
+    else
+        veraltet_[idx(Untertabelle::Durchschnitt)] = true;
     if (!m_.MandantDB())
         return;
     {
@@ -248,13 +252,40 @@ void PersonalUntertabellen::laden(long personalNr, int jahr)
         } catch (const basis::Fehler&) {
         }
     }
-    for (Untertabelle t : Gebundene)
+    for (Untertabelle t : Gebundene) {
+        if (sichtbar(t))
+            quelleSetzen(t);
+        else
+            veraltet_[idx(t)] = true;
+    }
+}
+
+bool PersonalUntertabellen::sichtbar(Untertabelle t) const
+{
+    const steuerelemente::Gitter* g = gitter_[idx(t)];
+    return g && g->isVisible();
+}
+
+void PersonalUntertabellen::nachladen(Untertabelle t)
+{
+    if (!veraltet_[idx(t)])
+        return;
+    if (t == Untertabelle::Durchschnitt)
+        durchschnittFuellen();
+    else
         quelleSetzen(t);
+}
+
+steuerelemente::Gitter* PersonalUntertabellen::gitter(Untertabelle t)
+{
+    nachladen(t);
+    return gitter_[idx(t)];
 }
 
 void PersonalUntertabellen::durchschnittFuellen()
 {
     // What the program writes here is no entry of the user: no row is stored because of it.
+    veraltet_[idx(Untertabelle::Durchschnitt)] = false;
     fuellt_ = true;
     steuerelemente::RecordsetModel* mod = gitter_[idx(Untertabelle::Durchschnitt)]->modell();
     mod->RemoveAll();
@@ -273,6 +304,7 @@ void PersonalUntertabellen::durchschnittFuellen()
 
 void PersonalUntertabellen::quelleSetzen(Untertabelle t)
 {
+    veraltet_[idx(t)] = false;
     dao::Database* db = m_.MandantDB();
     if (!db)
         return;
@@ -731,6 +763,10 @@ bool PersonalUntertabellen::eventFilter(QObject* o, QEvent* e)
             hilfe(QStringLiteral("Monat einstellen für die Stundenwerte"));
         else if (o == ausfuellhilfe_)
             hilfe(ausfuellhilfe_->toolTip());
+    } else if (e->type() == QEvent::Show) {
+        for (size_t i = 0; i < 6; ++i)
+            if (o == gitter_[i])
+                nachladen(static_cast<Untertabelle>(i));
     } else if (e->type() == QEvent::Resize && bereit_) {
         for (size_t i = 0; i < 6; ++i)
             if (o == gitter_[i])

@@ -50,7 +50,9 @@ public:
     QWidget* seite(Seite s) const { return seiten_[static_cast<size_t>(s)]; }
 
     // Shows the rows of employee personalNr (0: none) for the year; the hours grid keeps its month.
-    // Pending grid changes are dropped. The grids are set up at the first load.
+    // Pending grid changes are dropped. The grids are set up at the first load. A grid that is not
+    // visible is read when it is shown or asked for, so moving through the employees reads only
+    // what is on screen.
     void laden(long personalNr, int jahr);
     long personalNr() const { return nr_; }
     int jahr() const { return jahr_; }
@@ -86,7 +88,8 @@ public:
     void spaltenbreitenSpeichern();
 
     // --- parts, for the window and tests ---
-    steuerelemente::Gitter* gitter(Untertabelle t) const { return gitter_[static_cast<size_t>(t)]; }
+    // A grid not shown since its employee changed is read at this call (see laden).
+    steuerelemente::Gitter* gitter(Untertabelle t);
     steuerelemente::DropDown* dropDown(int index) const { return dropDowns_[static_cast<size_t>(index)]; }
     QComboBox* monatsListe() const { return monate_; }
     QPushButton* ausfuellhilfe() const { return ausfuellhilfe_; }
@@ -114,6 +117,8 @@ private:
     void gitterVerbinden(Untertabelle t);
     void quelleSetzen(Untertabelle t);
     void durchschnittFuellen();
+    bool sichtbar(Untertabelle t) const;
+    void nachladen(Untertabelle t);
     void durchschnittSpeichern(int zeile);
     void gespeicherteBreiten(Untertabelle t);
     void monatGewaehlt();
@@ -130,6 +135,7 @@ private:
     std::array<QPointer<steuerelemente::Gitter>, 6> gitter_{};   // the window deletes them before this object
     std::array<steuerelemente::DropDown*, 3> dropDowns_{};
     std::array<bool, 6> eingerichtet_{};
+    std::array<bool, 6> veraltet_{};          // hidden since the employee changed: read when shown
     std::array<bool, 2> breitenGeaendert_{};   // grids 1 and 2: a column was resized
     std::array<QLabel*, 6> titel_{};
     QComboBox* monate_ = nullptr;

@@ -142,6 +142,43 @@ TEST_F(UntertabellenTest, LadenZeigtDieZeilenDesMitarbeitersImJahr)
     EXPECT_TRUE(dialoge_.gezeigt().empty());
 }
 
+// Grids on hidden pages are read when their page is shown: the clerk then sees the employee moved
+// to, also after several moves, never the one shown when the page was last open. Looked at on the
+// grid widgets themselves, as the screen shows them.
+TEST_F(UntertabellenTest, VerdeckteSeiteZeigtBeimOeffnenDenAktuellenMitarbeiter)
+{
+    for (int nr : {1, 2}) {
+        einfuegen("Fehlzeiten", {{"PersonalNr", nr}, {"Von", QDate(2024, nr, 1)}, {"Bis", QDate(2024, nr, 2)}});
+        einfuegen("DurchschnittsSollwerte", {{"PersonalNr", nr}, {"Jahr", 2024}, {"Monat", 1}, {"SollStunden", 100.0 * nr}});
+    }
+    oeffnen(false);
+    auto* reiter = fenster_->findChild<QTabWidget*>();
+    auto roh = [this](Untertabelle t) {
+        return fenster_->findChild<Gitter*>(QStringLiteral("SSDBGrid2_%1").arg(static_cast<int>(t)));
+    };
+    const struct {
+        PersonalUntertabellen::Seite seite;
+        Untertabelle t;
+        int spalte;
+        const char* erwartet[2];
+    } faelle[] = {
+        {PersonalUntertabellen::Fehlzeit, Untertabelle::Fehlzeiten, -1, {"01.01.2024", "01.02.2024"}},
+        {PersonalUntertabellen::DurchschnittUV, Untertabelle::Durchschnitt, 1, {"100,00", "200,00"}},
+    };
+    for (long nr : {2L, 1L, 2L}) {
+        reiter->setCurrentIndex(PersonalUntertabellen::BezugAbzug);
+        u_->laden(nr, 2024);
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(static_cast<int>(f.t));
+            reiter->setCurrentWidget(u_->seite(f.seite));
+            Gitter* gr = roh(f.t);
+            ASSERT_TRUE(gr && gr->isVisible());
+            const int sp = f.spalte >= 0 ? f.spalte : gr->modell()->spalteNachName(QStringLiteral("Von"));
+            EXPECT_EQ(gr->modell()->anzeigeText(0, sp), QString::fromUtf8(f.erwartet[nr - 1])) << "Mitarbeiter " << nr;
+        }
+    }
+}
+
 TEST_F(UntertabellenTest, NeueZeilenBekommenSchluesselUndVorgaben)
 {
     struct Fall {
