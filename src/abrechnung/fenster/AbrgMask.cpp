@@ -10,9 +10,12 @@
 #include "frame/Rahmen.h"
 #include "frame/fenster/Datsuche.h"
 #include "frame/fenster/Fensterfabrik.h"
+#include "frame/fenster/DatumKalender.h"
 #include "frame/fenster/ListenGitter.h"
+#include "frame/fenster/Rechner.h"
 #include "frame/fenster/SuchlisteMaske.h"
 #include "plattform/basis/Format.h"
+#include "plattform/basis/Konvertierung.h"
 #include "plattform/dialoge/Dialoge.h"
 #include "plattform/hilfen/Texte.h"
 #include "plattform/steuerelemente/DropDown.h"
@@ -36,6 +39,8 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace abrechnung::fenster {
 
@@ -140,9 +145,6 @@ void AbrgMask::aufbauen()
     reiter_->setObjectName(QStringLiteral("VSIndexTab1"));
     reiter_->addTab(monatsuebersicht(), QStringLiteral("&1-Monatsübersicht"));
     reiter_->addTab(einzelabrechnung(), QStringLiteral("&2-Einzelabrechnung"));
-    QFont f = reiter_->tabBar()->font();
-    f.setPointSizeF(f.pointSizeF() * 1.25);
-    reiter_->tabBar()->setFont(f);
 
     leiste_ = new steuerelemente::SchluesselLeiste(QStringLiteral("Toolbar1"), this);
     leiste_->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -168,7 +170,9 @@ void AbrgMask::aufbauen()
     l->setContentsMargins(4, 4, 4, 4);
     l->addWidget(reiter_, 1);
     l->addWidget(leiste_);
-    for (QWidget* w : {static_cast<QWidget*>(leiste_), static_cast<QWidget*>(reiter_->tabBar())}) {
+    // The toolbar, the tab strip and both pages: a right click on a pane reaches its page unless a
+    // control inside has a menu of its own (the lists, the wage-line grid, the input fields).
+    for (QWidget* w : {static_cast<QWidget*>(leiste_), static_cast<QWidget*>(reiter_->tabBar()), reiter_->widget(0), reiter_->widget(1)}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint& p) { KontextMenueZeigen(w->mapToGlobal(p)); });
     }
@@ -282,6 +286,29 @@ QWidget* AbrgMask::monatsuebersicht()
     connect(mitarbeiter_, &QAbstractItemView::clicked, this, [this] {
         if (!ablauf_.Bearbeitung())
             knopfAn(QStringLiteral("Neu"), !markierteMitarbeiter().isEmpty() && ablauf_.MonatOffen());
+    });
+    // The lists' own menus (column display, extended letter search).
+    laeufe_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(laeufe_, &QWidget::customContextMenuRequested, this,
+            [this] { frame::ListenMenue(this, 6, laufRs_, laeufe_, false, m_.MandantDB()); });
+    mitarbeiter_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(mitarbeiter_, &QWidget::customContextMenuRequested, this,
+            [this] { frame::ListenMenue(this, 1, mitarbeiterRs_, mitarbeiter_, false, m_.MandantDB()); });
+    // A width the user gives a run-list column, or the left pane, holds for the client.
+    connect(laeufe_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int spalte, int, int neu) {
+        frame::ListenDefinition* d = frame::ListenDefinitionVon(6);
+        if (laufSpaltenAufbau_ || !d || spalte < 0)
+            return;
+        if (d->Spaltenbreiten.size() <= static_cast<size_t>(spalte))
+            d->Spaltenbreiten.resize(spalte + 1, 0);
+        try {
+            d->Spaltenbreiten[spalte] = basis::CInt(frame::PixelInTwips(neu, laeufe_));
+        } catch (const basis::Fehler&) {
+        }
+    });
+    connect(teiler_, &QSplitter::splitterMoved, this, [this] {
+        if (frame::ListenDefinition* d = frame::ListenDefinitionVon(6); d && aktiviert_)
+            d->SuchlistenBreite = static_cast<float>(frame::PixelInTwips(teiler_->widget(0)->width(), teiler_));
     });
     connect(laeufe_, &QAbstractItemView::doubleClicked, this, [this] { befehl(QStringLiteral("Ändern")); });
     connect(mitarbeiter_, &QAbstractItemView::doubleClicked, this, [this] { befehl(QStringLiteral("Neu")); });
@@ -612,10 +639,12 @@ void AbrgMask::laufListeLesen(std::int32_t aufLfdNr)
         laufRs_ = db->OpenRecordset(ablauf_.MonatsAbfrage(QStringLiteral("PersonalNr"), QStringLiteral(" ASC")), dao::Parameter{},
                                     dao::dbOpenDynaset, dao::dbReadOnly);
     }
+    laufSpaltenAufbau_ = true;
     if (d && !d->Spalten.isEmpty())
         frame::ListeSpaltenAufbauen(*laeufe_, 6, false, laufRs_, db);
     else
         laeufe_->binden(laufRs_);
+    laufSpaltenAufbau_ = false;
     if (sortierung_->count() == 0) {
         const dao::Fields f = laufRs_.Fields();
         for (int i = 0; i < f.Count(); ++i)
@@ -1310,6 +1339,14 @@ bool AbrgMask::tasteVorschau(QKeyEvent* e)
     const int k = e->key();
     const auto mod = e->modifiers();
     const bool ansicht = !ablauf_.Bearbeitung();
+    if (k == Qt::Key_F2 && (mod & Qt::ShiftModifier)) {
+        rechner();
+        return true;
+    }
+    if (k == Qt::Key_F4 && (QApplication::focusWidget() == von_ || QApplication::focusWidget() == bis_)) {
+        kalender(static_cast<steuerelemente::DatumEingabe*>(QApplication::focusWidget()));
+        return true;
+    }
     if (k == Qt::Key_F9) {
         befehl(QStringLiteral("Neu"));
         return true;
@@ -1348,6 +1385,70 @@ bool AbrgMask::tasteVorschau(QKeyEvent* e)
         return true;
     }
     return Fensterbasis::tasteVorschau(e);
+}
+
+void AbrgMask::rechner()
+{
+    // The result can be taken over only into a field bound to a column of the run. The grids have
+    // no such field name: there the calculator keeps its own setting (the wage-line cell takes it).
+    QWidget* f = QApplication::focusWidget();
+    const bool imGitter = f && (qobject_cast<QAbstractItemView*>(f) || qobject_cast<QAbstractItemView*>(f->parentWidget())
+                                || (f->parentWidget() && qobject_cast<QAbstractItemView*>(f->parentWidget()->parentWidget())));
+    const bool gebunden = f && (f == von_ || f == bis_ || f == svTage_ || f == stTage_ || f == urlaub_
+                                || std::find(anzeigen_.cbegin(), anzeigen_.cend(), f) != anzeigen_.cend()
+                                || !f->property("DataField").toString().isEmpty());
+    {
+        frame::Rechner r(this);
+        if (!imGitter)
+            r.setzeUebernahme(gebunden);
+        r.exec();
+    }
+    // The taken-over keys are posted; they reach the field once the window has the focus back.
+    if (f) {
+        f->activateWindow();
+        f->setFocus();
+    }
+}
+
+void AbrgMask::kalender(steuerelemente::DatumEingabe* feld)
+{
+    if (!feld->isEnabled())
+        return;
+    frame::DatumKalender k(this);
+    k.DatumInit(feld->objectName(), basis::Wert(feld->wert()));
+    k.exec();
+    if (!k.DatumAbbruch())
+        feld->setzeWert(k.Datumswert());
+    feld->activateWindow();
+    feld->setFocus();
+}
+
+void AbrgMask::showEvent(QShowEvent* e)
+{
+    Fensterbasis::showEvent(e);
+    if (!ersteAnzeige_)
+        return;
+    ersteAnzeige_ = false;
+    // After the program font: the tab captions a quarter larger.
+    QFont f = reiter_->font();
+    f.setPointSizeF(f.pointSizeF() * 1.25);
+    reiter_->tabBar()->setFont(f);
+    // The pane widths are known once the layout has run.
+    QMetaObject::invokeMethod(this, [this] { linkeBreiteSetzen(); }, Qt::QueuedConnection);
+}
+
+void AbrgMask::linkeBreiteSetzen()
+{
+    // The stored width of the run list's side when it lies strictly between a fifth and four fifths of
+    // the pane, else half of it.
+    const int ganz = teiler_->width();
+    if (ganz <= 0)
+        return;
+    const frame::ListenDefinition* d = frame::ListenDefinitionVon(6);
+    const float w = static_cast<float>(frame::PixelInTwips(ganz, teiler_));
+    const float s = d ? static_cast<float>(d->SuchlistenBreite) : 0.0f;
+    const int links = (0.2f * w < s && s < 0.8f * w) ? frame::TwipsInPixel(s, teiler_) : ganz / 2;
+    teiler_->setSizes({links, std::max(0, ganz - links - teiler_->handleWidth())});
 }
 
 void AbrgMask::suchliste()

@@ -68,6 +68,7 @@ public:
     steuerelemente::DatumEingabe* bisFeld() const { return bis_; }
     QLabel* laufTitel() const { return laufTitel_; }
     QLabel* modusText() const { return modusText_; }
+    QSplitter* teiler() const { return teiler_; }
 
 protected:
     bool tasteVorschau(QKeyEvent* e) override;
@@ -77,6 +78,7 @@ protected:
     void verwerfenBeimSchliessen() override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void aufbauen();
@@ -120,6 +122,9 @@ private:
     void korrekturEnde(bool gespeichert);
     void suchliste();
     QString fensterTitel() const;
+    void rechner();
+    void kalender(steuerelemente::DatumEingabe* feld);
+    void linkeBreiteSetzen();
 
     AbrechnungsAblauf ablauf_;
     data::Mandant& m_;
@@ -156,6 +161,8 @@ private:
     dao::Recordset lohnartRs_;
     std::vector<int> geloeschteZeilen_;
     bool zeigt_ = false;   // the grid is being filled by the program
+    bool laufSpaltenAufbau_ = false;   // the run list's columns are being set by the program
+    bool ersteAnzeige_ = true;
     bool autoBreiten_ = true;            // no stored widths of the wage-line columns apply
     bool grundwertZuruecksetzen_[2]{};   // row height, column widths: stored empty at closing
 };

@@ -9,7 +9,12 @@
 #include "abrechnung/fenster/Prfg.h"
 #include "druck/DruckKontext.h"
 #include "druck/ReportWahl.h"
+#include "frame/Listendefinition.h"
 #include "frame/Programm.h"
+#include "frame/fenster/DatumKalender.h"
+#include "frame/fenster/Formhilfen.h"
+#include "frame/fenster/ListenGitter.h"
+#include "frame/fenster/Rechner.h"
 #include "frame/fenster/SuchlisteMaske.h"
 #include "plattform/basis/Konvertierung.h"
 #include "plattform/bericht/Job.h"
@@ -21,15 +26,23 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPdfDocument>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -58,6 +71,26 @@ void imDialog(std::function<void(QWidget*)> f)
         if (w)
             f(w);
     });
+}
+
+// The entries of the next context menu shown (separators left out); the menu is closed unchosen.
+void imMenue(QStringList* texte)
+{
+    QTimer::singleShot(0, [texte] {
+        if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : m->actions())
+                if (!a->isSeparator())
+                    *texte << a->text();
+            m->close();
+        }
+    });
+}
+
+// A right click on w, as the mouse gives it.
+void rechtsklick(QWidget* w)
+{
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(w, &e);
 }
 
 struct PdfLeser : bericht::Oberflaeche {
@@ -424,6 +457,241 @@ TEST_F(AbrgMaskTest, LohnzeilenbreitenWerdenGespeichert)
     EXPECT_FALSE(m_.EinstellungLesen(QStringLiteral("LohnzeilenColBreite:")).isEmpty());
     oeffnen();
     EXPECT_NEAR(f().zeilenGitter()->columnWidth(text), 301, 1);
+}
+
+// Shift+F2 opens the calculator; its value can be taken over into a field of the run and into the
+// wage-line grid, not into the month list. The focus comes back to where it was.
+TEST_F(AbrgMaskTest, RechnerUebernimmtInGebundeneFelder)
+{
+    oeffnen();
+    QApplication::setActiveWindow(&f());
+    struct Fall {
+        const char* name;
+        bool bearbeitung;
+        std::function<QWidget*()> feld;
+        bool uebernahme;
+    };
+    const Fall faelle[] = {
+        {"Monatsliste", false, [this] { return static_cast<QWidget*>(f().monatsListe()); }, false},
+        {"Urlaub", true, [this] { return static_cast<QWidget*>(f().findChild<QLineEdit*>(QStringLiteral("Urlaub genommen"))); }, true},
+        {"Lohnzeilen", true, [this] { return static_cast<QWidget*>(f().zeilenGitter()); }, true},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        if (fall.bearbeitung && !f().ablauf().Bearbeitung()) {
+            mitarbeiterWaehlen(1);
+            taste(f().mitarbeiterListe(), Qt::Key_F9);
+            ASSERT_TRUE(f().ablauf().Bearbeitung());
+        }
+        QWidget* w = fall.feld();
+        ASSERT_NE(w, nullptr);
+        QApplication::setActiveWindow(&f());
+        w->setFocus();
+        bool gesehen = false;
+        bool uebernahme = false;
+        imDialog([&](QWidget* d) {
+            auto* r = qobject_cast<frame::Rechner*>(d);
+            ASSERT_NE(r, nullptr);
+            gesehen = true;
+            uebernahme = r->uebernehmenKnopf()->isEnabled();
+            r->abbruchKnopf()->click();
+        });
+        taste(w, Qt::Key_F2, Qt::ShiftModifier);
+        EXPECT_TRUE(gesehen);
+        EXPECT_EQ(uebernahme, fall.uebernahme);
+        EXPECT_EQ(f().focusWidget(), w);
+    }
+
+    // The value typed into the holiday field: 5/2 gives 2,50, the field keeps one decimal.
+    auto* urlaub = f().findChild<steuerelemente::RealEingabe*>(QStringLiteral("Urlaub genommen"));
+    QApplication::setActiveWindow(&f());
+    urlaub->setFocus();
+    urlaub->clear();
+    imDialog([](QWidget* d) {
+        auto* r = static_cast<frame::Rechner*>(d);
+        r->ausdruck()->setFocus();
+        for (QChar c : QStringLiteral("5/2"))
+            taste(r->ausdruck(), 0, Qt::NoModifier, QString(c));
+        EXPECT_EQ(r->wert()->text(), QStringLiteral("2,50"));
+        r->uebernehmenKnopf()->click();
+    });
+    taste(urlaub, Qt::Key_F2, Qt::ShiftModifier);
+    QApplication::setActiveWindow(&f());   // as the window manager gives the window back
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), urlaub);
+    EXPECT_DOUBLE_EQ(urlaub->wert().toDouble(), 2.5);
+
+    // F2 alone opens nothing.
+    bool geoeffnet = false;
+    imDialog([&](QWidget* d) {
+        geoeffnet = true;
+        static_cast<QDialog*>(d)->reject();
+    });
+    taste(urlaub, Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_FALSE(geoeffnet);
+}
+
+// F4 in a period date field: the date picker titled with the field, its date into the field, and on
+// leaving the SV days follow; cancelled, the field keeps its date.
+TEST_F(AbrgMaskTest, DatumKalenderInDenPeriodenfeldern)
+{
+    oeffnen();
+    QApplication::setActiveWindow(&f());
+    mitarbeiterWaehlen(1);
+    taste(f().mitarbeiterListe(), Qt::Key_F9);
+    ASSERT_TRUE(f().ablauf().Bearbeitung());
+    steuerelemente::DatumEingabe* von = f().vonFeld();
+    von->setFocus();
+
+    imDialog([](QWidget* w) {
+        auto* k = qobject_cast<frame::DatumKalender*>(w);
+        ASSERT_NE(k, nullptr);
+        EXPECT_EQ(k->windowTitle(), QStringLiteral("Datumseingabe - Von"));
+        EXPECT_EQ(k->kalender()->selectedDate(), QDate(2024, 5, 1));
+        k->kalender()->setSelectedDate(QDate(2024, 5, 20));
+        k->abbruchKnopf()->click();
+    });
+    taste(von, Qt::Key_F4);
+    EXPECT_EQ(von->text(), QStringLiteral("01.05.2024"));
+    EXPECT_EQ(f().focusWidget(), von);
+    QApplication::setActiveWindow(&f());   // as the window manager gives the window back
+
+    imDialog([](QWidget* w) {
+        auto* k = static_cast<frame::DatumKalender*>(w);
+        k->kalender()->setSelectedDate(QDate(2024, 5, 15));
+        k->okKnopf()->click();
+    });
+    taste(von, Qt::Key_F4);
+    EXPECT_EQ(von->text(), QStringLiteral("15.05.2024"));
+    EXPECT_EQ(f().focusWidget(), von);
+    QApplication::setActiveWindow(&f());
+    f().bisFeld()->setFocus();
+    EXPECT_EQ(f().findChild<QLineEdit*>(QStringLiteral("SV-Tage"))->text(), QStringLiteral("17"));
+
+    // The Bis field's picker carries its own name.
+    QString titel;
+    imDialog([&](QWidget* w) {
+        titel = w->windowTitle();
+        static_cast<frame::DatumKalender*>(w)->abbruchKnopf()->click();
+    });
+    taste(f().bisFeld(), Qt::Key_F4);
+    EXPECT_EQ(titel, QStringLiteral("Datumseingabe - Bis"));
+}
+
+// The run list's column widths and the left pane's width live in list definition 6 and are applied
+// at the next opening; a stored pane width outside a fifth to four fifths (bounds excluded) gives half.
+TEST_F(AbrgMaskTest, BreitenDerLaufListeUndDesLinkenBereichs)
+{
+    frame::ListenDefinition* d = frame::ListenDefinitionVon(6);
+    ASSERT_NE(d, nullptr);
+    const frame::ListenDefinition vorher = *d;
+    oeffnen();
+    QApplication::processEvents();
+    ASSERT_GT(f().laufListe()->modell()->columnCount(), 1);
+    f().laufListe()->horizontalHeader()->resizeSection(1, 140);
+    EXPECT_EQ(d->Spaltenbreiten.at(1), static_cast<std::int16_t>(frame::PixelInTwips(140, f().laufListe())));
+
+    // The splitter moved by the mouse: the new width of the left side is stored.
+    QSplitter* t = f().teiler();
+    const int ganz = t->width();
+    QWidget* griff = t->handle(1);
+    const QPoint start = griff->rect().center();
+    auto maus = [griff](QEvent::Type art, const QPoint& p, Qt::MouseButtons knoepfe) {
+        QMouseEvent e(art, p, griff->mapToGlobal(p), Qt::LeftButton, knoepfe, Qt::NoModifier);
+        QApplication::sendEvent(griff, &e);
+    };
+    maus(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    maus(QEvent::MouseMove, start - QPoint(ganz / 5, 0), Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, start - QPoint(ganz / 5, 0), Qt::NoButton);
+    const int links = t->sizes().at(0);
+    EXPECT_NEAR(d->SuchlistenBreite, frame::PixelInTwips(links, t), 1);
+    const float w = static_cast<float>(frame::PixelInTwips(ganz, t));
+    f().close();
+
+    oeffnen();
+    QApplication::processEvents();
+    EXPECT_EQ(f().laufListe()->columnWidth(1), 140);
+    EXPECT_EQ(f().teiler()->sizes().at(0), links);
+
+    struct Fall {
+        float anteil;
+        bool gespeichert;
+    };
+    for (const Fall fall : {Fall{0, false}, Fall{0.2f, false}, Fall{0.6f, true}, Fall{0.8f, false}}) {
+        SCOPED_TRACE(fall.anteil);
+        d->SuchlistenBreite = fall.anteil * w;
+        fenster_.reset();
+        oeffnen();
+        QApplication::processEvents();
+        const int erwartet = fall.gespeichert ? frame::TwipsInPixel(d->SuchlistenBreite, f().teiler()) : ganz / 2;
+        EXPECT_EQ(f().teiler()->sizes().at(0), erwartet);
+    }
+    fenster_.reset();
+    *d = vorher;
+}
+
+// A right click on the panes, the tab strip and the toolbar opens the window's menu; the run list
+// has its own list menu (list definition 6), the employee list that of list 1.
+TEST_F(AbrgMaskTest, KontextmenueAufDenBereichen)
+{
+    oeffnen();
+    const QStringList ansicht = {QStringLiteral("Drucken"),
+                                 QStringLiteral("Verbuchen"),
+                                 QStringLiteral("Suchmenü aufrufen"),
+                                 QStringLiteral("Suche ausschalten"),
+                                 QStringLiteral("Abrechnung löschen"),
+                                 QStringLiteral("Neue Abrechnung erstellen"),
+                                 QStringLiteral("Abrechnung ändern")};
+    QGroupBox* monat = nullptr;
+    for (QGroupBox* g : f().findChildren<QGroupBox*>())
+        if (g->title() == QStringLiteral("Abrechnungsmonat"))
+            monat = g;
+    ASSERT_NE(monat, nullptr);
+    for (QWidget* w : {static_cast<QWidget*>(monat), static_cast<QWidget*>(f().laufTitel()), static_cast<QWidget*>(f().reiter()->tabBar()),
+                       static_cast<QWidget*>(f().leiste())}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        QStringList texte;
+        imMenue(&texte);
+        rechtsklick(w);
+        EXPECT_EQ(texte, ansicht);
+    }
+
+    // In edit mode the pane of the single run offers saving and cancelling.
+    mitarbeiterWaehlen(1);
+    taste(f().mitarbeiterListe(), Qt::Key_F9);
+    ASSERT_TRUE(f().ablauf().Bearbeitung());
+    QStringList texte;
+    imMenue(&texte);
+    rechtsklick(f().modusText());
+    EXPECT_EQ(texte, (QStringList{QStringLiteral("Datensatz speichern"), QStringLiteral("Eingabe abbrechen ohne speichern"),
+                                  QStringLiteral("Zurück")}));
+    taste(f().zeilenGitter(), Qt::Key_Escape);
+    ASSERT_FALSE(f().ablauf().Bearbeitung());
+
+    QList<int> listen;
+    frame::setzeListenMenueZeigen([&](QWidget*, const QStringList&, bool) {
+        listen << 0;
+        return 0;
+    });
+    rechtsklick(f().laufListe()->viewport());
+    rechtsklick(f().mitarbeiterListe()->viewport());
+    frame::setzeListenMenueZeigen({});
+    EXPECT_EQ(listen.size(), 2);
+}
+
+// The program font reaches the window; the tab captions are a quarter larger.
+TEST_F(AbrgMaskTest, ProgrammschriftUndGroessereReiter)
+{
+    steuerelemente::Fensterdienste* vorher = steuerelemente::setzeFensterdienste(nullptr);
+    frame::FensterdiensteEinrichten();
+    frame::programm().opt.VariableSchriften = true;
+    frame::programm().ProgrammSchrift.groesse = 10;
+    oeffnen();
+    EXPECT_DOUBLE_EQ(f().reiter()->tabBar()->font().pointSizeF(), 12.5);
+    EXPECT_DOUBLE_EQ(f().monatsListe()->font().pointSizeF(), 10);
+    fenster_.reset();
+    steuerelemente::setzeFensterdienste(vorher);
 }
 
 // The test tool on the fixture client: the runs of May created, posted and printed.
