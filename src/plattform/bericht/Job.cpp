@@ -18,6 +18,8 @@
 #include <QPdfDocument>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -53,12 +55,52 @@ QString Oberflaeche::dateiWaehlen(const QString& titel, int projektTyp, const QS
     return dialoge::dienst().datei(d);
 }
 
-// The open output of one print: the device and the painter on it, and fonts by layout font.
+namespace {
+
+// A text laid out once for the print. A run of payslips repeats its labels and many of its values
+// on every page, and shaping a text is the dearest part of drawing it.
+struct GesetzterText {
+    std::shared_ptr<QTextLayout> layout;
+    double breite = 0;   // device units
+    double hoehe = 0;
+};
+
+struct TextSchluessel {
+    const void* schrift = nullptr;
+    double breite = 0;   // wrapped texts only: the box they wrap in
+    double hoehe = 0;
+    QString text;
+    friend bool operator==(const TextSchluessel&, const TextSchluessel&) = default;
+};
+
+size_t qHash(const TextSchluessel& k, size_t seed = 0) { return qHashMulti(seed, k.schrift, k.breite, k.hoehe, k.text); }
+
+// The text as QPainter::drawText lays it out: a carriage return becomes a blank, a line feed a line
+// separator (a blank on a single line). Tabs and length variants keep Qt's own path: nullopt.
+std::optional<QString> schlichterText(const QString& t, bool einzeilig)
+{
+    QString r = t;
+    for (QChar& c : r) {
+        if (c == u'\r' || (einzeilig && c == u'\n'))
+            c = u' ';
+        else if (c == u'\n')
+            c = QChar::LineSeparator;
+        else if (c == u'\t' || c == QChar(0x9c))
+            return std::nullopt;
+    }
+    return r;
+}
+
+} // namespace
+
+// The open output of one print: the device and the painter on it, fonts by layout font and the
+// texts laid out so far.
 struct Job::Ausgabe {
     std::unique_ptr<QPagedPaintDevice> geraet;
     QPainter maler;
     double f = 1;   // device units per mm
     std::map<std::pair<const Schrift*, bool>, SchriftEintrag> schriften;
+    QHash<TextSchluessel, GesetzterText> texte;
 
     QRectF px(const QRectF& mm) const { return {mm.x() * f, mm.y() * f, mm.width() * f, mm.height() * f}; }
     QPointF px(QPointF mm) const { return mm * f; }
@@ -402,7 +444,6 @@ bool Job::ausgabeOeffnen()
     return true;
 }
 
-QFont Job::schrift(const Schrift& s, bool fett) { return schriftEintrag(s, fett).font; }
 double Job::schriftHoehe(const Schrift& s, bool fett) { return schriftEintrag(s, fett).hoehe; }
 
 // Fonts by the layout's font entry (their addresses stay while the layout is loaded) and weight,
@@ -424,6 +465,71 @@ const Job::SchriftEintrag& Job::schriftEintrag(const Schrift& s, bool fett)
     font.setHintingPreference(QFont::PreferNoHinting);
     const double hoehe = QFontMetricsF(font, aus_->geraet.get()).height() / aus_->f;
     return aus_->schriften.emplace(schluessel, SchriftEintrag{font, hoehe}).first->second;
+}
+
+// Draws a text into a box as QPainter::drawText(box, flags, text) does (the same lines, positions
+// and clipping), but lays each text out only once per print.
+void Job::textZeichnen(const SchriftEintrag& s, const QRectF& r, int flags, const QString& t)
+{
+    QPainter& p = aus_->maler;
+    p.setFont(s.font);
+    const std::optional<QString> schlicht = schlichterText(t, flags & Qt::TextSingleLine);
+    if (!schlicht || p.layoutDirection() == Qt::RightToLeft || t.isRightToLeft()) {
+        p.drawText(r, flags, t);
+        return;
+    }
+    const bool umbruch = flags & Qt::TextWordWrap;
+    const TextSchluessel schluessel{&s, umbruch ? r.width() : 0, r.height(), t};
+    auto it = aus_->texte.find(schluessel);
+    if (it == aus_->texte.end()) {
+        if (aus_->texte.size() >= 4096)   // names and amounts seldom come back; labels are laid out again
+            aus_->texte.clear();
+        GesetzterText g;
+        const QFont font = p.font();   // resolved for the device
+        g.layout = std::make_shared<QTextLayout>(*schlicht, font);
+        QTextOption option;
+        option.setTextDirection(p.layoutDirection());
+        option.setAlignment(Qt::AlignLeft);
+        g.layout->setTextOption(option);
+        g.layout->setCacheEnabled(true);
+        const double zeilenBreite = umbruch ? std::max(0.0, r.width()) : double(0x01000000);
+        const double durchschuss = QFontMetricsF(font).leading();
+        double hoehe = -durchschuss;
+        double breite = 0;
+        g.layout->beginLayout();
+        for (;;) {
+            QTextLine zeile = g.layout->createLine();
+            if (!zeile.isValid())
+                break;
+            zeile.setLineWidth(zeilenBreite);
+            hoehe = std::ceil(hoehe + durchschuss);
+            zeile.setPosition(QPointF(0, hoehe));
+            hoehe += zeile.ascent() + zeile.descent();
+            breite = std::max(breite, zeile.naturalTextWidth());
+            if (hoehe >= r.height())
+                break;
+        }
+        g.layout->endLayout();
+        g.breite = breite;
+        g.hoehe = hoehe;
+        it = aus_->texte.insert(schluessel, std::move(g));
+    }
+    const GesetzterText& g = *it;
+    const double yoff = (flags & Qt::AlignBottom) ? r.height() - g.hoehe : (flags & Qt::AlignVCenter) ? (r.height() - g.hoehe) / 2 : 0;
+    const auto xoff = [&](double w) {
+        return (flags & Qt::AlignRight) ? r.width() - w : (flags & Qt::AlignHCenter) ? (r.width() - w) / 2 : 0.0;
+    };
+    const bool schneiden = !r.contains(QRectF(r.x() + xoff(g.breite), r.y() + yoff, g.breite, g.hoehe));
+    if (schneiden) {
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+    }
+    for (int i = 0; i < g.layout->lineCount(); ++i) {
+        const QTextLine zeile = g.layout->lineAt(i);
+        zeile.draw(&p, QPointF(r.x() + xoff(zeile.horizontalAdvance()), r.y() + yoff));
+    }
+    if (schneiden)
+        p.restore();
 }
 
 bool Job::erlaubt(const QString& pfad) const
@@ -459,12 +565,11 @@ void Job::objektZeichnen(const Objekt& o, QPointF versatz)
         const QString t = text(o.inhalt);
         if (t.isEmpty())
             return;
-        p.setFont(schrift(o.schrift, false));
         p.setPen(o.farbe);
         int flags = Qt::TextWordWrap | Qt::AlignTop;
         flags |= o.ausrichtung == Ausrichtung::Rechts ? Qt::AlignRight : o.ausrichtung == Ausrichtung::Mitte ? Qt::AlignHCenter : Qt::AlignLeft;
         const double rand = o.rahmen || o.hintergrund.isValid() ? 1.0 * aus_->f : 0;
-        p.drawText(r.adjusted(rand, rand * 0.5, -rand, 0), flags, t);
+        textZeichnen(schriftEintrag(o.schrift, false), r.adjusted(rand, rand * 0.5, -rand, 0), flags, t);
         return;
     }
     case Objekt::Linie:
@@ -631,12 +736,11 @@ void Job::zeileZeichnen(const Tabellenzeile& z, double y)
                 w += t.spalten[j];
         const QString s = text(c.inhalt);
         if (!s.isEmpty()) {
-            p.setFont(schrift(t.schrift, z.fett || c.fett));
             p.setPen(Qt::black);
             const int flags = Qt::AlignVCenter | Qt::TextSingleLine
                               | (c.ausrichtung == Ausrichtung::Rechts ? Qt::AlignRight
                                  : c.ausrichtung == Ausrichtung::Mitte ? Qt::AlignHCenter : Qt::AlignLeft);
-            p.drawText(aus_->px(QRectF(x + 0.8, y, w - 1.6, h)), flags, s);
+            textZeichnen(schriftEintrag(t.schrift, z.fett || c.fett), aus_->px(QRectF(x + 0.8, y, w - 1.6, h)), flags, s);
         }
         x += spalte;
     }

@@ -154,11 +154,11 @@ private:
         double hoehe = 0;   // mm
     };
     const SchriftEintrag& schriftEintrag(const Schrift& s, bool fett);
+    void textZeichnen(const SchriftEintrag& s, const QRectF& box, int flags, const QString& text);
     const Wert* finde(const QString& name) const;
     bool bedingungErfuellt(const Bedingung& b) const;
     QString text(const Inhalt& i) const;
     bool ausgabeOeffnen();
-    QFont schrift(const Schrift& s, bool fett);
     double schriftHoehe(const Schrift& s, bool fett);
     bool seiteBeginnen();
     void seiteBeenden();
