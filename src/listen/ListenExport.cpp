@@ -67,8 +67,7 @@ bool ListeExportieren(const dao::Recordset& rs, const ExportParameter& p)
     try {
         if (!datei.open(QIODevice::WriteOnly))
             throw basis::Fehler(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: ") + datei.errorString());
-        dao::Recordset klon = rs.Clone();
-        const dao::Fields felder = klon.Fields();
+        const dao::Fields felder = rs.Fields();
         const int n = felder.Count();
         std::vector<dao::Field> f;
         std::vector<bool> memo;
@@ -79,29 +78,32 @@ bool ListeExportieren(const dao::Recordset& rs, const ExportParameter& p)
             binaer.push_back(f.back().Type() == dao::Typ::LongBinary);
         }
         const QString crlf = QStringLiteral("\r\n");
-        // The lines are gathered in one buffer and written in large pieces.
-        QString puffer;
+        // The lines are gathered in one buffer, already in the ANSI code page, and written in large pieces.
+        QByteArray puffer;
         puffer.reserve(1 << 16);
+        const auto anhaengen = [&](const QString& t) {
+            // Plain ASCII is copied as it is; the ANSI table is asked only for the other characters.
+            const qsizetype laenge = t.size();
+            const qsizetype alt = puffer.size();
+            puffer.resize(alt + laenge);
+            char* z = puffer.data() + alt;
+            const QChar* c = t.constData();
+            for (qsizetype i = 0; i < laenge; ++i) {
+                if (c[i].unicode() < 0x80) {
+                    *z++ = static_cast<char>(c[i].unicode());
+                } else {
+                    // A character outside the plane of two-byte codes is one "?", as the codec writes it.
+                    if (c[i].isHighSurrogate() && i + 1 < laenge && c[i + 1].isLowSurrogate())
+                        ++i;
+                    *z++ = static_cast<char>(basis::AnsiCode(c[i]));
+                }
+            }
+            puffer.truncate(z - puffer.data());
+        };
         const auto schreiben = [&](bool alles) {
             if (!alles && puffer.size() < (1 << 15))
                 return;
-            // Plain ASCII is copied as it is; the ANSI table is asked only for the other characters.
-            QByteArray b(puffer.size(), Qt::Uninitialized);
-            char* z = b.data();
-            const qsizetype n = puffer.size();
-            for (qsizetype i = 0; i < n; ++i) {
-                const QChar c = puffer[i];
-                if (c.unicode() < 0x80) {
-                    *z++ = static_cast<char>(c.unicode());
-                } else {
-                    // A character outside the plane of two-byte codes is one "?", as the codec writes it.
-                    if (c.isHighSurrogate() && i + 1 < n && puffer[i + 1].isLowSurrogate())
-                        ++i;
-                    *z++ = static_cast<char>(basis::AnsiCode(c));
-                }
-            }
-            b.truncate(z - b.data());
-            if (datei.write(b) != b.size())
+            if (datei.write(puffer) != puffer.size())
                 throw basis::Fehler(57, QStringLiteral("Geräte-E/A-Fehler: ") + datei.errorString());
             puffer.truncate(0);
         };
@@ -109,38 +111,35 @@ bool ListeExportieren(const dao::Recordset& rs, const ExportParameter& p)
             for (int i = 0; i < n; ++i) {
                 if (binaer[static_cast<size_t>(i)])
                     continue;
-                puffer += f[static_cast<size_t>(i)].Name();
+                anhaengen(f[static_cast<size_t>(i)].Name());
                 if (i < n - 1)
-                    puffer += p.trennzeichen;
+                    anhaengen(p.trennzeichen);
             }
-            puffer += crlf;
+            puffer += "\r\n";
         }
-        if (klon.RecordCount() > 0) {
-            klon.MoveFirst();
-            while (!klon.Eof()) {
-                for (int i = 0; i < n; ++i) {
-                    const size_t k = static_cast<size_t>(i);
-                    if (binaer[k])
-                        continue;
-                    QString t = ExportText(f[k].Value());
-                    if (memo[k])
-                        t.replace(crlf, QStringLiteral(" "));
-                    if (p.anfuehrungszeichen) {
-                        const QChar q = t.contains(QLatin1Char('"')) ? QLatin1Char('\'') : QLatin1Char('"');
-                        puffer += q;
-                        puffer += t;
-                        puffer += q;
-                    } else {
-                        puffer += t;
-                    }
-                    if (i < n - 1)
-                        puffer += p.trennzeichen;
+        // One forward pass over the list's query: the rows go straight from the statement into the file.
+        rs.VorwaertsLesen([&](const dao::VorwaertsZeile& z) {
+            for (int i = 0; i < n; ++i) {
+                const size_t k = static_cast<size_t>(i);
+                if (binaer[k])
+                    continue;
+                QString t = z.istNull(i) ? QString() : ExportText(z.Value(i));
+                if (memo[k])
+                    t.replace(crlf, QStringLiteral(" "));
+                if (p.anfuehrungszeichen) {
+                    const char q = t.contains(QLatin1Char('"')) ? '\'' : '"';
+                    puffer += q;
+                    anhaengen(t);
+                    puffer += q;
+                } else {
+                    anhaengen(t);
                 }
-                puffer += crlf;
-                schreiben(false);
-                klon.MoveNext();
+                if (i < n - 1)
+                    anhaengen(p.trennzeichen);
             }
-        }
+            puffer += "\r\n";
+            schreiben(false);
+        });
         schreiben(true);
         if (!datei.commit())
             throw basis::Fehler(57, QStringLiteral("Geräte-E/A-Fehler: ") + datei.errorString());

@@ -25,7 +25,7 @@ QString ExportPfad(const QString& datei, const QString& datenPfad);
 // One value as the export writes it (the German regional form: "1234,5", "25.03.2024", "Wahr").
 QString ExportText(const QVariant& wert);
 
-// Writes the file through a second cursor; the list's own current row stays. A failure shows
+// Writes the rows as the list's query gives them now, in one forward pass; the list's own current row stays. A failure shows
 // "Beim Export ist ein Fehler aufgetreten!" with its number and text, removes the partial file
 // (an existing file of that name stays as it was) and returns false.
 bool ListeExportieren(const dao::Recordset& rs, const ExportParameter& p);

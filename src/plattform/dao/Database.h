@@ -87,6 +87,7 @@ public:
 private:
     friend class Workspace;
     friend class QueryDef;
+    friend class Recordset;
     explicit Database(std::shared_ptr<detail::DatabaseImpl> d) : impl_(std::move(d)) {}
     detail::DatabaseImpl& impl() const;
     std::shared_ptr<detail::DatabaseImpl> impl_;

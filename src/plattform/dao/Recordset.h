@@ -5,12 +5,31 @@
 // commits, rollbacks and schema changes and always shows what was last written.
 #include "plattform/dao/Field.h"
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
 namespace dao {
 
 class Recordset;
+
+// One row of Recordset::VorwaertsLesen, straight from the running statement: valid only inside the
+// callback it is handed to.
+class VorwaertsZeile {
+public:
+    int Count() const { return n_; }
+    bool istNull(int i) const;
+    // The value as the recordset's Field::Value gives it (its field type and storage rules:
+    // Currency exact, Boolean, dates).
+    Wert Value(int i) const;
+
+private:
+    friend class Recordset;
+    VorwaertsZeile(void* st, const Typ* typen, int n) : st_(st), typen_(typen), n_(n) {}
+    void* st_;
+    const Typ* typen_;
+    int n_;
+};
 
 // Fields of a recordset or of a schema object, by name (case-insensitive, umlauts included) or by
 // position. A missing name raises 3265.
@@ -96,6 +115,13 @@ public:
     Recordset Clone() const;
     // Re-runs the query (dynaset) or re-reads the table; moves to the first row.
     void Requery();
+
+    // Runs the recordset's query once more, forward only, and hands each row to zeile in the
+    // recordset's order with its fields (no keyset, no row cache; for reading many rows once, e.g. an
+    // export). SQL goes through the same read-only check as Database::OpenRecordsetNurLesen. Shows
+    // the rows as they are now stored (as Requery would); the cursor of this recordset stays. zeile
+    // must not use this database.
+    void VorwaertsLesen(const std::function<void(const VorwaertsZeile&)>& zeile) const;
 
     // --- fields ---
     dao::Fields Fields() const;

@@ -1,0 +1,64 @@
+// Forward-only reading of a recordset's rows: one statement stepped once, each value read from it
+// as the recordset's fields read it, without keys or a row cache.
+#include "plattform/dao/RecordsetIntern.h"
+
+namespace dao {
+
+using namespace detail;
+
+bool VorwaertsZeile::istNull(int i) const { return sqlite3_column_type(static_cast<sqlite3_stmt*>(st_), i) == SQLITE_NULL; }
+
+Wert VorwaertsZeile::Value(int i) const
+{
+    if (i < 0 || i >= n_)
+        wirf(fehler::ElementNichtGefunden, QStringLiteral("Element in dieser Auflistung nicht gefunden (%1).").arg(i));
+    return lies(static_cast<sqlite3_stmt*>(st_), i, typen_[i]);
+}
+
+void Recordset::VorwaertsLesen(const std::function<void(const VorwaertsZeile&)>& zeile) const
+{
+    RecordsetImpl& r = impl();
+    r.pruefe();
+    DatabaseImpl& d = *r.db;
+    try {
+        QString sql;
+        if (r.typ == RecordsetTyp::Table) {
+            sql = QStringLiteral("SELECT * FROM %1 %2").arg(r.basis->qualifiziert(), r.orderBy);
+        } else {
+            // The text may carry a condition a user wrote: it may only read.
+            Database(r.db).NurLesenPruefen(r.quelle);
+            sql = r.sql;
+        }
+        // A statement of its own (not the connection's cache): the recordset's statements stay untouched.
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        const int rc = sqlite3_prepare_v3(d.db, text.constData(), static_cast<int>(text.size()), 0, &st, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            wirfSqlite(d.db, rc);
+        }
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> halter(st, sqlite3_finalize);
+        const int n = static_cast<int>(r.spalten.size());
+        if (sqlite3_column_count(st) != n)
+            wirf(fehler::Allgemein, QStringLiteral("Die Abfrage liefert andere Felder als die Datensatzgruppe."));
+        std::vector<Typ> typen;
+        typen.reserve(r.spalten.size());
+        for (const SpaltenInfo& s : r.spalten) typen.push_back(s.typ);
+        for (int i = 0; i < r.parameter.size(); ++i) binde(st, i + 1, r.parameter[i]);
+        const VorwaertsZeile z(st, typen.data(), n);
+        for (;;) {
+            const int s = sqlite3_step(st);
+            if (s == SQLITE_DONE) break;
+            if (s != SQLITE_ROW) {
+                const int erweitert = sqlite3_extended_errcode(d.db);
+                wirfSqlite(d.db, erweitert ? erweitert : s);
+            }
+            zeile(z);
+        }
+    } catch (const basis::Fehler& f) {
+        d.fehlerMerken(f.nummer(), f.beschreibung());
+        throw;
+    }
+}
+
+} // namespace dao
