@@ -14,5 +14,7 @@ cmake --build "$BUILD_DIR" -j"${JOBS:-$(nproc)}" "$@"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The stock sqlite3 shell cannot load an instrumented collation extension; that check runs in the normal build.
+export GTEST_FILTER="-SqliteShellTest.*"
 cd "$BUILD_DIR"
 ctest --output-on-failure -j"${JOBS:-$(nproc)}"
