@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "BenchMandant.h"
+
 #include <memory>
 
 namespace {
@@ -38,21 +40,8 @@ struct Mandant {
 
     explicit Mandant(int n) : anzahl(n)
     {
-        const QString programm = ordner.path() + QStringLiteral("/programm");
-        QDir().mkpath(programm);
-        QDir().mkpath(ordner.path() + QStringLiteral("/daten"));
-        data::VorlageErzeugen(programm + QStringLiteral("/ZQLOHN.MDB"), false);
-        m.ProgrammPfad = programm;
-        m.DatenPfad = ordner.path() + QStringLiteral("/daten");
-        m.MandantNr = 1;
-        m.heute = [] { return QDate(2024, 5, 15); };
         skript().antworte(dialoge::vbOK);   // the notice about the new client
-        bool ok = false;
-        m.MandantOeffnen(ok);
-        if (!ok)
-            throw basis::Fehler(1, QStringLiteral("Der Mandant ließ sich nicht öffnen."));
-        m.AbrJahr = 2024;
-        m.AbrMonat = 5;
+        benchhilfe::mandantOeffnen(ordner, m, [] { return QDate(2024, 5, 15); });
         m.MandantBundesland = 7;
         m.MonatsStatus = QString(12, QLatin1Char('N'));
         konstanten::aktuellSetzen(konstanten::JahresParameter(2024, 5, 7, false));

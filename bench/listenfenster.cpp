@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include "BenchMandant.h"
 #include <memory>
 
 namespace {
@@ -43,14 +45,7 @@ struct Client {
     Client()
     {
         dialoge::setzeDienst(&dialoge);
-        m.ProgrammPfad = ordner.path();
-        data::VorlageErzeugen(QDir(ordner.path()).filePath(QStringLiteral("ZQLOHN.MDB")), false);
-        m.DatenPfad = ordner.path();
-        m.MandantNr = 1;
-        bool ok = false;
-        m.MandantOeffnen(ok);
-        m.AbrJahr = 2024;
-        m.AbrMonat = 5;
+        benchhilfe::mandantOeffnen(ordner, m);
         dao::Database& db = *m.MandantDB();
         m.Arbeitsbereich().BeginTrans();
         for (int nr = 1; nr <= Anzahl; ++nr)

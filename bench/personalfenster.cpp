@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QKeyEvent>
 #include <benchmark/benchmark.h>
+
+#include "BenchMandant.h"
 #include <memory>
 
 namespace {
@@ -37,14 +39,7 @@ struct Client {
     Client()
     {
         dialoge::setzeDienst(&dialoge);
-        m.ProgrammPfad = ordner.path();
-        data::VorlageErzeugen(QDir(ordner.path()).filePath(QStringLiteral("ZQLOHN.MDB")), false);
-        m.DatenPfad = ordner.path();
-        m.MandantNr = 1;
-        bool ok = false;
-        m.MandantOeffnen(ok);
-        m.AbrJahr = 2024;
-        m.AbrMonat = 5;
+        benchhilfe::mandantOeffnen(ordner, m);
         dao::Database& db = *m.MandantDB();
         m.Arbeitsbereich().BeginTrans();
         for (int nr = 1; nr <= Anzahl; ++nr)

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "BenchMandant.h"
+
 namespace {
 
 constexpr int Anzahl = 10000;
@@ -27,19 +29,7 @@ struct Mandant {
 
     Mandant()
     {
-        const QString programm = ordner.path() + QStringLiteral("/programm");
-        QDir().mkpath(programm);
-        QDir().mkpath(ordner.path() + QStringLiteral("/daten"));
-        data::VorlageErzeugen(programm + QStringLiteral("/ZQLOHN.MDB"), false);
-        m.ProgrammPfad = programm;
-        m.DatenPfad = ordner.path() + QStringLiteral("/daten");
-        m.MandantNr = 1;
-        bool ok = false;
-        m.MandantOeffnen(ok);
-        if (!ok)
-            throw basis::Fehler(1, QStringLiteral("Der Mandant ließ sich nicht öffnen."));
-        m.AbrJahr = 2024;
-        m.AbrMonat = 5;
+        benchhilfe::mandantOeffnen(ordner, m);
         dao::Database& db = *m.MandantDB();
         auto x = [&](const QString& sql, const dao::Parameter& p) { db.Execute(sql, p, dao::dbFailOnError); };
         m.Arbeitsbereich().BeginTrans();
