@@ -1,0 +1,104 @@
+#include "elster/Anfragen.h"
+
+#include "elster/EricAufrufe.h"
+#include "frame/Programm.h"
+#include "plattform/dialoge/Dialoge.h"
+#include "plattform/hilfen/Texte.h"
+
+using namespace Qt::StringLiterals;
+
+namespace elster {
+
+QStringList AbholIdsErmitteln(const QString& Antwort)
+{
+    QStringList ids{QString()};
+    const QString teil = hilfen::TextZwischen(Antwort, u"<Anfrage "_s, u"</Anfrage>"_s);
+    qsizetype start = 0;
+    while (start <= teil.size()) {
+        const qsizetype id = teil.indexOf(u"<Id "_s, start, Qt::CaseInsensitive);
+        if (id < 0)
+            break;
+        qsizetype ende = teil.indexOf(u"</Id>"_s, id, Qt::CaseInsensitive);
+        if (ende < 0)
+            ende = teil.indexOf(u"/>"_s, id, Qt::CaseInsensitive);
+        if (ende < 0)
+            break;
+        // The attribute is searched from the search start, as the answers always have it in place.
+        QString wert;
+        const qsizetype attr = teil.indexOf(u"id="_s, start, Qt::CaseInsensitive);
+        if (attr >= 0) {
+            const qsizetype a = attr + 4;
+            const qsizetype e = teil.indexOf(u'"', a);
+            wert = e >= 0 ? teil.mid(a, e - a) : teil.mid(a);
+        }
+        ids.append(wert);
+        start = ende + 2;
+    }
+    return ids;
+}
+
+QString AbholungNutzdatenHeader(const QString& DatenLieferant, const QString& NutzdatenTicket)
+{
+    return u"<NutzdatenHeader version=\"11\"><NutzdatenTicket>"_s + NutzdatenTicket
+        + u"</NutzdatenTicket><Empfaenger id=\"L\">CS</Empfaenger><Hersteller><ProduktName>"_s + XmlMaskieren(frame::ProduktName)
+        + u"</ProduktName><ProduktVersion>%1.%2.%3</ProduktVersion></Hersteller><DatenLieferant>"_s.arg(frame::VersionHaupt)
+              .arg(frame::VersionNeben)
+              .arg(frame::VersionRevision)
+        + DatenLieferant + u"</DatenLieferant></NutzdatenHeader>"_s;
+}
+
+bool OeffentlichenSchluesselHolen(eric::KryptoParameter& Krypto, std::int32_t ZertifikatHandle, const QString& ZertifikatPIN,
+                                  QString& OeffentlicherSchluessel, const QString& Fenstertitel, QString* FehlerText)
+{
+    Krypto.version = 2;
+    Krypto.zertifikatHandle = ZertifikatHandle;
+    Krypto.pin = ZertifikatPIN;
+    Krypto.abrufcode.clear();
+    OeffentlicherSchluessel.clear();
+    eric::Puffer puffer = eric::EricRueckgabepufferErzeugen();
+    const std::int32_t r = eric::EricGetPublicKey(Krypto, puffer);
+    const QString cr = u"\r"_s;
+    if (r != 0) {
+        dialoge::MsgBox(u"Fehler bei der Umsetzung der Authentifizierung!"_s + cr + u"Nr: "_s + QString::number(r) + cr
+                            + u"Beschreibung: "_s + EricFehlerText(r),
+                        dialoge::vbNurOK);
+        eric::EricRueckgabepufferFreigeben(puffer);
+    } else {
+        OeffentlicherSchluessel = RueckgabepufferLesen(puffer, true);
+    }
+    if (OeffentlicherSchluessel.trimmed().size() < 2) {
+        dialoge::MsgBox(u"Die Authentifizierung konnte nicht umgesetzt werden."_s + cr
+                            + u"Bitte die Installation prüfen, evtl. wurde ohne Elster-Modul installiert oder ähnliches."_s + cr
+                            + u"Falls die Authentifizierungsangaben Fehler aufweisen, rufen Sie den Dialog 'Authentifizierung' bitte"_s
+                            + cr + u"erneut auf und korrigieren die Angaben."_s,
+                        dialoge::vbAusruf, Fenstertitel);
+        if (FehlerText)
+            *FehlerText = u"Fehler bei der Authentifizierung"_s;
+        return false;
+    }
+    return true;
+}
+
+void FehlermeldungenAusAntwort(std::int32_t& Code, const QString& Antwort, QString& Meldung)
+{
+    eric::Puffer ticket = eric::EricRueckgabepufferErzeugen();
+    eric::Puffer thCode = eric::EricRueckgabepufferErzeugen();
+    eric::Puffer thText = eric::EricRueckgabepufferErzeugen();
+    eric::Puffer ndh = eric::EricRueckgabepufferErzeugen();
+    Code = eric::EricGetErrormessagesFromXMLAnswer(Antwort.toUtf8(), ticket, thCode, thText, ndh);
+    if (Code == 0) {
+        bool ok = false;
+        const qlonglong zahl = RueckgabepufferLesen(thCode, false).trimmed().toLongLong(&ok);
+        if (ok && zahl != 0) {
+            Code = static_cast<std::int32_t>(zahl);
+            Meldung = RueckgabepufferLesen(thText, false);
+            const QString nd = RueckgabepufferLesen(ndh, false);
+            if (!nd.isEmpty())
+                Meldung += u"\r"_s + nd;
+        }
+    }
+    for (eric::Puffer p : {ticket, thCode, thText, ndh})
+        eric::EricRueckgabepufferFreigeben(p);
+}
+
+} // namespace elster

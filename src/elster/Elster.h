@@ -1,0 +1,28 @@
+#pragma once
+// The ELSTER layer of the program (no widgets). Include this header for all of it.
+//
+// Entry points:
+//   EricAufrufe.h   EricVorgangBearbeiten (the one hand-over, record choice EricParameterWahl),
+//                   RueckgabepufferLesen, EricFehlerText, TextBereinigen, XmlMaskieren,
+//                   TextElementeAuslesen, DateiLesen, ZertifikatEigenschaftenText
+//   ElsterHilfen.h  LogSchreiben, AttributWert, Utf8Umlaute, XmlElement, DiagnoseDateiSchreiben,
+//                   ELStAMProtokollZeigen, DateiOeffnen (replaceable opener for tests)
+//   ETin.h          ETinSchluessel (eTIN), BundeslandAusAGS (state of residence)
+//   Anfragen.h      AbholIdsErmitteln, AbholungNutzdatenHeader, OeffentlichenSchluesselHolen,
+//                   FehlermeldungenAusAntwort
+//   Geheimnisse.h   the secret store: ElsterProxyLesen/ElsterProxySpeichern ("Pwd"),
+//                   ElsterPinLesen/ElsterPinSchreiben ("ElsterLStBeschPIN", "ElsterPSEPIN"),
+//                   GeheimnisVerschluesseln/GeheimnisEntschluesseln, GeheimnisseSchwaerzen
+// Below it, src/plattform/eric/Eric.h is the library stand-in with the official call names.
+//
+// Rules every caller keeps: build documents as QString and hand them over only through
+// EricVorgangBearbeiten/EricCreateTH (UTF-8 once); escape values with XmlMaskieren (XmlElement
+// does it); never put a PIN or password into a document, log, diagnosis file or message; a send
+// with the stand-in returns eric::NichtUebermittelt, never 0.
+#include "elster/Anfragen.h"
+#include "elster/ETin.h"
+#include "elster/ElsterHilfen.h"
+#include "elster/EricAufrufe.h"
+#include "elster/Geheimnisse.h"
+#include "plattform/eric/Eric.h"
+#include "plattform/eric/Fehlercodes.h"
