@@ -1,6 +1,7 @@
 #include "elster/Anfragen.h"
 
 #include "elster/EricAufrufe.h"
+#include "elster/Geheimnisse.h"
 #include "frame/Programm.h"
 #include "plattform/dialoge/Dialoge.h"
 #include "plattform/hilfen/Texte.h"
@@ -50,6 +51,7 @@ QString AbholungNutzdatenHeader(const QString& DatenLieferant, const QString& Nu
 bool OeffentlichenSchluesselHolen(eric::KryptoParameter& Krypto, std::int32_t ZertifikatHandle, const QString& ZertifikatPIN,
                                   QString& OeffentlicherSchluessel, const QString& Fenstertitel, QString* FehlerText)
 {
+    GeheimnisMerken(ZertifikatPIN);
     Krypto.version = 2;
     Krypto.zertifikatHandle = ZertifikatHandle;
     Krypto.pin = ZertifikatPIN;

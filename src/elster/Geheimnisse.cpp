@@ -237,6 +237,8 @@ QString GeheimnisEntschluesseln(const QString& gespeichert, bool* ok)
     return t;
 }
 
+void GeheimnisMerken(const QString& geheim) { merken(geheim); }
+
 QString GeheimnisseSchwaerzen(const QString& text)
 {
     QString t = text;

@@ -32,6 +32,8 @@ QString GeheimnisEntschluesseln(const QString& gespeichert, bool* ok = nullptr);
 // Every secret this process has encrypted or decrypted (four characters or more) replaced by
 // "********", for what goes into logs and diagnosis files.
 QString GeheimnisseSchwaerzen(const QString& text);
+// Adds a secret that reached the program another way (a PIN typed in) to those blacked out.
+void GeheimnisMerken(const QString& geheim);
 
 // The proxy values of section "ElsterLohnProxy"; a missing value gives the empty text, a password
 // that cannot be decrypted too (pwdOk false).
