@@ -1,4 +1,5 @@
 // The text, XML, log and request helpers of the ELSTER layer, and the eTIN and state codes.
+#include "data/Mandant.h"
 #include "elster/Elster.h"
 #include "testhilfe/TestUmgebung.h"
 
@@ -218,6 +219,19 @@ TEST_F(ElsterLog, DiagnoseDateiUndFrage)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()), u"<Daten>Größe</Daten>"_s);
     EXPECT_EQ(QFileInfo(pfad).permissions() & 0x0077, 0);
+
+    // The ELStAM action log is replaced each time and opened.
+    data::Mandant m;
+    m.DatenPfad = ordner();
+    m.MandantNr = 7;
+    elster::ELStAMProtokollZeigen(m, u"erste Aktion"_s);
+    const QString log = elster::ELStAMProtokollZeigen(m, u"zweite Aktion"_s);
+    EXPECT_EQ(log, ordner() + u"/ELStAM_Aktion_Mandant_007.txt"_s);
+    QFile l(log);
+    ASSERT_TRUE(l.open(QIODevice::ReadOnly));
+    EXPECT_EQ(l.readAll(), QByteArray("zweite Aktion\r\n"));
+    EXPECT_EQ(geoeffnet.size(), 3);
+    EXPECT_EQ(geoeffnet.last(), log);
     elster::setzeDateiOeffner(vorher);
 }
 

@@ -64,9 +64,11 @@ QString schemaDatei(const QString& dav)
         return QString();
     const QString datei = dav + u".xsd"_s;
     const auto& z = zustand();
-    for (const QString& ordner : {QDir(z.datenPfad).filePath(u"ElsterSchemas"_s), QDir(z.programmPfad).filePath(u"elster"_s)}) {
-        const QString p = QDir(ordner).filePath(datei);
-        if (!z.datenPfad.isEmpty() && QFileInfo(p).isFile())
+    for (const auto& [basis, unter] : {std::pair{z.datenPfad, u"ElsterSchemas"_s}, std::pair{z.programmPfad, u"elster"_s}}) {
+        if (basis.isEmpty())
+            continue;
+        const QString p = QDir(QDir(basis).filePath(unter)).filePath(datei);
+        if (QFileInfo(p).isFile())
             return p;
     }
     return QString();
