@@ -3,6 +3,7 @@
 #include "elster/EricAufrufe.h"
 #include "elster/Geheimnisse.h"
 #include "frame/Programm.h"
+#include "plattform/basis/Konvertierung.h"
 #include "plattform/dialoge/Dialoge.h"
 #include "plattform/hilfen/Texte.h"
 
@@ -89,9 +90,9 @@ void FehlermeldungenAusAntwort(std::int32_t& Code, const QString& Antwort, QStri
     eric::Puffer ndh = eric::EricRueckgabepufferErzeugen();
     Code = eric::EricGetErrormessagesFromXMLAnswer(Antwort.toUtf8(), ticket, thCode, thText, ndh);
     if (Code == 0) {
-        bool ok = false;
-        const qlonglong zahl = RueckgabepufferLesen(thCode, false).trimmed().toLongLong(&ok);
-        if (ok && zahl != 0) {
+        // Read as the number its text begins with; empty or no number counts as 0.
+        const double zahl = basis::Val(RueckgabepufferLesen(thCode, false));
+        if (zahl != 0 && zahl >= INT32_MIN && zahl <= INT32_MAX) {
             Code = static_cast<std::int32_t>(zahl);
             Meldung = RueckgabepufferLesen(thText, false);
             const QString nd = RueckgabepufferLesen(ndh, false);

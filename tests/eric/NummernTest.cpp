@@ -41,7 +41,9 @@ TEST_F(EricNummern, Identifikationsnummer)
         {"8609574271A", false},            // a letter
         {"06095742719", false},            // first digit 0
         {"86095742718", false},            // wrong check digit
-        {"11145678903", false},            // a digit three times in a row
+        {"11145678908", false},            // a digit three times in a row (check digit right)
+        {"11415678906", true},             // three times, not in a row
+        {"11234567890", true},             // twice, side by side
         {"11223456789", false},            // two digits twice
         {"", false},
     };

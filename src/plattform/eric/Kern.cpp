@@ -69,7 +69,19 @@ QString neueDateiAtomar(const QString& ordner, const QString& stamm, const QStri
 
 QByteArray xmlText(const QString& s)
 {
-    return s.toHtmlEscaped().replace(u"'"_s, u"&apos;"_s).toUtf8();
+    // Characters XML cannot carry at all (control characters, lone surrogates) are left out.
+    QString t;
+    t.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+            t += c;
+            t += s[++i];
+        } else if (!c.isSurrogate() && (c.unicode() >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r') && c.unicode() < 0xFFFE) {
+            t += c;
+        }
+    }
+    return t.toHtmlEscaped().replace(u"'"_s, u"&apos;"_s).toUtf8();
 }
 
 } // namespace intern
