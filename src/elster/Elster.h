@@ -3,6 +3,7 @@
 //
 // Entry points:
 //   EricAufrufe.h   EricVorgangBearbeiten (the one hand-over, record choice EricParameterWahl),
+//                   EricTransferheaderErzeugen (EricCreateTH with UTF-8 once),
 //                   RueckgabepufferLesen, EricFehlerText, TextBereinigen, XmlMaskieren,
 //                   TextElementeAuslesen, DateiLesen, ZertifikatEigenschaftenText
 //   ElsterHilfen.h  LogSchreiben, AttributWert, Utf8Umlaute, XmlElement, DiagnoseDateiSchreiben,
@@ -16,7 +17,7 @@
 // Below it, src/plattform/eric/Eric.h is the library stand-in with the official call names.
 //
 // Rules every caller keeps: build documents as QString and hand them over only through
-// EricVorgangBearbeiten/EricCreateTH (UTF-8 once); escape values with XmlMaskieren (XmlElement
+// EricVorgangBearbeiten/EricTransferheaderErzeugen (UTF-8 once); escape values with XmlMaskieren (XmlElement
 // does it); never put a PIN or password into a document, log, diagnosis file or message; a send
 // with the stand-in returns eric::NichtUebermittelt, never 0.
 #include "elster/Anfragen.h"

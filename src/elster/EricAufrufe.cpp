@@ -36,6 +36,15 @@ std::int32_t EricVorgangBearbeiten(const QString& Xml, const QString& DatenartVe
                                       w.krypto ? &Krypto : nullptr, &TransferHandle, RueckgabePuffer, ServerantwortPuffer);
 }
 
+std::int32_t EricTransferheaderErzeugen(const QString& Xml, const QString& Verfahren, const QString& DatenArt,
+                                        const QString& Vorgang, const QString& Testmerker, const QString& HerstellerID,
+                                        const QString& DatenLieferant, const QString& VersionClient,
+                                        const QString& OeffentlicherSchluessel, Puffer TransferheaderPuffer)
+{
+    return eric::EricCreateTH(Xml.toUtf8(), Verfahren, DatenArt, Vorgang, Testmerker, HerstellerID, DatenLieferant.toUtf8(),
+                              VersionClient, OeffentlicherSchluessel.toUtf8(), TransferheaderPuffer);
+}
+
 QByteArray RueckgabepufferBytes(Puffer& Puffer, bool Freigeben)
 {
     QByteArray b;

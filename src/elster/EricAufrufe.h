@@ -31,6 +31,12 @@ std::int32_t EricVorgangBearbeiten(const QString& Xml, const QString& DatenartVe
                                    const DruckParameter& Druck, const KryptoParameter& Krypto, std::int32_t& TransferHandle,
                                    Puffer RueckgabePuffer, Puffer ServerantwortPuffer);
 
+// EricCreateTH with the texts encoded as UTF-8 once (the data supplier already escaped for XML).
+std::int32_t EricTransferheaderErzeugen(const QString& Xml, const QString& Verfahren, const QString& DatenArt,
+                                        const QString& Vorgang, const QString& Testmerker, const QString& HerstellerID,
+                                        const QString& DatenLieferant, const QString& VersionClient,
+                                        const QString& OeffentlicherSchluessel, Puffer TransferheaderPuffer);
+
 // The buffer's content decoded from UTF-8; released when Freigeben is set. An empty or unknown
 // buffer reads as the empty text.
 QString RueckgabepufferLesen(Puffer& Puffer, bool Freigeben);

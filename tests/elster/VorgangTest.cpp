@@ -68,10 +68,9 @@ protected:
     QString mitKopf(const QString& datenteil, const QString& testmerker = QString())
     {
         eric::Puffer p = eric::EricRueckgabepufferErzeugen();
-        const std::int32_t r = eric::EricCreateTH(datenteil.toUtf8(), u"ElsterAnmeldung"_s, u"LStA"_s, u"send-Auth"_s, testmerker,
-                                                  eric::HerstellerID,
-                                                  elster::XmlMaskieren(elster::TextBereinigen(Absender + u", Weg 1"_s)).toUtf8(),
-                                                  u"27.0"_s, "c2NobHVlc3NlbA==", p);
+        const std::int32_t r = elster::EricTransferheaderErzeugen(
+            datenteil, u"ElsterAnmeldung"_s, u"LStA"_s, u"send-Auth"_s, testmerker, eric::HerstellerID,
+            elster::XmlMaskieren(elster::TextBereinigen(Absender + u", Weg 1"_s)), u"27.0"_s, u"c2NobHVlc3NlbA=="_s, p);
         EXPECT_EQ(r, 0) << elster::RueckgabepufferLesen(p, false).toStdString();
         return elster::RueckgabepufferLesen(p, true);
     }
