@@ -19,6 +19,10 @@ using eric::DruckParameter;
 using eric::KryptoParameter;
 using eric::Puffer;
 
+// The last result of EricInitialisiere, EricBeende, EricVersion and EricHoleFinanzamtLandNummern,
+// kept by the ELSTER windows.
+inline std::int32_t EricStatus = 0;
+
 // Which records a call passes (cases 1 to 6 of the record choice), for callers and tests.
 struct Parameterwahl {
     bool druck = false;

@@ -229,6 +229,20 @@ TEST_F(ElsterVorgang, PruefungMeldetBefundeJeText)
     }
     // A check alone writes nothing into the outbox.
     EXPECT_FALSE(QFileInfo::exists(daten_ + u"/ElsterAusgang"_s));
+
+    // An official schema in the data folder takes the place of ours.
+    QDir().mkpath(daten_ + u"/ElsterSchemas"_s);
+    QFile xsd(daten_ + u"/ElsterSchemas/LStA_2022.xsd"_s);
+    ASSERT_TRUE(xsd.open(QIODevice::WriteOnly));
+    xsd.write("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"Anders\"/></xs:schema>");
+    xsd.close();
+    eric::Puffer rueck = eric::EricRueckgabepufferErzeugen(), antwort = eric::EricRueckgabepufferErzeugen();
+    std::int32_t transfer = 0;
+    EXPECT_EQ(elster::EricVorgangBearbeiten(faelle[0].dokument, u"LStA_2022"_s, 2, {}, {}, transfer, rueck, antwort),
+              eric::Plausibilitaetsfehler);
+    QString text = elster::RueckgabepufferLesen(rueck, true);
+    eric::EricRueckgabepufferFreigeben(antwort);
+    EXPECT_TRUE(text.contains(u"No matching global declaration"_s)) << text.toStdString();
 }
 
 TEST_F(ElsterVorgang, SimulierterServerUndAntwortfehler)

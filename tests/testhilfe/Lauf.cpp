@@ -28,6 +28,8 @@ void laufVorbereiten()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     registry::setzeOrdner(o + QStringLiteral("/config"));
+    // No test asks a desktop secret service: the secret store keeps its key in a file of the run.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 void laufBeenden() { g_lauf.reset(); }
