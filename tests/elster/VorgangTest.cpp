@@ -242,7 +242,7 @@ TEST_F(ElsterVorgang, PruefungMeldetBefundeJeText)
               eric::Plausibilitaetsfehler);
     QString text = elster::RueckgabepufferLesen(rueck, true);
     eric::EricRueckgabepufferFreigeben(antwort);
-    EXPECT_TRUE(text.contains(u"No matching global declaration"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Das Wurzelelement passt nicht zur Datenart."_s)) << text.toStdString();
 }
 
 TEST_F(ElsterVorgang, SimulierterServerUndAntwortfehler)

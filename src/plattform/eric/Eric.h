@@ -46,9 +46,14 @@ inline constexpr std::uint32_t FlagDrucken = 32;
 // The vendor number the program sends in its transfer headers.
 inline const QString HerstellerID = QStringLiteral("46213");
 // Our own data kind for ELStAM requests (there is no local description of the official one).
+// Transfer header: procedure "ElsterLohn", data kind "ELStAM_Lokal"; one data block, recipient
+// <Empfaenger id="F"> with the four-digit office number; data part <ELStAMAnfragen version="1">
+// with <Arbeitgeber> (Name, 13-digit Steuernummer) and one or more <Anfrage art="Anmeldung|
+// Ummeldung|Abmeldung"> (PersonalNr, IdNr, Geburtsdatum, RefDatum as yyyymmdd, optional
+// Hauptarbeitgeber 0/1 and Abmeldedatum). resources/elster/ELStAM_Lokal_1.xsd is the reference.
 inline const QString DatenartELStAM = QStringLiteral("ELStAM_Lokal_1");
-// The namespace of the wage tax return's data part from 2021 on (the check's schema of the year
-// declares exactly this one).
+// The namespace of the wage tax return's data part (Anmeldungssteuern) from 2021 on; up to 2020
+// the part has no namespace and art="LStA". The check's schema of each year declares exactly this.
 QString LStANamensraum(int jahr);
 
 // The print record (PDF protocol).

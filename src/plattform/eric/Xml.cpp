@@ -1,6 +1,7 @@
 #include "plattform/eric/Xml.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlschemas.h>
@@ -35,12 +36,42 @@ void einrichten()
     });
 }
 
+// The schema checker's frequent messages in German; anything else stays as libxml2 words it.
+QString deutsch(QString m)
+{
+    static const std::pair<QRegularExpression, QString> tabelle[] = {
+        {QRegularExpression(u"This element is not expected\\. Expected is (one of )?\\( (.*) \\)\\.?$"_s),
+         u"Das Element steht hier nicht richtig; erwartet wird: \\2."_s},
+        {QRegularExpression(u"This element is not expected\\.$"_s), u"Das Element steht hier nicht richtig."_s},
+        {QRegularExpression(u"Missing child element\\(s\\)\\. Expected is (one of )?\\( (.*) \\)\\.?$"_s),
+         u"Es fehlt ein Element; erwartet wird: \\2."_s},
+        {QRegularExpression(u"\\[facet 'pattern'\\] The value '(.*)' is not accepted by the pattern '.*'\\.$"_s),
+         u"Der Wert '\\1' hat nicht das verlangte Format."_s},
+        {QRegularExpression(u"'(.*)' is not a valid value of the (local |)atomic type.*$"_s), u"Der Wert '\\1' ist ungültig."_s},
+        {QRegularExpression(u"\\[facet 'enumeration'\\] The value '(.*)' is not an element of the set \\{(.*)\\}\\.$"_s),
+         u"Der Wert '\\1' ist nicht zulässig; zulässig: \\2."_s},
+        {QRegularExpression(u"The (actual )?value '(.*)' does not match the fixed value constraint '(.*)'\\.$"_s),
+         u"Der Wert '\\2' muss '\\3' lauten."_s},
+        {QRegularExpression(u"The attribute '(.*)' is required but missing\\.$"_s), u"Das Attribut '\\1' fehlt."_s},
+        {QRegularExpression(u"\\[facet 'minLength'\\] The value has a length of '0'.*$"_s), u"Der Wert fehlt."_s},
+        {QRegularExpression(u"No matching global declaration available for the validation root\\.$"_s),
+         u"Das Wurzelelement passt nicht zur Datenart."_s},
+    };
+    for (const auto& [muster, ersatz] : tabelle) {
+        if (muster.match(m).hasMatch()) {
+            m.replace(muster, ersatz);
+            break;
+        }
+    }
+    return m;
+}
+
 QString meldung(const xmlError* e)
 {
     if (!e)
         return u"Unbekannter Fehler"_s;
     QString m = QString::fromUtf8(e->message ? e->message : "").trimmed();
-    return u"Zeile %1: %2"_s.arg(e->line).arg(m);
+    return u"Zeile %1: %2"_s.arg(e->line).arg(deutsch(m));
 }
 
 void sammeln(void* ziel, xmlErrorPtr e)
