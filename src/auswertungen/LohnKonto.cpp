@@ -1,5 +1,7 @@
 #include "auswertungen/LohnKonto.h"
 #include "data/Mandant.h"
+#include "frame/Listendefinition.h"
+#include "frame/Listenspalten.h"
 #include "plattform/basis/Fehler.h"
 #include "plattform/basis/Format.h"
 #include "plattform/basis/Konvertierung.h"
@@ -313,6 +315,20 @@ VortragSchreibung LohnKontoVortragSchreiben(data::Mandant& m, long personalNumme
 QString LohnKontoSpeicherFehlerText(const VortragSchreibung& s)
 {
     return u"Fehler beim Speichern der Daten!\rNr: %1\rBeschreibung: %2"_s.arg(s.fehlerNummer).arg(s.fehlerText);
+}
+
+QString LohnKontoPersonalSpalten(dao::Database& db)
+{
+    QStringList teile;
+    try {
+        const dao::Fields felder = db.TableDefs()[u"Personal"_s].Fields();
+        if (const frame::ListenDefinition* d = frame::ListenDefinitionVon(1))
+            for (const QString& s : d->Spalten)
+                if (!s.contains(u']') && felder.enthaelt(s.trimmed()))
+                    teile << frame::SpaltennameKlammern(s.trimmed());
+    } catch (const basis::Fehler&) {
+    }
+    return frame::SchluesselSpalten(teile.join(u", "_s), 1);
 }
 
 LohnKontoEinstellung LohnKontoEinstellungLesen(bool einzelkonto)

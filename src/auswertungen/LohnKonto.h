@@ -97,6 +97,10 @@ VortragSchreibung LohnKontoVortragSchreiben(data::Mandant& m, long personalNumme
 // The message of a failed write.
 QString LohnKontoSpeicherFehlerText(const VortragSchreibung& s);
 
+// The column list of the employee list of the window: the names of list definition 1 that are
+// fields of Personal (a stored definition is not trusted), with the key "Nr".
+QString LohnKontoPersonalSpalten(dao::Database& db);
+
 // --- the window's registry values ----------------------------------------------------------------
 
 struct LohnKontoEinstellung {

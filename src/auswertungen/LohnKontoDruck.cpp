@@ -1,4 +1,5 @@
 #include "auswertungen/LohnKontoDruck.h"
+#include "auswertungen/LStTabelle.h"
 #include "data/Mandant.h"
 #include "druck/ReportDrucken.h"
 #include "druck/ReportWahl.h"
@@ -125,6 +126,47 @@ bool GrafikDrucken(data::Mandant& m, const QImage& bild, const druck::DruckFenst
         k.FelderDefinieren = true;
         std::vector<druck::DruckVariable> variablen(2);
         variablen[1] = {u"GeschäftsGrafik"_s, static_cast<qlonglong>(wahl.job->BildHandle(bild)), druck::LL_DRAWING_HANDLE};
+        ausgeben(m, *wahl.job, daten, variablen, fenster);
+        daten.Close();
+    } while (k.ReportWiederholen);
+    m.umgebung().Hilfe(QString());
+    return true;
+}
+
+bool LStTabelleDrucken(data::Mandant& m, const LStTabelleModell& modell, double abKinderfreibetrag, const QString& caption,
+                       bericht::Job* vorgabe)
+{
+    druck::DruckKontext& k = druck::kontext();
+    JobWahl wahl(vorgabe);
+    druck::DruckFenster fenster;
+    fenster.Caption = caption;
+    for (const QString& n : LStTabelleModell::spaltenNamen())
+        fenster.Spalten.push_back({n, 8});
+    fenster.Zeilen = [&modell] { return modell.rowCount(); };
+    fenster.Zelle = [&modell](int zeile, int spalte) { return QVariant(modell.zelle(zeile, spalte)); };
+    do {
+        k.WahlBeginnen();
+        k.ReportArtWaehlbar = false;
+        k.ReportArtVorgabe = bericht::LL_PROJECT_LIST;
+        bool abbruch = true;
+        druck::ReportdateiWaehlen(m, u"LohnsteuerTabelle"_s, abbruch);
+        if (abbruch)
+            return false;
+        dao::Recordset daten;
+        try {
+            daten = mandantenZeile(m);
+        } catch (const basis::Fehler& f) {
+            dialoge::MsgBox(u"Fehler beim Ermitteln der Mandanten-Werte!\r\rNr: %1\rBeschreibung: %2"_s.arg(f.nummer()).arg(f.beschreibung()),
+                            dialoge::vbNurOK, QString());
+            k.LaufBeenden();
+            continue;
+        }
+        std::vector<druck::DruckVariable> variablen(3);
+        variablen[1] = {u"Allgemeines.LStTabelleTitel"_s, modell.titel(), druck::LL_TEXT};
+        variablen[2] = {u"Allgemeines.AbKinderFreibetrag"_s, abKinderfreibetrag, druck::LL_NUMERIC};
+        k.OhneSortierung = true;
+        k.FelderDefinieren = true;
+        k.DruckLStTabelle = true;
         ausgeben(m, *wahl.job, daten, variablen, fenster);
         daten.Close();
     } while (k.ReportWiederholen);

@@ -30,4 +30,10 @@ bool LohnKontoDrucken(data::Mandant& m, bool einzelkonto, const QString& persona
 // The chart print "Grafik": the client row with the picture variable "GeschäftsGrafik".
 bool GrafikDrucken(data::Mandant& m, const QImage& bild, const druck::DruckFenster& fenster, bericht::Job* job = nullptr);
 
+class LStTabelleModell;
+// The wage tax table print "LohnsteuerTabelle": the client row, the table's lines from the model
+// ("LStTabelle." + column name, the cell's lines), its title and the child-allowance start.
+bool LStTabelleDrucken(data::Mandant& m, const LStTabelleModell& modell, double abKinderfreibetrag, const QString& caption,
+                       bericht::Job* job = nullptr);
+
 } // namespace auswertungen
