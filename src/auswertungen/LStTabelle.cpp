@@ -117,7 +117,8 @@ QVariant LStTabelleModell::data(const QModelIndex& index, int rolle) const
     if (rolle == Qt::DisplayRole)
         return zelle(index.row(), index.column());
     if (rolle == Qt::TextAlignmentRole)
-        return QVariant::fromValue(index.column() == 1 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
+        // Top-aligned, so that the four lines of the child-allowance columns stand beside classes I to IV.
+        return QVariant::fromValue((index.column() == 1 ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignTop);
     return {};
 }
 

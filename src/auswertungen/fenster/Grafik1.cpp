@@ -161,6 +161,8 @@ void Grafik1::zeichnen()
     for (QAbstractAxis* a : c->axes())
         c->removeAxis(a);
     c->setTitle(daten_.titel);
+    c->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    c->setLocalizeNumbers(true);
     const bool kreis = art_ == Kreis2D || art_ == Kreis3D;
     if (kreis) {
         // Several sets are drawn as rings around each other.
@@ -195,6 +197,7 @@ void Grafik1::zeichnen()
         serie->attachAxis(x);
         serie->attachAxis(y);
         y->applyNiceNumbers();
+        y->setLabelFormat(u"%.2f"_s);
         x->setGridLineVisible(raster_ == 2 || raster_ == 3);
         y->setGridLineVisible(raster_ == 1 || raster_ == 3);
     }

@@ -14,6 +14,7 @@
 #include "plattform/steuerelemente/Eingaben.h"
 #include "plattform/steuerelemente/SchluesselLeiste.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -236,6 +237,9 @@ LohnKonto::LohnKonto(data::Mandant& m, long personalNummer, QWidget* eltern)
     kopf->addWidget(name_, 0, 2);
     kopf->addWidget(svnr_, 1, 2);
     kopf->setColumnStretch(2, 1);
+    kopf->setRowStretch(2, 1);
+    for (QLabel* l : {name_, svnr_})
+        l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* kopfZeile = new QHBoxLayout;
     kopfZeile->addLayout(kopf, 1);
     kopfZeile->addWidget(rahmenJahr);
@@ -255,6 +259,15 @@ LohnKonto::LohnKonto(data::Mandant& m, long personalNummer, QWidget* eltern)
     // The style set "MonatsSpalte" of the month column.
     gitter_->verticalHeader()->setStyleSheet(u"QHeaderView::section { background-color: #dfe6ee; padding: 0 6px; }"_s);
     gitter_->horizontalHeader()->setDefaultSectionSize(110);
+    // The caption of the month column in the grid's corner, which stays in view with the labels.
+    if (auto* ecke = gitter_->findChild<QAbstractButton*>()) {
+        auto* monat = new QLabel(u"Monat"_s, ecke);
+        monat->setObjectName(u"MonatsSpalte"_s);
+        monat->setAlignment(Qt::AlignCenter);
+        (new QVBoxLayout(ecke))->setContentsMargins(0, 0, 0, 0);
+        ecke->layout()->addWidget(monat);
+        gitter_->verticalHeader()->setMinimumWidth(QFontMetrics(gitter_->font()).horizontalAdvance(u"Jahres-Summen"_s) + 16);
+    }
     gitter_->installEventFilter(this);
     connect(gitter_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &LohnKonto::auswahlGeaendert);
     connect(gitter_, &LohnKontoGitter::zelleGewechselt, this, [this](int zeile, int) {
@@ -411,6 +424,13 @@ void LohnKonto::LohnKontoWerteErmitteln()
         }
     }
     modell_->neuAufgebaut();
+    if (!spaltenEingerichtet_ && tabelle_.spaltenAnzahl() > 0) {
+        // The columns are laid out once per window, wide enough for their captions.
+        spaltenEingerichtet_ = true;
+        const QFontMetrics fm(gitter_->horizontalHeader()->font());
+        for (int c = 0; c < tabelle_.spaltenAnzahl(); ++c)
+            gitter_->setColumnWidth(c, std::max(90, fm.horizontalAdvance(tabelle_.spalten[static_cast<std::size_t>(c)].name) + 24));
+    }
     ansichtAnwenden();
     gitter_->setUpdatesEnabled(true);
     leiste_->knopf(u"Grafik"_s)->setEnabled(false);

@@ -137,6 +137,7 @@ private:
     bool aktiviert_ = false;
     bool korrekturAktiv_ = false;
     bool geschlossen_ = false;
+    bool spaltenEingerichtet_ = false;
     QString letzterPersonalWert_;
     LohnKontoTabelle tabelle_;
     LohnKontoModell* modell_ = nullptr;
