@@ -5,6 +5,7 @@
 #include "auswertungen/fenster/LStTab.h"
 #include "druck/DruckKontext.h"
 #include "druck/ReportWahl.h"
+#include "frame/fenster/Formhilfen.h"
 #include "lohnsteuer/FruehereJahre.h"
 #include "plattform/bericht/Job.h"
 #include "plattform/steuerelemente/Eingaben.h"
@@ -125,6 +126,35 @@ TEST_F(LStTabFenster, EuroVor1999UndFelder)
     emit f->zahl(2)->editingFinished();
     EXPECT_EQ(f->modell().rowCount(), 1);
     EXPECT_EQ(f->modell().zelle(0, 2), vorher);
+}
+
+// Entries outside their range get the range message and the lower bound.
+TEST_F(LStTabFenster, EingabenAusserhalbDesBereichs)
+{
+    steuerelemente::Fensterdienste* vorher = steuerelemente::setzeFensterdienste(nullptr);
+    frame::FensterdiensteEinrichten();
+    auto f = fenster();
+    struct Fall {
+        int feld;
+        const char* eingabe;
+        const char* danach;
+    };
+    const Fall faelle[] = {{0, "10000000", "0,00"}, {0, "-5", "0,00"}, {1, "0,4", "0,5"}, {1, "100", "0,5"}, {2, "100", "0"}};
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.eingabe);
+        dialoge_.antworte(dialoge::vbOK);
+        steuerelemente::RealEingabe* z = f->zahl(fall.feld);
+        z->setFocus();
+        z->setText(QString::fromUtf8(fall.eingabe));
+        z->setModified(true);
+        emit z->editingFinished();
+        ASSERT_EQ(dialoge_.gezeigt().size(), 1u);
+        EXPECT_TRUE(dialoge_.gezeigt()[0].text.startsWith(u"Die Eingabe liegt nicht im festgelegten Bereich!"_s));
+        EXPECT_EQ(z->text(), QString::fromUtf8(fall.danach));
+        dialoge_.leeren();
+    }
+    f.reset();
+    steuerelemente::setzeFensterdienste(vorher);
 }
 
 TEST_F(LStTabFenster, AuswahlUeberstehtDasWiederOeffnen)

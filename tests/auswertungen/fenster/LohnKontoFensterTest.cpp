@@ -351,6 +351,24 @@ TEST_F(LohnKontoFenster, GrafikAusMarkiertenWerten)
     const QMimeData* ablage = QApplication::clipboard()->mimeData();
     EXPECT_TRUE(ablage->hasImage());
     EXPECT_TRUE(ablage->data(u"application/pdf"_s).startsWith("%PDF"));
+
+    // The print "Grafik" with the chart as its picture.
+    druck::kontext().ReportPfad = druck::InstallierteBerichte() + QLatin1Char('/');
+    PdfLeser leser;
+    bericht::Job job;
+    job.setzeOberflaeche(&leser);
+    bericht::setzeProgrammJob(&job);
+    QStringList arten;
+    druck::setzeDruckLLDialog([&](druck::DruckLL& d) {
+        arten << d.art;
+        d.abbruch = false;
+        d.knopf = 1;
+        d.ziel = 0;
+    });
+    taste(g->chartView(), Qt::Key_D, Qt::ControlModifier);
+    bericht::setzeProgrammJob(nullptr);
+    EXPECT_EQ(arten, QStringList{u"Grafik"_s});
+    EXPECT_TRUE(leser.text.contains(u"Geschäftsgrafik"_s)) << leser.text.toStdString();
     g->close();
 
     // A row chart of the group "Nur AG": one point per visible column.
