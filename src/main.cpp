@@ -1,5 +1,7 @@
 #include "abrechnung/fenster/AbrgMask.h"
 #include "abrechnung/fenster/Prfg.h"
+#include "auswertungen/fenster/LStTab.h"
+#include "auswertungen/fenster/LohnKontoFenster.h"
 #include "druck/fenster/DruckLLDialog.h"
 #include "frame/fenster/Start.h"
 #include "listen/fenster/ListeFrm.h"
@@ -20,5 +22,7 @@ int main(int argc, char** argv)
     listen::fenster::ListeFrmRegistrieren();
     abrechnung::fenster::AbrgMaskRegistrieren();
     abrechnung::fenster::PrfgRegistrieren();
+    auswertungen::fenster::LohnKontoRegistrieren();
+    auswertungen::fenster::LStTabRegistrieren();
     return frame::programmStarten(argc, argv);
 }

@@ -24,6 +24,7 @@ void DruckKontext::LaufBeenden()
     OhneSortierung = false;
     DruckLohnkonto = false;
     DruckLohnkontoOption = false;
+    DruckLohnkontoJahr = 0;
     FelderDefinieren = false;
     DruckZahlungBetragText = false;
     DruckKKAbrechnung = false;

@@ -63,6 +63,9 @@ struct DruckKontext {
     bool DruckAbrechnung = false;
     bool DruckLohnkonto = false;
     bool DruckLohnkontoOption = false;
+    // The year of the payroll account print; 0 prints the client's payroll year. The client row is
+    // never switched for it: the print shows this year in the row's "Aktuelles Abrechnungsjahr".
+    int DruckLohnkontoJahr = 0;
     bool DruckZahlungBetragText = false;
     bool DruckKKAbrechnung = false;
     bool DruckKKEinzeln = false;

@@ -180,6 +180,14 @@ private:
     {
         return (alsFeld ? job_.PrintIsFieldUsed(name) : job_.PrintIsVariableUsed(name)) == 1;
     }
+    int lohnkontoJahr() const { return k_.DruckLohnkontoJahr > 0 ? k_.DruckLohnkontoJahr : m_.AbrJahr; }
+    // The client row's payroll year as the payroll account print shows it: the year printed.
+    QString wertText(const dao::Field& f, long typ) const
+    {
+        if (k_.DruckLohnkonto && k_.DruckLohnkontoJahr > 0 && f.Name().compare(QStringLiteral("Aktuelles Abrechnungsjahr"), Qt::CaseInsensitive) == 0)
+            return WertText(k_.DruckLohnkontoJahr, typ);
+        return WertText(f.Value(), typ);
+    }
     long bildHandle()
     {
         if (bildHandle_ < 0)
@@ -289,7 +297,7 @@ void Lauf::mandantenUebergeben()
             const long typ = BerichtTyp(f.Type());
             if (typ == 0 || typ == LL_DRAWING_HANDLE)
                 continue;
-            job_.DefineVariableExt(QStringLiteral("Mandanten.") + f.Name(), rs.Eof() ? leerWert(typ) : WertText(f.Value(), typ), typ);
+            job_.DefineVariableExt(QStringLiteral("Mandanten.") + f.Name(), rs.Eof() ? leerWert(typ) : wertText(f, typ), typ);
         }
     } catch (const basis::Fehler&) {
     }
@@ -350,7 +358,7 @@ void Lauf::datensatzUebergeben()
             if (b.typ == LL_DRAWING_HANDLE)
                 feldModus_ ? job_.DefineFieldExtHandle(b.name, bildHandle(), b.typ) : job_.DefineVariableExtHandle(b.name, bildHandle(), b.typ);
             else
-                definieren(b.name, ohneZeile ? leerWert(b.typ) : WertText(felder[b.index].Value(), b.typ), b.typ, feldModus_);
+                definieren(b.name, ohneZeile ? leerWert(b.typ) : wertText(felder[b.index], b.typ), b.typ, feldModus_);
         } catch (const basis::Fehler&) {
         }
     }
@@ -692,10 +700,10 @@ int Lauf::unterlisteDrucken()
             bool gefunden = false;
             try {
                 if (k_.DruckLohnkontoOption)
-                    unterliste_ = oeffnen(LohnkontoSummenSql(m_) + QStringLiteral(" WHERE Jahr = ? AND Monat = ?"), {m_.AbrJahr, monat});
+                    unterliste_ = oeffnen(LohnkontoSummenSql(m_) + QStringLiteral(" WHERE Jahr = ? AND Monat = ?"), {lohnkontoJahr(), monat});
                 else
                     unterliste_ = oeffnen(QStringLiteral("SELECT * FROM Lohnkonto WHERE PersonalNr = ? AND Jahr = ? AND Monat = ?"),
-                                          {nr, m_.AbrJahr, monat});
+                                          {nr, lohnkontoJahr(), monat});
                 gefunden = !unterliste_.Eof();
             } catch (const basis::Fehler&) {
                 gefunden = false;

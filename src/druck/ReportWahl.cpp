@@ -134,11 +134,16 @@ void ReportdateiWaehlen(data::Mandant& m, const QString& Art, bool& Abbruch)
     } else if (d.ausgewaehlt >= 0 && d.ausgewaehlt < static_cast<int>(d.eintraege.size())) {
         name = d.eintraege[static_cast<std::size_t>(d.ausgewaehlt)].datei;
     }
-    m.EinstellungSchreiben(QStringLiteral("VorgabeRPT") + Art, name);
+    // A choice that is already remembered is not written again: a print changes nothing in the client file.
+    const auto merken = [&m](const QString& schluessel, const QString& wert) {
+        if (m.EinstellungLesen(schluessel, std::nullopt, false, true) != wert)
+            m.EinstellungSchreiben(schluessel, wert);
+    };
+    merken(QStringLiteral("VorgabeRPT") + Art, name);
     k.ReportDatei = k.ReportPfad + name;
     k.ReportProjektTyp = bericht::TypVonErweiterung(name);
     if (d.ziel != 2)
-        m.EinstellungSchreiben(QStringLiteral("VorgabeRPTEinstellungen") + Art, QStringLiteral("%1,%2").arg(d.ziel).arg(d.kopien));
+        merken(QStringLiteral("VorgabeRPTEinstellungen") + Art, QStringLiteral("%1,%2").arg(d.ziel).arg(d.kopien));
     if (d.ziel == 0) {
         k.AusgabeZiel = 2;
     } else if (d.ziel == 1) {

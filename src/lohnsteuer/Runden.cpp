@@ -4,6 +4,7 @@
 // 1.00500000000000 and rounds to 1.01.
 #include "lohnsteuer/LohnsteuerBerechnung.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,8 +36,11 @@ Dezimalform ausGleitkomma(double d, int stellen)
     Dezimalform z;
     if (!std::isfinite(d) || d == 0)
         return z;
+    // The same digits as printf's "%.*e" (the standard defines them alike), without its locale and
+    // multi-precision path: the old years' flow charts round tens of thousands of times per table.
     char text[64];
-    std::snprintf(text, sizeof text, "%.*e", stellen - 1, d);
+    const auto ende = std::to_chars(text, text + sizeof text - 1, d, std::chars_format::scientific, stellen - 1).ptr;
+    *ende = '\0';
     const char* p = text;
     if (*p == '-') {
         z.negativ = true;

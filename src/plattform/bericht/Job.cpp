@@ -737,7 +737,9 @@ void Job::zeileZeichnen(const Tabellenzeile& z, double y)
         const QString s = text(c.inhalt);
         if (!s.isEmpty()) {
             p.setPen(Qt::black);
-            const int flags = Qt::AlignVCenter | Qt::TextSingleLine
+            // A table whose rows are several lines high shows the line breaks of a cell (the wage
+            // tax table's six classes); other tables keep each cell on one line.
+            const int flags = Qt::AlignVCenter | (t.zeilenAbstand >= 2 ? 0 : Qt::TextSingleLine)
                               | (c.ausrichtung == Ausrichtung::Rechts ? Qt::AlignRight
                                  : c.ausrichtung == Ausrichtung::Mitte ? Qt::AlignHCenter : Qt::AlignLeft);
             textZeichnen(schriftEintrag(t.schrift, z.fett || c.fett), aus_->px(QRectF(x + 0.8, y, w - 1.6, h)), flags, s);

@@ -443,7 +443,7 @@ struct Leser {
                     fehler(QStringLiteral("Spaltenbreite"));
         } else if (o.art == Objekt::Tabelle && k == QLatin1String("zeilenabstand")) {
             o.zeilenAbstand = zahl(w);
-            if (o.zeilenAbstand < 0.5 || o.zeilenAbstand > 5)
+            if (o.zeilenAbstand < 0.5 || o.zeilenAbstand > 8)
                 fehler(QStringLiteral("Zeilenabstand"));
         } else if (o.art == Objekt::Tabelle) {
             QString art;

@@ -1,0 +1,177 @@
+#include "auswertungen/LohnKontoDruck.h"
+#include "auswertungen/LStTabelle.h"
+#include "data/Mandant.h"
+#include "druck/ReportDrucken.h"
+#include "druck/ReportWahl.h"
+#include "plattform/basis/Fehler.h"
+#include "plattform/bericht/Job.h"
+#include "plattform/dialoge/Dialoge.h"
+
+#include <QRegularExpression>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace auswertungen {
+
+namespace {
+
+// The job of the running program, else one for this print.
+struct JobWahl {
+    explicit JobWahl(bericht::Job* vorgabe)
+    {
+        job = vorgabe ? vorgabe : bericht::programmJob();
+        if (!job) {
+            eigener = std::make_unique<bericht::Job>();
+            job = eigener.get();
+        }
+    }
+    bericht::Job* job = nullptr;
+    std::unique_ptr<bericht::Job> eigener;
+};
+
+dao::Recordset mandantenZeile(data::Mandant& m)
+{
+    dao::Recordset* mandanten = m.GlobaleRecordsets(data::Mandant::TabMandanten);
+    const dao::Wert nr = mandanten->Fields(u"Nr"_s).Value();
+    return m.MandantDB()->OpenRecordset(u"SELECT * FROM Mandanten WHERE Nr = ?"_s, {nr}, dao::dbOpenDynaset, dao::dbReadOnly);
+}
+
+void ausgeben(data::Mandant& m, bericht::Job& job, dao::Recordset& daten, std::vector<druck::DruckVariable>& variablen,
+              const druck::DruckFenster& fenster)
+{
+    druck::DruckKontext& k = druck::kontext();
+    job.erlaubeOrdner(k.ReportPfad);
+    job.erlaubeOrdner(m.DatenPfad);
+    int kopien = k.DruckKopien;
+    // The print run resets the context; whether the designer asks for another pass must survive it.
+    const bool wiederholen = k.ReportWiederholen;
+    druck::ReportDrucken(m, job, daten, k.ReportProjektTyp, false, std::vector<dao::Bookmark>(1), wiederholen, k.ReportDatei,
+                         k.AusgabeZiel, variablen, kopien, fenster);
+    k.ReportWiederholen = wiederholen;
+}
+
+} // namespace
+
+long LohnKontoPersonalNummer(const QString& personalText)
+{
+    static const QRegularExpression ganzzahl(u"^\\s*[+-]?\\d{1,9}\\s*$"_s);
+    if (!ganzzahl.match(personalText).hasMatch())
+        throw basis::Fehler(basis::fehlernr::Typenkonflikt, u"Typen unverträglich"_s);
+    return personalText.trimmed().toLong();
+}
+
+bool LohnKontoDrucken(data::Mandant& m, bool einzelkonto, const QString& personalText, int jahr, const druck::DruckFenster& fenster,
+                      bericht::Job* vorgabe)
+{
+    druck::DruckKontext& k = druck::kontext();
+    JobWahl wahl(vorgabe);
+    do {
+        k.WahlBeginnen();
+        k.ReportArtWaehlbar = false;
+        k.ReportArtVorgabe = bericht::LL_PROJECT_LIST;
+        bool abbruch = true;
+        druck::ReportdateiWaehlen(m, einzelkonto ? u"PersonalListeLohnkonto"_s : u"FirmenLohnkonto"_s, abbruch);
+        if (abbruch)
+            return false;
+        dao::Recordset daten;
+        try {
+            if (einzelkonto)
+                daten = m.MandantDB()->OpenRecordset(u"SELECT * FROM Personal WHERE Nr = ?"_s,
+                                                     {static_cast<qlonglong>(LohnKontoPersonalNummer(personalText))}, dao::dbOpenDynaset,
+                                                     dao::dbReadOnly);
+            else
+                daten = mandantenZeile(m);
+        } catch (const basis::Fehler& f) {
+            dialoge::MsgBox(u"Fehler beim Ermitteln der Lohnkonto-Werte!\r\rNr: %1\rBeschreibung: %2"_s.arg(f.nummer()).arg(f.beschreibung()),
+                            dialoge::vbNurOK, QString());
+            k.LaufBeenden();
+            continue;
+        }
+        k.DruckLohnkonto = true;
+        k.DruckLohnkontoOption = !einzelkonto;
+        k.DruckLohnkontoJahr = jahr;
+        k.OhneSortierung = true;
+        k.FelderDefinieren = true;
+        std::vector<druck::DruckVariable> variablen(1);
+        ausgeben(m, *wahl.job, daten, variablen, fenster);
+        daten.Close();
+    } while (k.ReportWiederholen);
+    m.umgebung().Hilfe(QString());
+    return true;
+}
+
+bool GrafikDrucken(data::Mandant& m, const QImage& bild, const druck::DruckFenster& fenster, bericht::Job* vorgabe)
+{
+    druck::DruckKontext& k = druck::kontext();
+    JobWahl wahl(vorgabe);
+    do {
+        k.WahlBeginnen();
+        k.ReportArtWaehlbar = false;
+        k.ReportArtVorgabe = bericht::LL_PROJECT_CARD;
+        bool abbruch = true;
+        druck::ReportdateiWaehlen(m, u"Grafik"_s, abbruch);
+        if (abbruch)
+            return false;
+        dao::Recordset daten;
+        try {
+            daten = mandantenZeile(m);
+        } catch (const basis::Fehler& f) {
+            dialoge::MsgBox(u"Fehler beim Ermitteln der Mandanten-Werte!\r\rNr: %1\rBeschreibung: %2"_s.arg(f.nummer()).arg(f.beschreibung()),
+                            dialoge::vbNurOK, QString());
+            k.LaufBeenden();
+            continue;
+        }
+        k.OhneSortierung = true;
+        k.FelderDefinieren = true;
+        std::vector<druck::DruckVariable> variablen(2);
+        variablen[1] = {u"GeschäftsGrafik"_s, static_cast<qlonglong>(wahl.job->BildHandle(bild)), druck::LL_DRAWING_HANDLE};
+        ausgeben(m, *wahl.job, daten, variablen, fenster);
+        daten.Close();
+    } while (k.ReportWiederholen);
+    m.umgebung().Hilfe(QString());
+    return true;
+}
+
+bool LStTabelleDrucken(data::Mandant& m, const LStTabelleModell& modell, double abKinderfreibetrag, const QString& caption,
+                       bericht::Job* vorgabe)
+{
+    druck::DruckKontext& k = druck::kontext();
+    JobWahl wahl(vorgabe);
+    druck::DruckFenster fenster;
+    fenster.Caption = caption;
+    for (const QString& n : LStTabelleModell::spaltenNamen())
+        fenster.Spalten.push_back({n, 8});
+    fenster.Zeilen = [&modell] { return modell.rowCount(); };
+    fenster.Zelle = [&modell](int zeile, int spalte) { return QVariant(modell.zelle(zeile, spalte)); };
+    do {
+        k.WahlBeginnen();
+        k.ReportArtWaehlbar = false;
+        k.ReportArtVorgabe = bericht::LL_PROJECT_LIST;
+        bool abbruch = true;
+        druck::ReportdateiWaehlen(m, u"LohnsteuerTabelle"_s, abbruch);
+        if (abbruch)
+            return false;
+        dao::Recordset daten;
+        try {
+            daten = mandantenZeile(m);
+        } catch (const basis::Fehler& f) {
+            dialoge::MsgBox(u"Fehler beim Ermitteln der Mandanten-Werte!\r\rNr: %1\rBeschreibung: %2"_s.arg(f.nummer()).arg(f.beschreibung()),
+                            dialoge::vbNurOK, QString());
+            k.LaufBeenden();
+            continue;
+        }
+        std::vector<druck::DruckVariable> variablen(3);
+        variablen[1] = {u"Allgemeines.LStTabelleTitel"_s, modell.titel(), druck::LL_TEXT};
+        variablen[2] = {u"Allgemeines.AbKinderFreibetrag"_s, abKinderfreibetrag, druck::LL_NUMERIC};
+        k.OhneSortierung = true;
+        k.FelderDefinieren = true;
+        k.DruckLStTabelle = true;
+        ausgeben(m, *wahl.job, daten, variablen, fenster);
+        daten.Close();
+    } while (k.ReportWiederholen);
+    m.umgebung().Hilfe(QString());
+    return true;
+}
+
+} // namespace auswertungen
