@@ -1,5 +1,6 @@
 #include "abrechnung/fenster/AbrgMask.h"
 #include "abrechnung/fenster/Prfg.h"
+#include "auswertungen/fenster/KKAbrg.h"
 #include "druck/fenster/DruckLLDialog.h"
 #include "frame/fenster/Start.h"
 #include "listen/fenster/ListeFrm.h"
@@ -20,5 +21,6 @@ int main(int argc, char** argv)
     listen::fenster::ListeFrmRegistrieren();
     abrechnung::fenster::AbrgMaskRegistrieren();
     abrechnung::fenster::PrfgRegistrieren();
+    auswertungen::fenster::KKAbrgRegistrieren();
     return frame::programmStarten(argc, argv);
 }
