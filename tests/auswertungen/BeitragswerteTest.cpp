@@ -224,7 +224,7 @@ TEST_F(Beitragswerte, JedeKasseEinmalUndNullAlsNull)
     lauf({{"Brutto SV", geld(0)}, {"KuGFiktivEntgelt", geld(1500)}, {"Kurzarbeitergeld", geld(400)}, {"UmlagenKKNr", 7},
           {"Umlage1", geld(12)}, {"KV AGAnteil", geld(200)}});
     einfuegen("KKErstattungen", {{"KKNr", 7}, {"Jahr", 2024}, {"Monat", 5}, {"Erstattung", geld(50)}});
-    lauf({{"KrankenkassenNr", 8}, {"KuGFiktivEntgelt", QVariant()}, {"Krankenversicherung", geld(70)}});
+    lauf({{"KrankenkassenNr", 8}, {"KuGFiktivEntgelt", QVariant()}, {"Minijob GesamtBrutto", geld(0)}, {"Krankenversicherung", geld(70)}});
     lauf({{"KrankenkassenNr", 8}, {"Brutto SV", QVariant()}, {"SV-Interner Schlüssel", QStringLiteral("000")}, {"UmlagenKKNr", QVariant()},
           {"Umlage1", geld(8)}});
     const auswertungen::Beitragsergebnis e = rechnen();

@@ -120,6 +120,12 @@ TEST_F(KKDruck, AlleKassenJeSeiteMitIhrenBetraegen)
 
 TEST_F(KKDruck, AufschluesselungSummiertJeKasseIhreZeilen)
 {
+    // Runs saved before a field existed hold Null there, and a run may name no levy fund: the
+    // breakdown counts them as the sums do.
+    db().Execute(QStringLiteral("UPDATE Lohnjournal SET [Minijob GesamtBrutto] = 0, KuGFiktivEntgelt = Null WHERE PersonalNr = 1"),
+                 dao::dbFailOnError);
+    db().Execute(QStringLiteral("UPDATE Lohnjournal SET UmlagenKKNr = Null WHERE PersonalNr = 2"), dao::dbFailOnError);
+    m_.FirmenKrankenkasseNr = 9;
     const auswertungen::KKDruckAuftrag a = auftrag(true);
     ASSERT_TRUE(auswertungen::KKAbrechnungDrucken(m_, job_, a));
     EXPECT_EQ(arten_, QStringList{QStringLiteral("KKAufteilung")});

@@ -237,6 +237,28 @@ TEST_F(KKAbrgFenster, BundesknappschaftAbApril2003UndErstattungNurNachSpeichern)
     eingeben(true, QStringLiteral("100000000"));
     EXPECT_TRUE(dialoge_.texte().join(QLatin1Char('|')).startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!")));
     EXPECT_EQ(m_.EinstellungLesen(QStringLiteral("KnappschaftLFZG2024")), QStringLiteral(";;;; 123.46;;;;;;;;"));
+
+    // A write the database refuses is reported, and the dialog stays open with the entries.
+    m_.MandantDB()->Execute(QStringLiteral("CREATE TRIGGER gesperrt BEFORE UPDATE ON Einstellungen BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+    dialoge_.leeren();
+    dialoge_.antworte(dialoge::vbOK);
+    bool offen = false;
+    f->lfzgZeigen = [&](auswertungen::fenster::KnappschaftLFZG& d) {
+        d.show();
+        warten();
+        d.gitter()->gehe(4, 1);
+        d.gitter()->modell()->spalteAendern(4, 1, QStringLiteral("5"));
+        d.speichernKnopf()->click();
+        offen = d.isVisible();
+        EXPECT_EQ(d.gitter()->modell()->anzeigeText(4, 1), QStringLiteral("5,00"));
+        d.abbruchKnopf()->click();
+    };
+    f->knopf(2)->click();
+    EXPECT_TRUE(offen);
+    EXPECT_TRUE(dialoge_.texte().join(QLatin1Char('|')).startsWith(QStringLiteral("Die Einstellung „KnappschaftLFZG2024“ konnte nicht gespeichert werden!")))
+        << dialoge_.texte().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(gezeigt(*f, 15), QStringLiteral("123,46"));
+    m_.MandantDB()->Execute(QStringLiteral("DROP TRIGGER gesperrt"));
 }
 
 TEST_F(KKAbrgFenster, ZeilentexteDerJahre)
