@@ -2,6 +2,7 @@
 #include "abrechnung/fenster/Prfg.h"
 #include "auswertungen/fenster/LStTab.h"
 #include "auswertungen/fenster/LohnKontoFenster.h"
+#include "auswertungen/fenster/KKAbrg.h"
 #include "druck/fenster/DruckLLDialog.h"
 #include "frame/fenster/Start.h"
 #include "listen/fenster/ListeFrm.h"
@@ -24,5 +25,6 @@ int main(int argc, char** argv)
     abrechnung::fenster::PrfgRegistrieren();
     auswertungen::fenster::LohnKontoRegistrieren();
     auswertungen::fenster::LStTabRegistrieren();
+    auswertungen::fenster::KKAbrgRegistrieren();
     return frame::programmStarten(argc, argv);
 }

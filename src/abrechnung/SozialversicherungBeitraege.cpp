@@ -344,6 +344,11 @@ void Sozialversicherung::personengruppen(Abrechnung& a)
             // The trainee's health share carries the additional contribution at the average rate.
             J.KVZusatzBetragAN = R2(M(D(J.BruttoKV) * D(a.K.SatzKVZusatzDurchschnitt) / 100));
             J.Krankenversicherung = J.KVAGAnteil + J.KVZusatzBetragAN;
+            // That share holds the whole additional contribution and goes to the employer below;
+            // the employer's half computed by the health section would count a second time in
+            // the fund statement and the booking list.
+            if (a.mandant().AbrJahr > 2018)
+                J.KVZusatzBetragAG = Currency();
         }
         verschieben(J.KVAGAnteil, J.Krankenversicherung);
         verschieben(J.PflegeversicherungAGAnteil, J.Pflegeversicherung);

@@ -663,16 +663,20 @@ int Lauf::unterlisteDrucken()
                 unterliste_ = lfd.isNull() ? dao::Recordset()
                                            : oeffnen(QStringLiteral("SELECT * FROM Lohnzeilen WHERE JournalLfdNr = ? ORDER BY Zeile"), {lfd});
             } else {
+                // The runs as the statement sums count them: a Null amount is 0, and the levies of
+                // a run without a levy fund belong to the client's fund.
                 const QVariant nr = feldWert(klon_, QStringLiteral("Nr"));
                 unterliste_ = nr.isNull()
                                   ? dao::Recordset()
                                   : oeffnen(QStringLiteral("SELECT Lohnjournal.*, Personal.* FROM Lohnjournal INNER JOIN Personal ON "
                                                            "Lohnjournal.PersonalNr = Personal.Nr WHERE Abrechnungsjahr = ? AND "
                                                            "Abrechnungsmonat = ? AND IIf(IsNull([Minijob GesamtBrutto]), True, "
-                                                           "[Minijob GesamtBrutto] = 0 And ([Brutto SV] + [KuGFiktivEntgelt]) <> 0) AND "
+                                                           "[Minijob GesamtBrutto] = 0 And (IIf(IsNull([Brutto SV]), 0, [Brutto SV]) + "
+                                                           "IIf(IsNull([KuGFiktivEntgelt]), 0, [KuGFiktivEntgelt])) <> 0) AND "
                                                            "(KrankenkassenNr = ? OR ((Lohnjournal.Umlage1 <> 0 OR Lohnjournal.Umlage2 <> 0) "
-                                                           "AND Lohnjournal.UmlagenKKNr = ?)) ORDER BY PersonalNr"),
-                                            {m_.AbrJahr, k_.DruckKKMonat, nr, nr});
+                                                           "AND IIf(IsNull(Lohnjournal.UmlagenKKNr) OR Lohnjournal.UmlagenKKNr < 1, ?, "
+                                                           "Lohnjournal.UmlagenKKNr) = ?)) ORDER BY PersonalNr"),
+                                            {m_.AbrJahr, k_.DruckKKMonat, nr, static_cast<qlonglong>(m_.FirmenKrankenkasseNr), nr});
             }
         } catch (const basis::Fehler&) {
             unterliste_ = {};

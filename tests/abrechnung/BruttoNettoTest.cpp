@@ -169,7 +169,7 @@ TEST_F(BruttoNettoTest, VomBruttoZumNetto)
              a.P.TaetigkeitsschluesselB = QStringLiteral("0");
          },
          {{"Lohnsteuer", 0}, {"Rentenversicherung", 0}, {"RV AGAnteil", 55.80}, {"Arbeitslosenversicherung", 0},
-          {"AV AGAnteil", 7.80}, {"Krankenversicherung", 0}, {"KV AGAnteil", 48.90}, {"KVZusatzBetragAN", 5.10},
+          {"AV AGAnteil", 7.80}, {"Krankenversicherung", 0}, {"KV AGAnteil", 48.90}, {"KVZusatzBetragAN", 5.10}, {"KVZusatzBetragAG", 0},
           {"Pflegeversicherung", 0}, {"PflegeversicherungAGAnteil", 10.20}, {"Netto", 300}, {"Auszahlungsbetrag", 300}}},
         {"Minijob mit RV-Aufstockung", 2024, 5, 10, {{538, "M", false}},
          [](Abrechnung& a) {

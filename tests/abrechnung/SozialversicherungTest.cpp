@@ -464,8 +464,10 @@ TEST_F(SozialversicherungTest, BesonderePersonengruppenTragenKeineArbeitnehmeran
 {
     const std::map<std::string, double> verschoben = {
         {"Rentenversicherung", 0}, {"RV AGAnteil", 60.46}, {"Arbeitslosenversicherung", 0}, {"AV AGAnteil", 8.46},
-        {"Krankenversicherung", 0}, {"KV AGAnteil", 52.99}, {"KVZusatzBetragAN", 5.53}, {"KVZusatzBetragAG", 2.76},
+        {"Krankenversicherung", 0}, {"KV AGAnteil", 52.99}, {"KVZusatzBetragAN", 5.53}, {"KVZusatzBetragAG", 0},
         {"Pflegeversicherung", 0}, {"PflegeversicherungAGAnteil", 13.01}};
+    // The trainee's whole additional contribution lies in "KVZusatzBetragAN" and, moved, in "KV AGAnteil":
+    // no employer half beside it, so statement and booking list count it once.
     pruefen({
         {"Azubi an der Grenze", 2024, 5, azubi(325), verschoben},
         {"Azubi mit Zusatzeinkommen", 2024, 5,

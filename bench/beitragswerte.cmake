@@ -1,0 +1,1 @@
+target_link_libraries(bench_beitragswerte PRIVATE zq_fenster benchmark::benchmark)
