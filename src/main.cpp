@@ -1,5 +1,8 @@
 #include "abrechnung/fenster/AbrgMask.h"
 #include "abrechnung/fenster/Prfg.h"
+#include "abschluss/fenster/FiBuKonten.h"
+#include "abschluss/fenster/MonAbschluss.h"
+#include "abschluss/fenster/ZQDTAExport.h"
 #include "druck/fenster/DruckLLDialog.h"
 #include "frame/fenster/Start.h"
 #include "listen/fenster/ListeFrm.h"
@@ -20,5 +23,8 @@ int main(int argc, char** argv)
     listen::fenster::ListeFrmRegistrieren();
     abrechnung::fenster::AbrgMaskRegistrieren();
     abrechnung::fenster::PrfgRegistrieren();
+    abschluss::fenster::MonAbschlussRegistrieren();
+    abschluss::fenster::FiBuKontenRegistrieren();
+    abschluss::fenster::ZQDTAExportRegistrieren();
     return frame::programmStarten(argc, argv);
 }
