@@ -3,6 +3,9 @@
 #include "auswertungen/fenster/LStTab.h"
 #include "auswertungen/fenster/LohnKontoFenster.h"
 #include "auswertungen/fenster/KKAbrg.h"
+#include "abschluss/fenster/FiBuKonten.h"
+#include "abschluss/fenster/MonAbschluss.h"
+#include "abschluss/fenster/ZQDTAExport.h"
 #include "druck/fenster/DruckLLDialog.h"
 #include "frame/fenster/Start.h"
 #include "listen/fenster/ListeFrm.h"
@@ -26,5 +29,8 @@ int main(int argc, char** argv)
     auswertungen::fenster::LohnKontoRegistrieren();
     auswertungen::fenster::LStTabRegistrieren();
     auswertungen::fenster::KKAbrgRegistrieren();
+    abschluss::fenster::MonAbschlussRegistrieren();
+    abschluss::fenster::FiBuKontenRegistrieren();
+    abschluss::fenster::ZQDTAExportRegistrieren();
     return frame::programmStarten(argc, argv);
 }

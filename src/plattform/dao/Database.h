@@ -109,6 +109,9 @@ public:
     Database OpenDatabase(const QString& pfad, Modus modus = Modus::Geteilt);
     Database CreateDatabase(const QString& pfad);
     void BeginTrans();
+    // As BeginTrans at the outermost level, but takes the write lock of every file of the
+    // connections at once (BEGIN IMMEDIATE): what is read next cannot change before the commit.
+    void BeginTransSchreibend();
     void CommitTrans();
     void Rollback();
     int TransaktionsTiefe() const;   // 0 outside a transaction

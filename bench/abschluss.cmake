@@ -1,0 +1,1 @@
+target_link_libraries(bench_abschluss PRIVATE zq_abschluss benchmark::benchmark)
