@@ -4,6 +4,8 @@
 #include "lohnsteuer/LohnsteuerBerechnung.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <string>
 
 #include "Allokationen.h"
 
@@ -152,6 +154,43 @@ BENCHMARK(BM_Klasse5MitSonstigemBezug2008);
 BENCHMARK(BM_Monat2012);
 BENCHMARK(BM_Klasse1MitSonstigemBezug2012);
 
+// The three cases of 2024 by name, for counting the instructions of one computation.
+LohnsteuerDaten (*fallNachName(const char* name))()
+{
+    const std::string n(name);
+    if (n == "klasse1")
+        return monatKlasse1;
+    if (n == "klasse5")
+        return klasse5MitSonstigemBezug;
+    if (n == "dezember")
+        return dezember2024;
+    return nullptr;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+// "bench_lohnsteuer --instruktionen <klasse1|klasse5|dezember> <n>" computes the case n times and
+// nothing else, for scripts/instruktionen.sh to count under callgrind; without it the benchmarks run.
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::string(argv[1]) == "--instruktionen") {
+        const auto vorlage = fallNachName(argv[2]);
+        const long n = std::atol(argv[3]);
+        if (!vorlage || n <= 0)
+            return 2;
+        const LohnsteuerDaten muster = vorlage();
+        for (long i = 0; i < n; ++i) {
+            LohnsteuerDaten d = muster;
+            benchmark::DoNotOptimize(d);
+            lohnsteuer::LohnsteuerBerechnen(d);
+            benchmark::DoNotOptimize(d.LSTLZZ);
+        }
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -171,8 +171,13 @@ void Abrechnung::Speichern()
     for (const Spalte<Lohnjournal>* s : d_->journalSpalten)
         werte << spaltenWert(J, *s);
 
+    // Outside a transaction the run gets one of its own. Inside one, the caller's level already holds
+    // the run and is rolled back by the caller when this throws (the pay run keeps a level per
+    // employee): a savepoint of its own here would only copy every page it touches once more.
     dao::Workspace& ws = m_.Arbeitsbereich();
-    ws.BeginTrans();
+    const bool eigeneTransaktion = ws.TransaktionsTiefe() == 0;
+    if (eigeneTransaktion)
+        ws.BeginTrans();
     try {
         std::int32_t lfd = J.LfdNr;
         if (lfd == 0 || db->Execute(d_->aendernSql, werte << lfd, dao::dbFailOnError) == 0) {
@@ -217,12 +222,15 @@ void Abrechnung::Speichern()
                 if (z.Zeile <= 0)
                     z.Zeile = *nr++;
         }
-        ws.CommitTrans();
+        if (eigeneTransaktion)
+            ws.CommitTrans();
         J.LfdNr = lfd;
     } catch (...) {
-        try {
-            ws.Rollback();
-        } catch (const basis::Fehler&) {
+        if (eigeneTransaktion) {
+            try {
+                ws.Rollback();
+            } catch (const basis::Fehler&) {
+            }
         }
         throw;
     }

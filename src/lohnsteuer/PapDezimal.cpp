@@ -67,32 +67,9 @@ BigDecimal::i128 BigDecimal::teile10hoch(i128 n, int k, int modus) noexcept
     return teile10hoch(static_cast<std::int64_t>(n), k, modus);
 }
 
-std::int64_t BigDecimal::teile10hoch(std::int64_t n64, int k, int modus) noexcept
+std::int64_t BigDecimal::teile10hochGross(std::int64_t n64, int k, int modus) noexcept
 {
-    if (k > 18)
-        return static_cast<std::int64_t>(teileGerundet(n64, BigDecimal::pot(k), modus));
-    std::int64_t q;
-    switch (k) {
-#define ZQ_FALL(K, P)                                                                                                  \
-    case K:                                                                                                            \
-        q = n64 / P;                                                                                                   \
-        break;
-        ZQ_FALL(0, 1LL) ZQ_FALL(1, 10LL) ZQ_FALL(2, 100LL) ZQ_FALL(3, 1000LL) ZQ_FALL(4, 10000LL)
-        ZQ_FALL(5, 100000LL) ZQ_FALL(6, 1000000LL) ZQ_FALL(7, 10000000LL) ZQ_FALL(8, 100000000LL)
-        ZQ_FALL(9, 1000000000LL) ZQ_FALL(10, 10000000000LL) ZQ_FALL(11, 100000000000LL)
-        ZQ_FALL(12, 1000000000000LL) ZQ_FALL(13, 10000000000000LL) ZQ_FALL(14, 100000000000000LL)
-        ZQ_FALL(15, 1000000000000000LL) ZQ_FALL(16, 10000000000000000LL) ZQ_FALL(17, 100000000000000000LL)
-        ZQ_FALL(18, 1000000000000000000LL)
-#undef ZQ_FALL
-    default:
-        q = 0;
-        break;
-    }
-    const std::int64_t p = zehnerPotenzen64[k];
-    const std::int64_t r = n64 - q * p;
-    if (r == 0)
-        return q;
-    return static_cast<std::int64_t>(runden(q, r, p, n64 < 0, modus));
+    return static_cast<std::int64_t>(teileGerundet(n64, BigDecimal::pot(k), modus));
 }
 
 namespace {
@@ -126,11 +103,21 @@ BigDecimal BigDecimal::valueOf(double d) noexcept
 {
     // The factors and rates the charts take from doubles have few decimals; a value that is
     // exactly the double of k/1000 has that decimal as its shortest form.
+    // Trailing zeros are left out (1.0 is 1, 1.7 is 1.7): the same value, and the chart's later
+    // roundings need not divide them away.
     const double tausendfach = d * 1000;
     if (std::fabs(tausendfach) < 9e15) {
-        const auto k = static_cast<std::int64_t>(std::llround(tausendfach));
-        if (static_cast<double>(k) / 1000 == d)
+        // To the nearest whole number, halves away from zero (as llround, without the call).
+        const auto k = static_cast<std::int64_t>(tausendfach + (tausendfach < 0 ? -0.5 : 0.5));
+        if (static_cast<double>(k) / 1000 == d) {
+            if (k % 1000 == 0)
+                return roh(k / 1000, 0);
+            if (k % 100 == 0)
+                return roh(k / 100, 1);
+            if (k % 10 == 0)
+                return roh(k / 10, 2);
             return roh(k, 3);
+        }
     }
     char text[64];
     const auto ergebnis = std::to_chars(text, text + sizeof text, d);
@@ -186,10 +173,5 @@ BigDecimal BigDecimal::teilen(BigDecimal b, int scale, int modus) const noexcept
     return roh(teileGerundet(u_, b.u_ * pot(-e), modus), scale);
 }
 
-
-double BigDecimal::doubleValue() const noexcept
-{
-    return static_cast<double>(u_) / static_cast<double>(pot(s_));
-}
 
 } // namespace lohnsteuer::pap

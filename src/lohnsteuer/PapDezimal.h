@@ -70,8 +70,17 @@ public:
     static BigDecimal valueOf(int v) noexcept { return roh(v, 0); }
     // As Java's BigDecimal.valueOf(double): the shortest decimal that gives the double back.
     static BigDecimal valueOf(double d) noexcept;
-    // The exact value of a Currency (four decimals).
-    static BigDecimal valueOf(basis::Currency c) noexcept { return roh(c.roh(), 4); }
+    // The exact value of a Currency (four decimals). A whole amount (the record's amounts are whole
+    // cents) comes without decimals, so that the chart's steps to two decimals or none need not
+    // divide; the value, and with it every result, is the same.
+    static BigDecimal valueOf(basis::Currency c) noexcept
+    {
+        const std::int64_t r = c.roh();
+        const std::int64_t ganz = r / 10000;
+        if (ganz * 10000 == r)
+            return direkt(ganz, 0);
+        return direkt(r, 4);
+    }
 
     BigDecimal add(BigDecimal b) const noexcept
     {
@@ -155,6 +164,9 @@ public:
     {
         if (s_ == b.s_)
             return u_ < b.u_ ? -1 : (u_ > b.u_ ? 1 : 0);
+        std::int64_t a64 = u_, c64 = b.u_;
+        if (s_ < b.s_ ? !ueberlaufMal10hoch(a64, b.s_ - s_) : !ueberlaufMal10hoch(c64, s_ - b.s_)) [[likely]]
+            return a64 < c64 ? -1 : (a64 > c64 ? 1 : 0);
         i128 a = u_, c = b.u_;
         if (s_ < b.s_)
             a = mal10hoch(u_, b.s_ - s_);
@@ -165,21 +177,27 @@ public:
     int signum() const noexcept { return u_ < 0 ? -1 : (u_ > 0 ? 1 : 0); }
     // The whole part, towards zero.
     std::int64_t longValue() const noexcept { return static_cast<std::int64_t>(u_ / pot(s_)); }
-    double doubleValue() const noexcept;
-    // The value at four decimals, rounded half away from zero where it has more.
-    basis::Currency alsCurrency() const noexcept
+    double doubleValue() const noexcept
     {
-        if (s_ <= 4)
-            return basis::Currency::ausRoh(static_cast<std::int64_t>(mal10hoch(u_, 4 - s_)));
-        const BigDecimal v = setScale(4, ROUND_HALF_UP);
-        return basis::Currency::ausRoh(static_cast<std::int64_t>(v.u_));
+        // Powers of ten up to 10^22 are exact doubles: the table gives the same divisor as
+        // converting the 128-bit power, without the library call that conversion costs.
+        static constexpr double zehnerPotenzenDouble[23] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
+            1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        if (s_ <= 22) [[likely]]
+            return static_cast<double>(u_) / zehnerPotenzenDouble[s_];
+        return static_cast<double>(u_) / static_cast<double>(pot(s_));
     }
+    // The value at four decimals, rounded half away from zero where it has more.
+    basis::Currency alsCurrency() const noexcept { return alsCurrency(ROUND_HALF_UP); }
     // The value at four decimals, rounded by `modus` where it has more (the procedures up to
     // November 2015 hand their values to the record half to even).
     basis::Currency alsCurrency(int modus) const noexcept
     {
-        if (s_ <= 4)
-            return basis::Currency::ausRoh(static_cast<std::int64_t>(mal10hoch(u_, 4 - s_)));
+        if (s_ <= 4) [[likely]] {
+            // The low 64 bits of the product, as the 128-bit product cut to 64 bits gives them.
+            const auto produkt = static_cast<std::uint64_t>(u_) * static_cast<std::uint64_t>(zehnerPotenzen64[4 - s_]);
+            return basis::Currency::ausRoh(static_cast<std::int64_t>(produkt));
+        }
         return basis::Currency::ausRoh(teile10hoch(u_, s_ - 4, modus));
     }
 
@@ -200,10 +218,44 @@ public:
             return i128{v} * zehnerPotenzen64[k];
         return i128{v} * pot(k);
     }
-    // v / 10^k rounded by the mode. Dropping decimals is the commonest rounding of the charts; with
-    // the divisor a constant the compiler replaces the division by a multiplication.
-    static std::int64_t teile10hoch(std::int64_t v, int k, int modus) noexcept;
+    // v / 10^k rounded by the mode: one division gives quotient and remainder, and where the mode
+    // is a constant of the chart (mostly ROUND_DOWN) its rounding folds away.
+    static std::int64_t teile10hoch(std::int64_t v, int k, int modus) noexcept
+    {
+        if (k > 18) [[unlikely]]
+            return teile10hochGross(v, k, modus);
+        const std::int64_t p = zehnerPotenzen64[k];
+        const std::int64_t q = v / p;
+        const std::int64_t r = v % p;
+        if (r == 0)
+            return q;
+        return gerundet(q, r, p, v < 0, modus);
+    }
     static i128 teile10hoch(i128 v, int k, int modus) noexcept;
+    // The rounding of a truncated quotient q with remainder r != 0 of a division by d > 0.
+    static constexpr std::int64_t gerundet(std::int64_t q, std::int64_t r, std::int64_t d, bool negativ, int modus) noexcept
+    {
+        const std::int64_t vorzeichen = negativ ? -1 : 1;
+        switch (modus) {
+        case ROUND_UP: return q + vorzeichen;
+        case ROUND_DOWN: return q;
+        case ROUND_CEILING: return negativ ? q : q + 1;
+        case ROUND_FLOOR: return negativ ? q - 1 : q;
+        default: {
+            // |r| < d <= 10^18: twice it still fits.
+            const std::int64_t doppelt = (r < 0 ? -r : r) * 2;
+            if (doppelt > d)
+                return q + vorzeichen;
+            if (doppelt < d)
+                return q;
+            if (modus == ROUND_HALF_UP)
+                return q + vorzeichen;
+            if (modus == ROUND_HALF_DOWN)
+                return q;
+            return (q % 2 != 0) ? q + vorzeichen : q;
+        }
+        }
+    }
     // k for a divisor 10^k up to 10^4, else -1.
     static constexpr int zehnerExponent(std::int64_t d) noexcept
     {
@@ -218,6 +270,7 @@ public:
     }
 
 private:
+    static std::int64_t teile10hochGross(std::int64_t v, int k, int modus) noexcept;
     BigDecimal teilen(BigDecimal b, int scale, int modus) const noexcept;
     static constexpr BigDecimal direkt(std::int64_t unscaled, int scale) noexcept
     {

@@ -4,6 +4,7 @@
 // 1.00500000000000 and rounds to 1.01.
 #include "lohnsteuer/LohnsteuerBerechnung.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -30,11 +31,58 @@ struct Dezimalform {
     int exponent = 0;
 };
 
+constexpr std::int64_t zehnerPotenzen[] = {1LL, 10LL, 100LL, 1000LL, 10000LL, 100000LL, 1000000LL, 10000000LL,
+    100000000LL, 1000000000LL, 10000000000LL, 100000000000LL, 1000000000000LL, 10000000000000LL, 100000000000000LL,
+    1000000000000000LL, 10000000000000000LL, 100000000000000000LL, 1000000000000000000LL};
+
+// The same on the binary value itself, for the magnitudes of amounts, rates and factors: the double
+// is m * 2^-k exactly, so m * 10^s / 2^k rounded half to even is its decimal form at 10^-s, the same
+// digits the formatted text gives, without formatting and reading it back. False outside that range.
+bool ausGleitkommaGanzzahlig(double d, int stellen, Dezimalform& z)
+{
+    const double betrag = std::fabs(d);
+    if (!(betrag >= 1e-6 && betrag < 1e15))
+        return false;
+    const auto bits = std::bit_cast<std::uint64_t>(betrag);
+    const int b = static_cast<int>(bits >> 52) - 1023;   // betrag lies in [2^b, 2^(b+1))
+    const auto mantisse = static_cast<std::int64_t>((bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52));
+    const int k = 52 - b;   // betrag = mantisse / 2^k; k lies in 3 .. 72 here
+    // log10(2^b) as the first estimate of the decimal exponent, corrected below by the exact digit count.
+    int e10 = (b * 1233) >> 12;
+    for (int versuch = 0; versuch < 3; ++versuch) {
+        const int s = stellen - 1 - e10;
+        if (s < 0 || s > 21)
+            return false;
+        i128 n = static_cast<i128>(mantisse) * (s <= 18 ? zehnerPotenzen[s] : zehnerPotenzen[18]);
+        for (int i = 18; i < s; ++i)
+            n *= 10;
+        const i128 q = n >> k;
+        const i128 grenze = zehnerPotenzen[stellen];
+        if (q >= grenze) {
+            ++e10;
+            continue;
+        }
+        if (q < grenze / 10) {
+            --e10;
+            continue;
+        }
+        const i128 rest = n - (q << k);
+        const i128 haelfte = static_cast<i128>(1) << (k - 1);
+        z.ziffern = q + ((rest > haelfte || (rest == haelfte && (q & 1) != 0)) ? 1 : 0);
+        z.exponent = -s;
+        z.negativ = d < 0;
+        return true;
+    }
+    return false;
+}
+
 // The decimal form of a binary floating-point value with the given number of significant digits.
 Dezimalform ausGleitkomma(double d, int stellen)
 {
     Dezimalform z;
     if (!std::isfinite(d) || d == 0)
+        return z;
+    if (stellen <= 15 && ausGleitkommaGanzzahlig(d, stellen, z))
         return z;
     // The same digits as printf's "%.*e" (the standard defines them alike), without its locale and
     // multi-precision path: the old years' flow charts round tens of thousands of times per table.

@@ -60,6 +60,7 @@ void DatabaseImpl::schliessen()
         if (auto r = w.lock()) r->geschlossen = true;
     recordsets.clear();
     vorlagen.clear();
+    ausfuehrPlaene.clear();
     for (sqlite3_stmt* st : std::as_const(stmts)) sqlite3_finalize(st);
     stmts.clear();
     ++stmtEpoche;
@@ -352,31 +353,107 @@ std::shared_ptr<TabellenInfo> DatabaseImpl::tabelleOderFehler(const QString& nam
 }
 
 namespace {
-// The table an action statement writes ("" when unknown).
+bool leer(QChar c) { return c.isSpace(); }
+bool wortZeichen(QChar c) { return c == QLatin1Char('_') || c.isLetterOrNumber() || c.isMark(); }
+
+// Skips blanks from i; the number of blanks skipped.
+qsizetype blanks(const QString& s, qsizetype& i)
+{
+    const qsizetype start = i;
+    while (i < s.size() && leer(s[i])) ++i;
+    return i - start;
+}
+
+// The keyword at i (ASCII, any case); i moves past it when it is there.
+bool schluesselwort(const QString& s, qsizetype& i, QLatin1StringView wort)
+{
+    if (i + wort.size() > s.size() || QStringView(s).mid(i, wort.size()).compare(wort, Qt::CaseInsensitive) != 0) return false;
+    i += wort.size();
+    return true;
+}
+
+// A word of letters, digits and underscores at i, which moves past it.
+bool wort(const QString& s, qsizetype& i)
+{
+    const qsizetype start = i;
+    while (i < s.size() && wortZeichen(s[i])) ++i;
+    return i > start;
+}
+
+// The table name at i: [name] or a plain word; empty when none.
+QString tabellenName(const QString& s, qsizetype i)
+{
+    if (i < s.size() && s[i] == QLatin1Char('[')) {
+        const qsizetype ende = s.indexOf(QLatin1Char(']'), i + 1);
+        if (ende <= i + 1) return {};
+        return s.mid(i + 1, ende - i - 1);
+    }
+    const qsizetype start = i;
+    wort(s, i);
+    return s.mid(start, i - start);
+}
+
+// The table an action statement writes ("" when unknown): INSERT [OR x] INTO t, REPLACE INTO t,
+// UPDATE [OR x] t, DELETE FROM t. Read by hand, as it runs for every statement executed.
 QString zielTabelle(const QString& sql)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*(?:INSERT\\s+(?:OR\\s+\\w+\\s+)?INTO|REPLACE\\s+INTO|UPDATE(?:\\s+OR\\s+\\w+)?|DELETE\\s+FROM)\\s+"
-                       "(\\[[^\\]]+\\]|[\\w]+)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    const auto m = re.match(sql);
-    if (!m.hasMatch()) return {};
-    QString t = m.captured(1);
-    if (t.startsWith(QLatin1Char('['))) t = t.mid(1, t.size() - 2);
-    return t;
+    qsizetype i = 0;
+    blanks(sql, i);
+    if (schluesselwort(sql, i, QLatin1StringView("INSERT"))) {
+        if (!blanks(sql, i)) return {};
+        qsizetype j = i;
+        if (schluesselwort(sql, j, QLatin1StringView("OR")) && blanks(sql, j) && wort(sql, j) && blanks(sql, j)) i = j;
+        if (!schluesselwort(sql, i, QLatin1StringView("INTO"))) return {};
+    } else if (schluesselwort(sql, i, QLatin1StringView("REPLACE"))) {
+        if (!blanks(sql, i) || !schluesselwort(sql, i, QLatin1StringView("INTO"))) return {};
+    } else if (schluesselwort(sql, i, QLatin1StringView("UPDATE"))) {
+        qsizetype j = i;
+        if (blanks(sql, j) && schluesselwort(sql, j, QLatin1StringView("OR")) && blanks(sql, j) && wort(sql, j)) {
+            qsizetype k = j;
+            if (blanks(sql, k)) {
+                const QString t = tabellenName(sql, k);
+                if (!t.isEmpty()) return t;
+            }
+        }
+    } else if (schluesselwort(sql, i, QLatin1StringView("DELETE"))) {
+        if (!blanks(sql, i) || !schluesselwort(sql, i, QLatin1StringView("FROM"))) return {};
+    } else {
+        return {};
+    }
+    if (!blanks(sql, i)) return {};
+    return tabellenName(sql, i);
 }
 
 bool istDdl(const QString& sql)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*(CREATE|ALTER|DROP)\\b"), QRegularExpression::CaseInsensitiveOption);
-    return re.match(sql).hasMatch();
+    qsizetype i = 0;
+    blanks(sql, i);
+    for (const char* w : {"CREATE", "ALTER", "DROP"}) {
+        qsizetype j = i;
+        if (schluesselwort(sql, j, QLatin1StringView(w))) {
+            const bool grenze = j >= sql.size() || !(sql[j].unicode() < 0x80 && wortZeichen(sql[j]));
+            if (grenze) return true;
+        }
+    }
+    return false;
 }
 } // namespace
 
 long DatabaseImpl::ausfuehrenJet(const QString& jet, const Parameter& p, Option opt)
 {
     pruefeOffen();
-    const JetUmschreibung u = JetSqlUmschreiben(jet);
+    // What the text needs besides its values (rewrite, target table, statement) is worked out once
+    // per text and connection: a month's run executes the same few texts many thousand times.
+    auto plan = ausfuehrPlaene.find(jet);
+    if (plan == ausfuehrPlaene.end()) {
+        if (ausfuehrPlaene.size() > 400) ausfuehrPlaene.clear();
+        AusfuehrPlan neu;
+        neu.u = JetSqlUmschreiben(jet);
+        neu.ddl = istDdl(neu.u.sql);
+        if (!neu.ddl) neu.zielGefaltet = falte(zielTabelle(neu.u.sql));
+        plan = ausfuehrPlaene.insert(jet, std::move(neu));
+    }
+    const JetUmschreibung& u = plan->u;
     try {
         if (!u.inDatei.isEmpty()) {
             // INSERT INTO t IN 'datei': the file is attached for this statement; Jet matches columns by name.
@@ -419,19 +496,23 @@ long DatabaseImpl::ausfuehrenJet(const QString& jet, const Parameter& p, Option 
             betroffen = n;
             return n;
         }
-        Stmt st(*this, u.sql);
-        st.bindAlle(p);
-        const bool nurLesend = sqlite3_stmt_readonly(*st) != 0;
-        while (st.step()) {}
+        const bool ddl = plan->ddl;
+        const QString ziel = plan->zielGefaltet;
+        bool nurLesend = false;
+        {
+            Stmt st(*this, vorbereiten(u.sql, plan->st, plan->epoche));
+            st.bindAlle(p);
+            nurLesend = sqlite3_stmt_readonly(*st) != 0;
+            while (st.step()) {}
+        }
         betroffen = sqlite3_changes(db);
         if (!nurLesend) {
-            if (istDdl(u.sql)) {
+            if (ddl) {
                 schemaVerwerfen();
                 alleMengenGeaendert();
             } else {
-                const QString t = zielTabelle(u.sql);
-                if (t.isEmpty() || kaskadiert(falte(t))) alleMengenGeaendert();
-                else mengeGeaendert(falte(t));
+                if (ziel.isEmpty() || kaskadiert(ziel)) alleMengenGeaendert();
+                else mengeGeaendert(ziel);
             }
         }
         (void)opt;   // SQLite statements are all or nothing on their own; dbFailOnError needs no savepoint
@@ -522,7 +603,9 @@ std::shared_ptr<DatabaseImpl> oeffne(const QString& pfad, Modus modus, bool neu)
         if ((r0 & 0xff) == SQLITE_BUSY || (r0 & 0xff) == SQLITE_LOCKED) inBenutzung(pfad);
         if (r0 != SQLITE_OK) wirfSqlite(d->db, r0, pfad);
         if (modus != Modus::NurLesen) pragmaAusfuehren(d->db, "PRAGMA journal_mode=DELETE");
-        pragmaAusfuehren(d->db, "PRAGMA foreign_keys=OFF; PRAGMA recursive_triggers=OFF");
+        // Temporary data (the journal of a savepoint inside a transaction, sorts) stays in memory:
+        // as a file it cost a write for every page a savepoint touched.
+        pragmaAusfuehren(d->db, "PRAGMA foreign_keys=OFF; PRAGMA recursive_triggers=OFF; PRAGMA temp_store=MEMORY");
         if (modus == Modus::Exklusiv) {
             sqlite3_busy_timeout(d->db, 300);
             pragmaAusfuehren(d->db, "PRAGMA locking_mode=EXCLUSIVE");

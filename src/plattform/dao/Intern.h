@@ -1,6 +1,7 @@
 #pragma once
 // Inside of the database layer; not for use outside src/plattform/dao/.
 #include "plattform/dao/Database.h"
+#include "plattform/dao/JetSql.h"
 
 #include <QHash>
 #include <QSet>
@@ -146,6 +147,17 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     // schemaStand and stmtEpoche are unchanged.
     QHash<QString, std::shared_ptr<SqlVorlage>> vorlagen;
 
+    // Action texts run by Execute, worked out once (Jet text -> plan); the statement is valid while
+    // stmtEpoche is unchanged.
+    struct AusfuehrPlan {
+        JetUmschreibung u;
+        QString zielGefaltet;   // the table written, folded; "" when unknown
+        bool ddl = false;
+        sqlite3_stmt* st = nullptr;
+        quint64 epoche = 0;
+    };
+    QHash<QString, AusfuehrPlan> ausfuehrPlaene;
+
     // Schema cache, valid while the schema cookie is unchanged.
     QHash<QString, std::shared_ptr<TabellenInfo>> tabellen;   // falte("schema.name") -> info
     int schemaCookie = -1;
@@ -169,6 +181,7 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     // The same, remembered by the caller: valid while stmtEpoche is unchanged.
     sqlite3_stmt* vorbereiten(const QString& sql, sqlite3_stmt*& gemerkt, quint64& epoche)
     {
+        if (stmtsVeraltet && aktiveStmts == 0) stmtsVerwerfen();
         if (gemerkt && epoche == stmtEpoche && db) return gemerkt;
         gemerkt = vorbereiten(sql);
         epoche = stmtEpoche;

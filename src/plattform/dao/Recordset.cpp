@@ -435,8 +435,11 @@ void RecordsetImpl::keysBauen()
         Stmt st(*db, db->vorbereiten(keysStmt.sql, keysStmt.st, keysStmt.epoche));
         st.bindAlle(parameter);
         const int n = static_cast<int>(spalten.size());
-        bool zusatzDa = false;
-        for (const auto& s : spalten) zusatzDa = zusatzDa || s.zusatz >= 0;
+        // Each row keeps only the values of the other tables (a joined name beside the base row's
+        // 130 columns): its vector holds just those, so an open row costs what it keeps.
+        int zusatzAnzahl = 0;
+        for (const auto& s : spalten) zusatzAnzahl += s.zusatz >= 0 ? 1 : 0;
+        const bool zusatzDa = zusatzAnzahl > 0;
         qint64 nr = 0;
         bool erste = true;
         // The first rows come with the keys: they are kept as the first block read ahead, so that
@@ -453,7 +456,7 @@ void RecordsetImpl::keysBauen()
             }
             if (zusatzDa) {
                 std::vector<Wert> z;
-                z.reserve(n);
+                z.reserve(static_cast<size_t>(zusatzAnzahl));
                 for (int i = 0; i < n; ++i) {
                     SpaltenInfo& s = spalten[i];
                     if (s.zusatz < 0) continue;

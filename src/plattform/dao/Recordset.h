@@ -23,6 +23,16 @@ public:
     // Currency exact, Boolean, dates).
     Wert Value(int i) const;
 
+    // The stored form, for a reader that writes many values as text (the list export): the field
+    // type and what SQLite holds, read without a Wert in between.
+    enum class Speicherart { Null, Ganzzahl, Gleitkomma, Text, Binaer };
+    Typ typ(int i) const { return typen_[i]; }
+    Speicherart art(int i) const;
+    // The stored text as UTF-8, valid until the next row (Speicherart::Text only).
+    QByteArrayView Text(int i) const;
+    qint64 Ganzzahl(int i) const;
+    double Zahl(int i) const;
+
 private:
     friend class Recordset;
     VorwaertsZeile(void* st, const Typ* typen, int n) : st_(st), typen_(typen), n_(n) {}
