@@ -4,8 +4,13 @@
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QSet>
+#include <QSysInfo>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 
 namespace abrechnung {
 
@@ -39,6 +44,45 @@ void zuruecksetzen(dao::Workspace& ws, int tiefe)
             break;
         }
     }
+}
+
+// The settings row that marks a run "Neu" stored and nobody has saved yet; its value names the
+// program that is editing it ("host:pid").
+const QString NeuSchluessel = QStringLiteral("AbrechnungNeu:");
+
+QString eigenerBearbeiter()
+{
+    return QSysInfo::machineHostName() + QLatin1Char(':') + QString::number(QCoreApplication::applicationPid());
+}
+
+// Whether the program named by a mark ("host:pid") may still be editing its run: another machine's
+// program cannot be asked, a process of this machine can.
+bool bearbeiterLebt(const QString& wert)
+{
+    const qsizetype p = wert.lastIndexOf(QLatin1Char(':'));
+    if (p < 0 || wert.left(p) != QSysInfo::machineHostName())
+        return p >= 0;
+    bool ok = false;
+    const qint64 pid = wert.mid(p + 1).toLongLong(&ok);
+    if (!ok || pid <= 0)
+        return false;
+    if (pid == QCoreApplication::applicationPid())
+        return true;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+void neuanlageMerken(dao::Database& db, std::int32_t lfd)
+{
+    db.Execute(QStringLiteral("DELETE FROM Einstellungen WHERE Einstellung = ?"), dao::Parameter{NeuSchluessel + QString::number(lfd)},
+               dao::dbFailOnError);
+    db.Execute(QStringLiteral("INSERT INTO Einstellungen (Einstellung, Wert) VALUES (?, ?)"),
+               dao::Parameter{NeuSchluessel + QString::number(lfd), eigenerBearbeiter()}, dao::dbFailOnError);
+}
+
+void neuanlageVergessen(dao::Database& db, std::int32_t lfd)
+{
+    db.Execute(QStringLiteral("DELETE FROM Einstellungen WHERE Einstellung = ?"), dao::Parameter{NeuSchluessel + QString::number(lfd)},
+               dao::dbFailOnError);
 }
 
 } // namespace
@@ -82,11 +126,60 @@ AbrechnungsAblauf::AbrechnungsAblauf(data::Mandant& m) : m_(m), a_(m)
     if (dao::Database* db = m_.MandantDB())
         portal_ = std::make_unique<SVMeldeportalTabelle>(*db);
     a_.MonatWaehlen(m_.AbrMonat);
+    VerwaisteNeuanlagenEntfernen();
 }
 
 AbrechnungsAblauf::~AbrechnungsAblauf() = default;
 
-void AbrechnungsAblauf::MonatWaehlen(int monat) { a_.MonatWaehlen(monat); }
+void AbrechnungsAblauf::MonatWaehlen(int monat)
+{
+    a_.MonatWaehlen(monat);
+    VerwaisteNeuanlagenEntfernen();
+}
+
+int AbrechnungsAblauf::VerwaisteNeuanlagenEntfernen()
+{
+    dao::Database* db = m_.MandantDB();
+    if (!db)
+        return 0;
+    QList<std::pair<QString, std::int32_t>> verwaist;
+    try {
+        dao::Recordset rs = db->OpenRecordset(QStringLiteral("SELECT Einstellung, Wert FROM Einstellungen WHERE Einstellung LIKE ?"),
+                                              dao::Parameter{NeuSchluessel + QLatin1Char('*')}, dao::dbOpenDynaset, dao::dbReadOnly);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString schluessel = rs.Fields(0).alsText();
+            if (bearbeiterLebt(rs.Fields(1).alsText()))
+                continue;
+            verwaist << std::make_pair(schluessel, static_cast<std::int32_t>(schluessel.mid(NeuSchluessel.size()).toLong()));
+        }
+    } catch (const basis::Fehler&) {
+        return 0;   // an old client file without the table: nothing was marked there
+    }
+    int entfernt = 0;
+    dao::Workspace& ws = m_.Arbeitsbereich();
+    for (const auto& [schluessel, lfd] : verwaist) {
+        const int tiefe = ws.TransaktionsTiefe();
+        try {
+            ws.BeginTrans();
+            // A run that was posted was saved after all; only the empty row of "Neu" goes.
+            const dao::Parameter p{lfd};
+            dao::Recordset rs = db->OpenRecordset(QStringLiteral("SELECT Verbucht FROM Lohnjournal WHERE LfdNr = ?"), p,
+                                                  dao::dbOpenDynaset, dao::dbReadOnly);
+            if (!rs.Eof() && !rs.Fields(0).alsBool()) {
+                rs.Close();
+                db->Execute(QStringLiteral("DELETE FROM Lohnzeilen WHERE JournalLfdNr = ?"), p, dao::dbFailOnError);
+                db->Execute(QStringLiteral("DELETE FROM Lohnjournal WHERE LfdNr = ?"), p, dao::dbFailOnError);
+                ++entfernt;
+            }
+            db->Execute(QStringLiteral("DELETE FROM Einstellungen WHERE Einstellung = ?"), dao::Parameter{schluessel}, dao::dbFailOnError);
+            ws.CommitTrans();
+        } catch (const basis::Fehler&) {
+            // Tried again at the next opening; the run stays as it is.
+            zuruecksetzen(ws, tiefe);
+        }
+    }
+    return entfernt;
+}
 
 QString AbrechnungsAblauf::MonatsFilter() const
 {
@@ -104,6 +197,11 @@ QString AbrechnungsAblauf::MonatsAbfrage(const QString& sortFeld, const QString&
     const QString richtung = folge.trimmed().compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0 ? QStringLiteral(" DESC")
                                                                                                        : QStringLiteral(" ASC");
     QString bedingung = MonatsFilter();
+    if (!suchSql.isEmpty() && !dao::BedingungAusgewogen(suchSql))
+        throw basis::Fehler(dao::fehler::SyntaxAusdruck,
+                            QStringLiteral("Syntaxfehler im Abfrageausdruck '%1': Klammern, Anführungszeichen oder Kommentare sind "
+                                           "nicht geschlossen.")
+                                .arg(suchSql));
     if (!suchSql.isEmpty())
         bedingung += QStringLiteral(" AND (") + suchSql + QLatin1Char(')');
     return QStringLiteral("SELECT Lohnjournal.*, Personal.Suchname, Personal.[Sozialversicherungs-Nr] FROM Lohnjournal INNER JOIN "
@@ -136,9 +234,17 @@ QList<std::int32_t> AbrechnungsAblauf::OhneAbrechnung()
 bool AbrechnungsAblauf::zeileErzeugen(std::int32_t personalNr)
 {
     a_.NeuAnlegen(personalNr);
+    dao::Workspace& ws = m_.Arbeitsbereich();
+    const int tiefe = ws.TransaktionsTiefe();
     try {
+        // The row and its mark commit together: a row that nobody saves (the program ended in
+        // between) is found by the mark and removed at the next opening of a month.
+        ws.BeginTrans();
         a_.Speichern();
+        neuanlageMerken(*m_.MandantDB(), a_.J.LfdNr);
+        ws.CommitTrans();
     } catch (const basis::Fehler& f) {
+        zuruecksetzen(ws, tiefe);
         a_.NeuAnlegen(0);
         erzeugenFehler(f);
         return false;
@@ -189,14 +295,32 @@ void AbrechnungsAblauf::laufSchreiben()
 bool AbrechnungsAblauf::Speichern()
 {
     a_.LohnzeilenSummieren();
+    dao::Workspace& ws = m_.Arbeitsbereich();
+    const int tiefe = ws.TransaktionsTiefe();
+    // The run with its portal row and its posting commit together, so that the payroll account never
+    // keeps the amounts of a run that has changed. Its posted mark is cleared with the run: when the
+    // posting fails, the run stays unposted and the next posting brings the account up to date.
     try {
+        ws.BeginTrans();
         laufSchreiben();
+        dao::Database& db = *m_.MandantDB();
+        db.Execute(QStringLiteral("UPDATE Lohnjournal SET Verbucht = False WHERE LfdNr = ?"), dao::Parameter{a_.J.LfdNr},
+                   dao::dbFailOnError);
+        neuanlageVergessen(db, a_.J.LfdNr);
     } catch (const basis::Fehler& f) {
+        zuruecksetzen(ws, tiefe);
         speichernFehler(f);
         return false;
     }
     const std::int32_t lfd = a_.J.LfdNr;
     Verbuchen({lfd});
+    try {
+        ws.CommitTrans();
+    } catch (const basis::Fehler& f) {
+        zuruecksetzen(ws, tiefe);
+        speichernFehler(f);
+        return false;
+    }
     a_.Laden(lfd);
     bearbeitung_ = false;
     neuanlage_ = false;
@@ -215,6 +339,7 @@ void AbrechnungsAblauf::Abbrechen()
             dao::Database& db = *m_.MandantDB();
             db.Execute(QStringLiteral("DELETE FROM Lohnzeilen WHERE JournalLfdNr = ?"), dao::Parameter{lfd}, dao::dbFailOnError);
             db.Execute(QStringLiteral("DELETE FROM Lohnjournal WHERE LfdNr = ?"), dao::Parameter{lfd}, dao::dbFailOnError);
+            neuanlageVergessen(db, lfd);
             ws.CommitTrans();
         } catch (const basis::Fehler& f) {
             zuruecksetzen(ws, tiefe);
@@ -326,6 +451,9 @@ void AbrechnungsAblauf::neuBerechnenGespeichert(std::int32_t lfdNr)
     a_.LohnzeilenSummieren();
     sv_.SozialversicherungBerechnen(a_);
     laufSchreiben();
+    // Unposted until the posting of the list writes the new amounts (see Speichern).
+    m_.MandantDB()->Execute(QStringLiteral("UPDATE Lohnjournal SET Verbucht = False WHERE LfdNr = ?"), dao::Parameter{lfdNr},
+                            dao::dbFailOnError);
 }
 
 bool AbrechnungsAblauf::NeuBerechnenUndVerbuchen(const QList<std::int32_t>& lfdNrn)
@@ -360,6 +488,25 @@ bool AbrechnungsAblauf::Loeschen(const QList<std::int32_t>& lfdNrn)
 {
     if (lfdNrn.isEmpty())
         return true;
+    dao::Database* mdb = m_.MandantDB();
+    if (!mdb)
+        return false;
+    // Only runs of the window's month: the reversal walks that month, and a run of another month
+    // (a closed one, say) must neither lose its row while its posting stays nor be deleted from here.
+    {
+        QSet<std::int32_t> imMonat;
+        dao::Recordset rs = mdb->OpenRecordset(QStringLiteral("SELECT LfdNr FROM Lohnjournal WHERE Abrechnungsjahr = ? AND Abrechnungsmonat = ?"),
+                                               dao::Parameter{m_.AbrJahr, a_.GewaehlterMonat}, dao::dbOpenDynaset, dao::dbReadOnly);
+        for (; !rs.Eof(); rs.MoveNext())
+            imMonat.insert(static_cast<std::int32_t>(rs.Fields(0).alsLong()));
+        for (std::int32_t lfd : lfdNrn) {
+            if (!imMonat.contains(lfd)) {
+                dialoge::MsgBox(QStringLiteral("Es können nur Abrechnungen des gewählten Monats gelöscht werden."), dialoge::vbInformation,
+                                FensterTitel);
+                return false;
+            }
+        }
+    }
     dao::Workspace& ws = m_.Arbeitsbereich();
     const int tiefe = ws.TransaktionsTiefe();
     ws.BeginTrans();

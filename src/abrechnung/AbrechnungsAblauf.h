@@ -53,13 +53,20 @@ public:
     const Abrechnung& lauf() const { return a_; }
 
     // --- month ---------------------------------------------------------------------------------
+    // Also removes the runs that "Neu" stored and nobody saved (VerwaisteNeuanlagenEntfernen).
     void MonatWaehlen(int monat);
+    // A run stored by "Neu" is marked in the settings table (with the program editing it) until it
+    // is saved or cancelled. The runs whose program has ended without either, unposted, are deleted
+    // with their lines, so that the employee is again one "without a run". Returns their number.
+    // A mark of another machine's program is left alone (it may still be editing).
+    int VerwaisteNeuanlagenEntfernen();
     int GewaehlterMonat() const { return a_.GewaehlterMonat; }
     bool MonatOffen() const { return a_.MonatOffen; }
     // "Abrechnungsjahr = 2024 AND Abrechnungsmonat = 5"
     QString MonatsFilter() const;
     // The run list of the month: join of Lohnjournal and Personal, with an optional extra condition
-    // (a search), ordered by sortFeld in folge (" ASC"/" DESC").
+    // (a search), ordered by sortFeld in folge (" ASC"/" DESC"). A search that is not one expression
+    // (dao::BedingungAusgewogen) raises 3075.
     QString MonatsAbfrage(const QString& sortFeld, const QString& folge, const QString& suchSql = QString()) const;
     // The active employees entered by the month's last day without a run in the month.
     QString OhneAbrechnungSql() const;
@@ -80,9 +87,10 @@ public:
     // Opens a stored run for change: the lines are kept for a cancel, the master data loaded again
     // (the period stays) and the run computed again.
     bool Aendern(std::int32_t lfdNr);
-    // Save: sum the lines, write the portal row, store the run with its lines (one transaction),
-    // then post it. False when storing failed (message "Fehler beim Speichern der Daten!"); the
-    // run then stays in edit and nothing is posted.
+    // Save: sum the lines, write the portal row, store the run with its lines, then post it, all in
+    // one transaction. False when storing failed (message "Fehler beim Speichern der Daten!"); the
+    // run then stays in edit and nothing is posted. A failed posting (shown by the posting) leaves
+    // the run stored and marked unposted.
     bool Speichern();
     // Cancel: a new run's row (and lines) are deleted; a changed run gets back its stored lines and
     // fields (nothing of the edit was written) and is posted again.
@@ -98,7 +106,9 @@ public:
     // then posts the list.
     bool NeuBerechnenUndVerbuchen(const QList<std::int32_t>& lfdNrn);
     // Reverses the postings of the runs and deletes their rows with their wage lines, all in one
-    // transaction; when the reversal fails nothing is deleted. False on a failure (shown).
+    // transaction; when the reversal fails nothing is deleted. Runs outside the window's month are
+    // refused ("Es können nur Abrechnungen des gewählten Monats gelöscht werden."), nothing is
+    // deleted. False on a failure (shown).
     bool Loeschen(const QList<std::int32_t>& lfdNrn);
 
     // --- fields of the run in edit ----------------------------------------------------------------

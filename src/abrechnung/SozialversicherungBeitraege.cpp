@@ -4,9 +4,40 @@
 #include "abrechnung/SozialversicherungIntern.h"
 #include "data/Mandant.h"
 
+#include <optional>
+
 namespace abrechnung {
 
 using namespace sv;
+
+namespace {
+
+// The employee's contribution base in the transition zone (from October 2022), rounded to the cent.
+// One base for all four branches: pension and unemployment once took it with four decimals while
+// health and care rounded it, and a wage like 1,206.00 then lost a cent in one branch only. With
+// further earnings (hinzurechnung) the base is the share of the total's base; in a part month the
+// total is the month's wage extrapolated to 30 days. Empty when that total is 0.
+std::optional<Currency> uebergangsBasis(Currency brutto, Currency hinzurechnung, int svTage, const konstanten::JahresKonstanten& K)
+{
+    const double G = D(K.MinijobParameter.NiedriglohnVon - Currency::ausCent(1));
+    const double OG = D(K.MinijobParameter.NiedriglohnBis);
+    const double Q = OG / (OG - G);
+    const double b = D(brutto);
+    auto anteil = [&](Currency gesamt) -> std::optional<Currency> {
+        if (gesamt.istNull())
+            return std::nullopt;
+        return R2(b * ((D(gesamt) - G) * Q) / D(gesamt));
+    };
+    if (hinzurechnung > Currency())
+        return anteil(R2(brutto + hinzurechnung));
+    if (teilmonat(svTage)) {
+        if (const auto t = anteil(R2(30 * b / svTage)))
+            return t;
+    }
+    return R2((b - G) * Q);
+}
+
+} // namespace
 
 // --- Pension insurance ----------------------------------------------------------------------------
 
@@ -20,10 +51,6 @@ void Sozialversicherung::rentenversicherung(Abrechnung& a)
     const double F = D(J.NiedriglohnFiktiverVerdienst);
     const Currency H = J.NiedriglohnHinzurechnung;
     const double h = D(K.SatzRV) * 0.5;
-    const Currency Gm = K.MinijobParameter.NiedriglohnVon - Currency::ausCent(1);
-    const double G = D(Gm);
-    const double OG = D(K.MinijobParameter.NiedriglohnBis);
-    const double Q = OG / (OG - G);
 
     if (v == 0) {
         J.Rentenversicherung = Currency();
@@ -37,18 +64,8 @@ void Sozialversicherung::rentenversicherung(Abrechnung& a)
             const Currency T = R2(D(R2(F * (h / 100)) * 2));
             if (w_.UebergangsbereichNeu) {
                 J.RVAGAnteil = T;
-                if (H > Currency()) {
-                    const Currency GE = R2(B + H);
-                    if (!GE.istNull())
-                        J.Rentenversicherung = R2(D(M(D(B) * ((D(GE) - G) * Q) / D(GE))) * (h / 100));
-                } else {
-                    J.Rentenversicherung = R2(D(M((D(B) - G) * Q)) * (h / 100));
-                    if (teilmonat(w_.SVTage)) {
-                        const Currency X = R2(D(B * 30) / w_.SVTage);
-                        if (!X.istNull())
-                            J.Rentenversicherung = R2(D(M(D(B) * ((D(X) - G) * Q) / D(X))) * (h / 100));
-                    }
-                }
+                if (const auto basis = uebergangsBasis(B, H, w_.SVTage, K))
+                    J.Rentenversicherung = R2(D(*basis) * (h / 100));
                 J.RVAGAnteil = J.RVAGAnteil - J.Rentenversicherung;
             } else {
                 J.Rentenversicherung = T - J.RVAGAnteil;
@@ -98,9 +115,6 @@ void Sozialversicherung::arbeitslosenversicherung(Abrechnung& a)
     const Currency E = J.EFZGFeiertagKurzarbeit;
     const double F = D(J.NiedriglohnFiktiverVerdienst);
     const double h = D(K.SatzAV) * 0.5;
-    const double G = D(K.MinijobParameter.NiedriglohnVon - Currency::ausCent(1));
-    const double OG = D(K.MinijobParameter.NiedriglohnBis);
-    const double Q = OG / (OG - G);
     const bool reduziert = w_.GleitzoneAktiv || w_.GleitzoneNurAV;
     auto T = [&] { return R2(D(R2(F * (h / 100)) * 2)); };
 
@@ -114,20 +128,7 @@ void Sozialversicherung::arbeitslosenversicherung(Abrechnung& a)
         J.AVAGAnteil = J.Arbeitslosenversicherung;
         if (reduziert && w_.UebergangsbereichNeu) {
             J.AVAGAnteil = T();
-            std::optional<Currency> basis;
-            if (J.NiedriglohnHinzurechnung > Currency()) {
-                const Currency S = R2(B + J.NiedriglohnHinzurechnung);
-                if (!S.istNull())
-                    basis = M(D(B) * ((D(S) - G) * Q) / D(S));
-            } else {
-                basis = M((D(B) - G) * Q);
-                if (teilmonat(w_.SVTage)) {
-                    const Currency S = R2(30 * D(B) / w_.SVTage);
-                    if (!S.istNull())
-                        basis = M(D(B) * ((D(S) - G) * Q) / D(S));
-                }
-            }
-            if (basis)
+            if (const auto basis = uebergangsBasis(B, J.NiedriglohnHinzurechnung, w_.SVTage, K))
                 J.Arbeitslosenversicherung = R2(D(*basis) * (h / 100));
             J.AVAGAnteil = J.AVAGAnteil - J.Arbeitslosenversicherung;
         }
@@ -232,20 +233,7 @@ bool Sozialversicherung::krankenversicherung(Abrechnung& a)
         J.KVZusatzBetragAN = R2(z * 2 - J.KVZusatzBetragAG);
         J.Krankenversicherung = (T + J.KVZusatzBetragAN) - J.KVAGAnteil;
     } else {
-        const double G = D(K.MinijobParameter.NiedriglohnVon - Currency::ausCent(1));
-        const double OG = D(K.MinijobParameter.NiedriglohnBis);
-        const double Q = OG / (OG - G);
-        Currency b = R2((D(Kb) - G) * Q);
-        if (teilmonat(w_.SVTage)) {
-            const Currency S = R2(30 * D(Kb) / w_.SVTage);
-            if (!S.istNull())
-                b = R2(D(Kb) * ((D(S) - G) * Q) / D(S));
-        }
-        if (J.NiedriglohnHinzurechnung > Currency()) {
-            const Currency S = R2(Kb + J.NiedriglohnHinzurechnung);
-            if (!S.istNull())
-                b = R2(D(Kb) * ((D(S) - G) * Q) / D(S));
-        }
+        const Currency b = uebergangsBasis(Kb, J.NiedriglohnHinzurechnung, w_.SVTage, K).value_or(Currency());
         J.KVZusatzBetragAN = R2(R3T(D(b) * (Z * 0.5) / 100));
         J.KVZusatzBetragAG = R2(R2(R3T(F * (Z * 0.5) / 100)) * 2) - J.KVZusatzBetragAN;
         const Currency anteil = R2(D(b) * (rd / 100));
@@ -295,19 +283,7 @@ void Sozialversicherung::pflegeversicherung(Abrechnung& a)
     if (jahr < 2005) {
         J.Pflegeversicherung = T(S) - J.PflegeversicherungAGAnteil;
     } else if (w_.UebergangsbereichNeu) {
-        const double U = D(K.MinijobParameter.NiedriglohnVon - Currency::ausCent(1));
-        const double O = D(K.MinijobParameter.NiedriglohnBis);
-        Currency P = R2((D(B) - U) * O / (O - U));
-        if (teilmonat(w_.SVTage)) {
-            const Currency Mm = R2(30 * D(B) / w_.SVTage);
-            if (!Mm.istNull())
-                P = R2(D(B) * ((D(Mm) - U) * O / (O - U)) / D(Mm));
-        }
-        if (J.NiedriglohnHinzurechnung > Currency()) {
-            const Currency G = R2(B + J.NiedriglohnHinzurechnung);
-            if (!G.istNull())
-                P = R2(D(B) * ((D(G) - U) * O / (O - U)) / D(G));
-        }
+        const Currency P = uebergangsBasis(B, J.NiedriglohnHinzurechnung, w_.SVTage, K).value_or(Currency());
         const Currency AN = R2(D(P) * D(S - A) / 100);
         Currency gesamt;
         if (ohneZuschlag) {

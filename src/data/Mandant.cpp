@@ -526,8 +526,9 @@ bool Mandant::MandantAnlegen(int Nummer, bool Leer)
         beschreibung = QStringLiteral("Fehler beim Zugriff auf Pfad/Datei");
         QFile::remove(ziel);
     } else {
-        // The program folder may be read-only; the client file must not be.
-        QFile(ziel).setPermissions(QFile(ziel).permissions() | QFileDevice::WriteOwner);
+        // Payroll data: readable and writable by its user only, whatever the template's mode (the
+        // program folder may even be read-only).
+        QFile(ziel).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     if (nr != 0) {
         dialoge::MsgBox(QStringLiteral("Fehler beim Umkopieren der Mandanten-Datenbank!") + CrLf + QStringLiteral("Quelldatei: ")

@@ -84,6 +84,9 @@ ReparaturErgebnis DateiReparieren(const QString& datei, const std::function<void
         schritt(ReparaturSchritt::Komprimieren);
         dao::CompactDatabase(datei, tmp);
 
+        // The compacted file becomes the client file: its user's only, as the program's files are.
+        QFile(tmp).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
         schritt(ReparaturSchritt::ErgebnisPruefen);
         dao::RepairDatabase(tmp);
         aufPlatte(tmp);

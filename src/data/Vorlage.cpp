@@ -6,6 +6,10 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
 
 namespace data {
 
@@ -56,11 +60,18 @@ void beispielMandant(dao::Database& db)
     auto ausfuehren = [&db](const QString& sql, const dao::Parameter& p) { db.Execute(sql, p, dao::dbFailOnError); };
     const auto cur = [](double d) { return QVariant::fromValue(basis::Currency::ausDouble(d)); };
 
+    // Created after 2002, the sample is kept in euro from the start, as every new client is. The
+    // client row's euro date otherwise comes with the schema upgrade (empty, as for an old client
+    // kept in DM); the sample carries it already.
+    {
+        dao::TableDef mandanten = db.TableDefs()[QStringLiteral("Mandanten")];
+        mandanten.Fields().Append(mandanten.CreateField(QStringLiteral("EuroDatum"), dao::Typ::Date, 8));
+    }
     ausfuehren(QStringLiteral("INSERT INTO Mandanten (Nr, Suchname, [Adresse 1], [Adresse 2], [Adresse 3], Bundesland, "
                               "[Krankenkassen-Nr], BankNr, [Aktueller Abrechnungsmonat], [Aktuelles Abrechnungsjahr], "
-                              "[Startjahr Lohnkonten], [Startmonat Lohnkonten]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                              "[Startjahr Lohnkonten], [Startmonat Lohnkonten], EuroDatum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                {0, QStringLiteral("Beispiel-Mandant"), QStringLiteral("Muster Bau GmbH"), QStringLiteral("Hauptstraße 1"),
-                QStringLiteral("10115 Berlin"), 3, 1, 1, 1, 2024, 2024, 1});
+                QStringLiteral("10115 Berlin"), 3, 1, 1, 1, 2024, 2024, 1, QDate(1999, 1, 1)});
     ausfuehren(QStringLiteral("INSERT INTO Banken (Nr, Bezeichnung, BLZ) VALUES (?, ?, ?)"),
                {1, QStringLiteral("Musterbank"), QStringLiteral("10000000")});
     ausfuehren(QStringLiteral("INSERT INTO Krankenkassen (Nr, Suchname, [Adresse 1], [Betriebs-Nr], BankNr) VALUES (?, ?, ?, ?, ?)"),
@@ -85,10 +96,58 @@ void beispielMandant(dao::Database& db)
                 QStringLiteral("111"), QStringLiteral("111"), 0, 1, 1, 0, cur(3000), 1});
     ausfuehren(QStringLiteral("INSERT INTO Festbezug (PersonalNr, Lohnart, Menge, Zeitraum) VALUES (?, ?, ?, ?)"),
                {1, 1, 1.0, QStringLiteral("JJJJJJJJJJJJ")});
-    ausfuehren(QStringLiteral("INSERT INTO Lohnjournal (PersonalNr, Abrechnungsjahr, Abrechnungsmonat, Von, Bis, KrankenkassenNr, "
-                              "Steuerklasse, [Brutto Gesamt], [Brutto LSt], [Brutto SV], [Brutto KV], Verbucht) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {1, 2024, 1, QDate(2024, 1, 1), QDate(2024, 1, 31), 1, 1, cur(3000), cur(3000), cur(3000), cur(3000), true});
+    // The January run as the pay run computes it from the data above (a test recomputes it), and its
+    // posting: the sample shows a real payslip and real year totals.
+    auto einfuegen = [&](const char* tabelle, const std::vector<std::pair<const char*, QVariant>>& werte) {
+        QStringList spalten;
+        QStringList fragen;
+        dao::Parameter p;
+        const dao::Fields felder = db.TableDefs()[QString::fromUtf8(tabelle)].Fields();
+        for (const auto& [name, wert] : werte) {
+            // Fields that the schema upgrade adds are filled by it at the first open.
+            if (!felder.enthaelt(QString::fromUtf8(name)))
+                continue;
+            spalten << QStringLiteral("[%1]").arg(QString::fromUtf8(name));
+            fragen << QStringLiteral("?");
+            p << wert;
+        }
+        ausfuehren(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(QString::fromUtf8(tabelle), spalten.join(QLatin1Char(',')), fragen.join(QLatin1Char(','))),
+                   p);
+    };
+    einfuegen("Lohnjournal", {{"PersonalNr", 1},
+                              {"Abrechnungsjahr", 2024},
+                              {"Abrechnungsmonat", 1},
+                              {"Von", QDate(2024, 1, 1)},
+                              {"Bis", QDate(2024, 1, 31)},
+                              {"KrankenkassenNr", 1},
+                              {"KKProzent", 7.3f},
+                              {"Steuerklasse", 1},
+                              {"SV-Interner Schlüssel", QStringLiteral("111")},
+                              {"PauschalSchlüssel", QStringLiteral("0000")},
+                              {"Minijob Pauschalschlüssel", QStringLiteral("000")},
+                              {"KonfessionskürzelEhegatte", -1},
+                              {"SV-Tage", 30},
+                              {"Steuer-Tage", 30},
+                              {"Brutto Gesamt", cur(3000)},
+                              {"Brutto LSt", cur(3000)},
+                              {"BrLStLZZ2", cur(3000)},
+                              {"Brutto SV", cur(3000)},
+                              {"BruttoSVRechenwert", cur(3000)},
+                              {"Brutto KV", cur(3000)},
+                              {"Lohnsteuer", cur(324.16)},
+                              {"Krankenversicherung", cur(219)},
+                              {"KV AGAnteil", cur(219)},
+                              {"Rentenversicherung", cur(279)},
+                              {"RV AGAnteil", cur(279)},
+                              {"Arbeitslosenversicherung", cur(39)},
+                              {"AV AGAnteil", cur(39)},
+                              {"Pflegeversicherung", cur(69)},
+                              {"PflegeversicherungAGAnteil", cur(51)},
+                              {"Insolvenzgeldumlage", cur(1.8)},
+                              {"Netto", cur(2069.84)},
+                              {"Auszahlungsbetrag", cur(2069.84)},
+                              {"Verbucht", true}});
     dao::Recordset lj = db.OpenRecordset(QStringLiteral("SELECT LfdNr FROM Lohnjournal WHERE PersonalNr = 1"));
     const dao::Wert lfdNr = lj["LfdNr"].Value();
     lj.Close();
@@ -97,9 +156,25 @@ void beispielMandant(dao::Database& db)
                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                {lfdNr, 1, QStringLiteral("Gehalt"), 1.0f, QStringLiteral("Monat"), 3000.0, true, QStringLiteral("L"), cur(3000), true,
                 0, 2, 0});
-    ausfuehren(QStringLiteral("INSERT INTO Lohnkonto (PersonalNr, Jahr, Monat, [Gesamt-Brutto], [LSt-Brutto], [RVAV-Brutto], "
-                              "[KVPV-Brutto], [SV-Tage]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-               {1, 2024, 1, cur(3000), cur(3000), cur(3000), cur(3000), 30});
+    einfuegen("Lohnkonto", {{"PersonalNr", 1},
+                            {"Jahr", 2024},
+                            {"Monat", 1},
+                            {"SV-Tage", 30},
+                            {"Gesamt-Brutto", cur(3000)},
+                            {"LSt-Brutto", cur(3000)},
+                            {"RVAV-Brutto", cur(3000)},
+                            {"KVPV-Brutto", cur(3000)},
+                            {"Lohnsteuer", cur(324.16)},
+                            {"Krankenversicherung", cur(219)},
+                            {"KV AGAnteil", cur(219)},
+                            {"Rentenversicherung", cur(279)},
+                            {"RV AGAnteil", cur(279)},
+                            {"Arbeitslosenversicherung", cur(39)},
+                            {"AV AGAnteil", cur(39)},
+                            {"Pflegeversicherung", cur(69)},
+                            {"PV AGAnteil", cur(51)},
+                            {"Insolvenzgeldumlage", cur(1.8)},
+                            {"Auszahlung", cur(2069.84)}});
     ausfuehren(QStringLiteral("INSERT INTO Jahreswerte (PersonalNr, Jahr, Urlaubsanspruch) VALUES (?, ?, ?)"), {1, 2024, 30.0f});
 }
 

@@ -7,6 +7,7 @@
 #include "plattform/registry/Registry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -19,11 +20,22 @@ bool dateiDa(const QString& pfad) { return hilfen::DateiExistiert(pfad); }
 
 // The default data folder is the user's data folder, created when missing. The program folder holds
 // only what ships with the program: a rebuild or reinstall must never take the payroll with it.
+// The folder is the program's own and holds payroll data: only its user may enter it.
 QString standardDatenordner()
 {
     const QString o = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(o);
+    QFile::setPermissions(o, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return mitTrenner(o);
+}
+
+// A folder the user chose keeps its permissions; that others can read the payroll there is said.
+void offenWarnen(const QString& ordner)
+{
+    const QFileDevice::Permissions p = QFileInfo(ordner).permissions();
+    const QFileDevice::Permissions andere = QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    if (p & andere)
+        qWarning("Der Datenordner %s ist auch für andere Benutzer lesbar.", qUtf8Printable(QDir::toNativeSeparators(ordner)));
 }
 } // namespace
 
@@ -60,8 +72,10 @@ QString DatenordnerWaehlen(const QString& kommandozeile, const QString& programm
             }
         }
     }
-    if (!datenPfad.isEmpty())
+    if (!datenPfad.isEmpty()) {
+        offenWarnen(datenPfad);
         return datenPfad;
+    }
 
     const QString gespeichert = registry::GetSetting(registry::App, AbschnittFenster, QStringLiteral("Datenlaufwerk"));
     if (gespeichert.isEmpty()) {
@@ -69,8 +83,10 @@ QString DatenordnerWaehlen(const QString& kommandozeile, const QString& programm
         registry::SaveSetting(registry::App, AbschnittFenster, QStringLiteral("Datenlaufwerk"), datenPfad);
         return datenPfad;
     }
-    if (OrdnerHatDateien(gespeichert))
+    if (OrdnerHatDateien(gespeichert)) {
+        offenWarnen(gespeichert);
         return mitTrenner(gespeichert);
+    }
     dialoge::MsgBox(QStringLiteral("Das ursprünglich eingestellte Datenlaufwerk:\r\r") + gespeichert +
                         QStringLiteral("\r\rist nicht vorhanden oder leer.\r"
                                        "Das Programmverzeichnis wird jetzt intern als Datenlaufwerk eingestellt.\r\r"

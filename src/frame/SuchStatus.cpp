@@ -1,6 +1,7 @@
 #include "frame/SuchStatus.h"
 
 #include "frame/ListenSql.h"
+#include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
 
 namespace frame {
@@ -45,6 +46,14 @@ bool umschlossen(const QString& s)
 
 } // namespace
 
+void SelektionPruefen(const QString& s)
+{
+    if (!dao::BedingungAusgewogen(s))
+        throw basis::Fehler(3075, QStringLiteral("Syntaxfehler im Abfrageausdruck '%1': Klammern, Anführungszeichen oder "
+                                                 "Kommentare sind nicht geschlossen.")
+                                      .arg(s));
+}
+
 void SuchStatusLeeren(SuchStatus& Suche)
 {
     Suche.SuchArt = 0;
@@ -72,6 +81,8 @@ QString SuchQuelle(const QString& RecordSource, const SuchStatus& Suche, const Q
         if (umschlossen(innen)) innen = innen.mid(1, innen.size() - 2);
         const auto [b, o] = ohneOrdnung(innen);
         eigeneOrdnung = o.trimmed();
+        SelektionPruefen(b);
+        SelektionPruefen(eigeneOrdnung);
         bedingung = QLatin1Char('(') + b.trimmed() + QLatin1Char(')');
     }
     QString q = basis + QStringLiteral(" WHERE ") + bedingung;
@@ -80,14 +91,14 @@ QString SuchQuelle(const QString& RecordSource, const SuchStatus& Suche, const Q
     return q;
 }
 
-void ListeSuchen(SuchStatus& Suche, DatenQuelle& DataControl, const QString& RecordSource, QString& Schalter,
+bool ListeSuchen(SuchStatus& Suche, DatenQuelle& DataControl, const QString& RecordSource, QString& Schalter,
                  const QString& ZusatzFilter, const QString& fensterTitel, data::Mandant* m, const SuchDialogOeffnen& zeigen)
 {
     if (Suche.SuchArt < 0) Suche.SuchArt = 0;
     Datensuche dialog;
     dialog.suchinit(Suche.SuchArt, Suche.Suchunterart, Suche.Suchwert, SuchBasis(RecordSource), fensterTitel, DataControl.Recordset(), m);
     const SuchErgebnis e = zeigen ? zeigen(dialog) : dialog.abbruch();
-    if (e.SuchArt == -2) return;
+    if (e.SuchArt == -2) return false;
     Suche.SuchArt = e.SuchArt;
     Suche.Suchwert = e.suchwert;
     Suche.Suchunterart = e.suchunterart;
@@ -98,13 +109,14 @@ void ListeSuchen(SuchStatus& Suche, DatenQuelle& DataControl, const QString& Rec
         Suche.SuchSQL.clear();
         DataControl.setzeRecordSource(RecordSource);
         schalterSetzen(Schalter, QStringLiteral("aus"));
-        return;
+        return true;
     }
-    if (Suche.SuchSQL.trimmed().isEmpty()) return;
+    if (Suche.SuchSQL.trimmed().isEmpty()) return false;
     try {
         DataControl.setzeRecordSource(SuchQuelle(RecordSource, Suche, ZusatzFilter));
         DataControl.Refresh();
         schalterSetzen(Schalter, QStringLiteral("ein"));
+        return true;
     } catch (const basis::Fehler& f) {
         dialoge::MsgBox(QStringLiteral("Fehler beim Übersetzen der Abfrage") + CR + CR + QStringLiteral("Nr: ") + QString::number(f.nummer()) + CR
                             + QStringLiteral("Beschreibung: ") + f.beschreibung(),
@@ -115,6 +127,7 @@ void ListeSuchen(SuchStatus& Suche, DatenQuelle& DataControl, const QString& Rec
         } catch (const basis::Fehler&) {
         }
     }
+    return false;
 }
 
 } // namespace frame

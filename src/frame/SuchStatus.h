@@ -22,6 +22,11 @@ void SuchStatusLeeren(SuchStatus& Suche);
 // The dialog as the list search opens it: set up with the state, shown modally, its result read.
 using SuchDialogOeffnen = std::function<SuchErgebnis(Datensuche& dialog)>;
 
+// Raises 3075 (shown as the search's "Fehler beim Übersetzen der Abfrage") for a selection that is
+// not one expression (dao::BedingungAusgewogen), so that it cannot close the parentheses around it
+// and leave the window's own condition.
+void SelektionPruefen(const QString& s);
+
 // The record source of a search: the list's SQL up to its WHERE, the condition, the window's own
 // condition and the list's order (the condition's own trailing ORDER BY replaces it). A selection
 // (kind 2) is always enclosed in parentheses, so an OR in it cannot bypass the window's condition.
@@ -31,8 +36,9 @@ QString SuchBasis(const QString& RecordSource);
 
 // The list search. Schalter is the caption whose last three characters read "aus" or "ein".
 // fensterTitel names the remembered search field. A refused condition is reported with "Fehler beim
-// Übersetzen der Abfrage" and the list goes back to RecordSource.
-void ListeSuchen(SuchStatus& Suche, DatenQuelle& DataControl, const QString& RecordSource, QString& Schalter,
+// Übersetzen der Abfrage" and the list goes back to RecordSource. True when the search was applied
+// or switched off; false when it was cancelled, empty or refused.
+bool ListeSuchen(SuchStatus& Suche, DatenQuelle& DataControl, const QString& RecordSource, QString& Schalter,
                  const QString& ZusatzFilter, const QString& fensterTitel, data::Mandant* m, const SuchDialogOeffnen& zeigen);
 
 } // namespace frame

@@ -4,8 +4,10 @@
 #include "MandantFixture.h"
 
 #include "abrechnung/AbrechnungsAblauf.h"
+#include "abrechnung/Verbuchen.h"
 #include "plattform/basis/Konvertierung.h"
 
+#include <QSysInfo>
 #include <memory>
 
 using abrechnung::AbrechnungsAblauf;
@@ -258,6 +260,103 @@ TEST_F(AbrechnungsAblaufTest, PeriodeNeuBerechnetTageUndAkkordprozent)
     EXPECT_EQ(a.Lohnzeilen[z].AkkordProzent, 125.0);
     ablauf_->ZeileAkkordstunden(z, 0.0f);
     EXPECT_FALSE(a.Lohnzeilen[z].AkkordProzent.has_value());
+}
+
+} // namespace
+
+namespace {
+
+// A selection that closes the parentheses around it would list every month; "Löschen" on such a
+// list must not delete runs of another month (a closed one, say) whose postings it never reversed.
+TEST_F(AbrechnungsAblaufTest, LoeschenNurImMonatDesFenstersUndSucheAlsEinAusdruck)
+{
+    for (const char* suche : {"1=1)) OR ((1=1", "1=1) OR (1=1", "Netto > 0 -- )", "Suchname = 'x)' OR (1=1", "(1=1"}) {
+        long nr = 0;
+        try {
+            ablauf_->MonatsAbfrage(QStringLiteral("PersonalNr"), QStringLiteral(" ASC"), QString::fromUtf8(suche));
+        } catch (const basis::Fehler& f) {
+            nr = f.nummer();
+        }
+        EXPECT_EQ(nr, 3075) << suche;
+    }
+    EXPECT_NO_THROW(ablauf_->MonatsAbfrage(QStringLiteral("PersonalNr"), QStringLiteral(" ASC"),
+                                           QStringLiteral("(Suchname = 'a)' OR [Brutto Gesamt] > 0) AND Netto >= 0")));
+
+    ablauf_->MonatWaehlen(4);
+    const std::int32_t april = gespeicherterLauf(1);
+    ablauf_->MonatWaehlen(5);
+    const std::int32_t mai = gespeicherterLauf(1);
+    dialoge_.antworte(dialoge::vbOK);
+    EXPECT_FALSE(ablauf_->Loeschen({mai, april}));
+    ASSERT_EQ(dialoge_.gezeigt().size(), 1u);
+    EXPECT_EQ(dialoge_.gezeigt()[0].text, QStringLiteral("Es können nur Abrechnungen des gewählten Monats gelöscht werden."));
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Lohnjournal")), 2);
+    EXPECT_TRUE(verbucht(mai));
+    EXPECT_EQ(kontoBrutto(1), eur(3000));
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Lohnkonto WHERE PersonalNr = 1 AND Monat = 4 AND [Gesamt-Brutto] = 3000")), 1);
+    // The runs of the month go, with their postings.
+    EXPECT_TRUE(ablauf_->Loeschen({mai}));
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Lohnjournal")), 1);
+    EXPECT_TRUE(kontoBrutto(1).istNull());
+}
+
+// A changed run whose posting fails is not left marked posted with the old amounts in the account:
+// the run, its cleared mark and the posting commit together.
+TEST_F(AbrechnungsAblaufTest, GespeicherteAenderungIstVerbuchtOderAlsUnverbuchtMarkiert)
+{
+    const std::int32_t lfd = gespeicherterLauf(1);
+    ASSERT_TRUE(verbucht(lfd));
+    ASSERT_TRUE(ablauf_->Aendern(lfd));
+    const int z = ablauf_->ZeileAnfuegen();
+    ablauf_->ZeileLohnart(z, 2);
+    ablauf_->ZeileMenge(z, 10.0);
+    abrechnung::testhaken::nachVerbuchtemLauf = [](int) { throw basis::Fehler(3218, QStringLiteral("gesperrt")); };
+    dialoge_.antworte(dialoge::vbOK);
+    const bool gespeichert = ablauf_->Speichern();
+    abrechnung::testhaken::nachVerbuchtemLauf = nullptr;
+    EXPECT_TRUE(gespeichert);
+    ASSERT_EQ(dialoge_.gezeigt().size(), 1u);
+    const Currency brutto = wert(QStringLiteral("SELECT [Brutto Gesamt] FROM Lohnjournal WHERE LfdNr = ?"), {lfd}).value<Currency>();
+    EXPECT_EQ(brutto, eur(3150));
+    EXPECT_FALSE(verbucht(lfd));
+    EXPECT_EQ(kontoBrutto(1), eur(3000));
+    // The next posting brings the account up to date.
+    EXPECT_TRUE(ablauf_->Verbuchen({lfd}));
+    EXPECT_TRUE(verbucht(lfd));
+    EXPECT_EQ(kontoBrutto(1), eur(3150));
+}
+
+// "Neu" stores the run's row at once. When the program ends before the run is saved or cancelled,
+// the row is found at the next opening of a month and removed, so the employee is again one
+// "without a run"; a run being edited by a live program, here or on another machine, stays.
+TEST_F(AbrechnungsAblaufTest, UngespeicherteNeuanlageWirdBeimNaechstenOeffnenEntfernt)
+{
+    ASSERT_TRUE(ablauf_->NeueAbrechnung(1));
+    const std::int32_t verwaist = ablauf_->lauf().J.LfdNr;
+    ASSERT_TRUE(ablauf_->NeueAbrechnung(2));
+    const std::int32_t fremd = ablauf_->lauf().J.LfdNr;
+    // The program of the first ended (a process that no longer exists); the second is edited on
+    // another machine.
+    db().Execute(QStringLiteral("UPDATE Einstellungen SET Wert = ? WHERE Einstellung = ?"),
+                 dao::Parameter{QSysInfo::machineHostName() + QStringLiteral(":2147483000"), QStringLiteral("AbrechnungNeu:%1").arg(verwaist)});
+    db().Execute(QStringLiteral("UPDATE Einstellungen SET Wert = ? WHERE Einstellung = ?"),
+                 dao::Parameter{QStringLiteral("anderer-rechner:4711"), QStringLiteral("AbrechnungNeu:%1").arg(fremd)});
+    ablauf_.reset();
+
+    ablauf_ = std::make_unique<AbrechnungsAblauf>(m_);
+    ablauf_->MonatWaehlen(5);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Lohnjournal WHERE LfdNr = ?"), {verwaist}), 0);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Lohnjournal WHERE LfdNr = ?"), {fremd}), 1);
+    EXPECT_EQ(ablauf_->OhneAbrechnung(), (QList<std::int32_t>{1}));
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Einstellungen WHERE Einstellung LIKE 'AbrechnungNeu:*'")), 1);
+
+    // Saved and cancelled runs leave no mark behind.
+    const std::int32_t neu = gespeicherterLauf(1);
+    ASSERT_TRUE(ablauf_->NeueAbrechnung(3));
+    ablauf_->Abbrechen();
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Einstellungen WHERE Einstellung LIKE 'AbrechnungNeu:*'")), 1);
+    EXPECT_TRUE(verbucht(neu));
+    EXPECT_TRUE(dialoge_.unerwartet().empty());
 }
 
 } // namespace

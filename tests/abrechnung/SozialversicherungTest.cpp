@@ -5,6 +5,7 @@
 #include "abrechnung/Abrechnung.h"
 #include "abrechnung/Sozialversicherung.h"
 #include "konstanten/Waehrung.h"
+#include "lohnsteuer/LohnsteuerBerechnung.h"
 #include "data/Mandant.h"
 #include "testhilfe/CurrencyAusgabe.h"
 #include "testhilfe/TestUmgebung.h"
@@ -130,6 +131,17 @@ Vorher brutto(double b, Vorher weiter = {})
         if (weiter)
             weiter(a);
     };
+}
+
+// A run with health rate 7.3 and additional rate 1.7 (the transition-zone checks need all branches).
+Vorher kvVorher(double b, Vorher weiter = {})
+{
+    return brutto(b, [=](Abrechnung& a) {
+        a.KVSatzKasse = 7.3f;
+        a.KVZusatzSatz = 1.7;
+        if (weiter)
+            weiter(a);
+    });
 }
 
 // --- Contribution bases, ceilings, one-off payments -------------------------------------------------
@@ -327,6 +339,62 @@ TEST_F(SozialversicherungTest, Arbeitslosenversicherung)
         {"Gruppe 2 im Uebergangsbereich mit Sonderfall", 2023, 5, ue(1000, gruppe2(true)),
          {{"Arbeitslosenversicherung", 0}, {"AV AGAnteil", 11.59}}},
     });
+}
+
+// In the transition zone the employee's shares of all four branches come from one base rounded to
+// the cent: at 1,206.00 in 2024 the pension share is 84.99 (not 84.98 from a base with four
+// decimals), at 1,172.00 unemployment is 11.28. Every whole-euro wage of the zone from its start in
+// October 2022 to 2024 is checked against the rate applied to that base; the earlier Gleitzone,
+// which works from the fictive earnings only, keeps its figures.
+TEST_F(SozialversicherungTest, UebergangsbereichEineAufCentGerundeteBasisFuerAlleZweige)
+{
+    auto ue = [](double b, Vorher weiter = {}) {
+        return kvVorher(b, [=](Abrechnung& a) {
+            a.J.NiedriglohnAnwenden = true;
+            if (weiter)
+                weiter(a);
+        });
+    };
+    pruefen({
+        {"2024 1.206,00", 2024, 5, ue(1206), {{"Rentenversicherung", 84.99}, {"RV AGAnteil", 122.19}}},
+        {"2024 1.172,00", 2024, 5, ue(1172), {{"Arbeitslosenversicherung", 11.28}, {"AV AGAnteil", 16.70}}},
+        {"2024 Teilmonat", 2024, 5, ue(700, [](Abrechnung& a) { a.J.SVTage = 17; }),
+         {{"Rentenversicherung", 50.27}, {"Arbeitslosenversicherung", 7.03}}},
+        {"2019 Gleitzone", 2019, 5, ue(1206), {{"Rentenversicherung", 112.16}, {"Arbeitslosenversicherung", 15.08}}},
+        {"2021 Gleitzone", 2021, 5, ue(1172), {{"Rentenversicherung", 105.86}, {"Arbeitslosenversicherung", 13.66}}},
+    });
+
+    struct Zeitraum {
+        int jahr, monat;
+    } zeitraeume[] = {{2022, 11}, {2023, 5}, {2024, 5}};
+    for (const Zeitraum& z : zeitraeume) {
+        neu(z.jahr, z.monat);
+        const Currency von = a_.K.MinijobParameter.NiedriglohnVon;
+        const Currency bis = a_.K.MinijobParameter.NiedriglohnBis;
+        const double G = (von - Currency::ausCent(1)).alsDouble();
+        const double OG = bis.alsDouble();
+        int abweichungen = 0;
+        auto t = [](Currency c) { return c.text().toStdString(); };
+        for (qint64 euro = static_cast<qint64>(von.alsDouble()) + 1; euro <= static_cast<qint64>(OG); ++euro) {
+            neu(z.jahr, z.monat);
+            ue(static_cast<double>(euro))(a_);
+            rechnen();
+            ASSERT_TRUE(sv_.arbeitswerte().UebergangsbereichNeu);
+            const double basis = lohnsteuer::Runden((static_cast<double>(euro) - G) * (OG / (OG - G)), 2).alsDouble();
+            auto anteil = [&](double satz) { return lohnsteuer::Runden(basis * satz / 100, 2); };
+            const Currency rv = anteil(static_cast<double>(a_.K.SatzRV) * 0.5);
+            const Currency av = anteil(static_cast<double>(a_.K.SatzAV) * 0.5);
+            const Currency kv = anteil(7.3);
+            if (a_.J.Rentenversicherung != rv || a_.J.Arbeitslosenversicherung != av
+                || a_.J.Krankenversicherung - a_.J.KVZusatzBetragAN != kv) {
+                if (++abweichungen <= 5)
+                    ADD_FAILURE() << z.jahr << " " << euro << ": RV " << t(a_.J.Rentenversicherung) << " statt " << t(rv) << ", AV "
+                                  << t(a_.J.Arbeitslosenversicherung) << " statt " << t(av) << ", KV "
+                                  << t(a_.J.Krankenversicherung - a_.J.KVZusatzBetragAN) << " statt " << t(kv);
+            }
+        }
+        EXPECT_EQ(abweichungen, 0) << z.jahr;
+    }
 }
 
 // --- Health and care insurance --------------------------------------------------------------------

@@ -2,6 +2,8 @@
 // change the database, reach another file or run a second statement is refused before it runs.
 #include "DaoFixture.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 class NurLesen : public DaoTest {
@@ -64,6 +66,8 @@ TEST_F(NurLesen, VerweigertWasMehrAlsLiest)
         "ANALYZE",
         "SELECT load_extension('x')",
         "WITH x AS (SELECT 1) DELETE FROM Personal",
+        "WITH RECURSIVE z(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM z) SELECT * FROM Personal WHERE Nr IN (SELECT n FROM z)",
+        "SELECT fts3_tokenizer('simple')",
         "INSERT INTO Personal (Nr, Suchname) IN 'fremd.mdb' SELECT 9, 'x'",
         "",
         "   ;  ",
@@ -96,6 +100,50 @@ TEST_F(NurLesen, ZweiteAnweisungUndLeseFremderDateien)
     db_.Attach(QDir(ordner()).filePath(QStringLiteral("FREMD.MDB")), QStringLiteral("fremd"));
     EXPECT_NE(fehlerNummer([&] { db_.NurLesenPruefen(QStringLiteral("SELECT * FROM fremd.Geheim")); }), 0);
     db_.Detach(QStringLiteral("fremd"));
+}
+
+// A condition that would run for ever or take the machine's memory is stopped, with its own number,
+// when it is opened and when it is read again; the connection works as before afterwards.
+TEST_F(NurLesen, ZeitUndSpeicherSindBegrenzt)
+{
+    dao::Database::LeseGrenzenSetzen(300, qint64(64) << 20);
+    // A cross join of 2^40 rows runs far beyond 300 ms.
+    QStringList tabellen;
+    for (int i = 0; i < 40; ++i) tabellen << QStringLiteral("Personal p%1").arg(i);
+    const QString ewig = QStringLiteral("SELECT * FROM Personal WHERE (SELECT count(*) FROM %1) > 0").arg(tabellen.join(QStringLiteral(", ")));
+    struct Fall {
+        QString sql;
+        long nummer;
+    } faelle[] = {
+        {ewig, dao::fehler::Zeitueberschreitung},
+        {QStringLiteral("SELECT * FROM Personal WHERE length(randomblob(1000000000)) > 0"), 0},
+        {QStringLiteral("SELECT * FROM Personal WHERE (SELECT count(DISTINCT randomblob(1000000) || p0.Nr || p1.Nr || p2.Nr) FROM %1) > 0")
+             .arg(tabellen.mid(0, 30).join(QStringLiteral(", "))),
+         0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.sql.toStdString());
+        QElapsedTimer t;
+        t.start();
+        const long nr = fehlerNummer([&] { db_.OpenRecordsetNurLesen(f.sql); });
+        EXPECT_LT(t.elapsed(), 5000);
+        if (f.nummer != 0) EXPECT_EQ(nr, f.nummer);
+        else EXPECT_NE(nr, 0);
+    }
+    // Read again: a condition that was quick at first and is slow now is stopped as well.
+    dao::Recordset rs = db_.OpenRecordsetNurLesen(QStringLiteral(
+        "SELECT * FROM Personal WHERE (SELECT count(*) FROM Lohnjournal a, Lohnjournal b, Lohnjournal c, Lohnjournal d, "
+        "Lohnjournal e, Lohnjournal f, Lohnjournal g, Lohnjournal h) >= 0"));
+    EXPECT_EQ(rs.RecordCount(), 2);
+    for (int i = 0; i < 40; ++i) journal(1 + i % 2, 1950 + i, 3, "1000", "800");
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(fehlerNummer([&] { rs.Requery(); }), dao::fehler::Zeitueberschreitung);
+    EXPECT_LT(t.elapsed(), 5000);
+    dao::Database::LeseGrenzenSetzen(3000, qint64(256) << 20);
+    // The limits end with the statement: the program's own statements are not stopped.
+    EXPECT_EQ(db_.OpenRecordset(QStringLiteral("SELECT length(randomblob(20000000)) AS n")).Fields(0).alsLong(), 20000000);
+    EXPECT_EQ(db_.OpenRecordsetNurLesen(QStringLiteral("SELECT * FROM Personal")).RecordCount(), 2);
 }
 
 } // namespace

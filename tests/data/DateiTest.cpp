@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
+#include <sys/stat.h>
 
 using namespace datatest;
 
@@ -26,6 +27,15 @@ QString groesse(qint64 n)
     QLocale l;
     l.setNumberOptions(l.numberOptions() & ~QLocale::OmitGroupSeparator);
     return l.toString(n);
+}
+
+// The permission bits of a file, as `stat` shows them.
+unsigned modus(const QString& pfad)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0)
+        return 0xFFFF;
+    return st.st_mode & 07777;
 }
 
 void garbage(const QString& pfad)
@@ -47,13 +57,18 @@ TEST_F(DateiTest, BeispielMandantIstDieVorlage)
     EXPECT_EQ(dialoge_.texte(), QStringList{QStringLiteral("Der Beispiel-Mandant wurde angelegt!")});
     EXPECT_EQ(m_.MandantNr, 123);
     EXPECT_EQ(inhalt(datenOrdner() + QStringLiteral("/DUDE123.MDB")), inhalt(vorlageOrdner() + QStringLiteral("/ZQLOHN.MDB")));
+    // Payroll data for its user only, whatever the template's mode.
+    EXPECT_EQ(modus(datenOrdner() + QStringLiteral("/DUDE123.MDB")), 0600u);
     EXPECT_EQ(umgebung_.hilfe, (QStringList{QStringLiteral("Mandanten-Datenbank wird umkopiert..."), QString()}));
 
-    // The sample client opens as client 123: its row is renumbered. It is still kept in DM.
-    dialoge_.antworte(dialoge::vbOK);
+    // The sample client opens as client 123: its row is renumbered. It is kept in euro, so no
+    // notice about the conversion comes.
+    dialoge_.leeren();
     oeffnen(123);
     EXPECT_EQ(m_.MandantNr, 123);
     EXPECT_EQ(umgebung_.panel[4], QStringLiteral("Beispiel-Mandant"));
+    EXPECT_TRUE(dialoge_.gezeigt().empty()) << dialoge_.texte().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(m_.EuroAktiv);
 }
 
 TEST_F(DateiTest, LeererMandantHatKeineZeilenMehr)
@@ -140,6 +155,7 @@ TEST_F(DateiTest, ReparaturMeldetBeideGroessenUndBehaeltDieSicherung)
                                             + QStringLiteral(" Bytes")});
     EXPECT_EQ(inhalt(data::BackupName(datei(7))), altInhalt);
     EXPECT_FALSE(QFile::exists(data::ArbeitsName(datei(7))));
+    EXPECT_EQ(modus(datei(7)), 0600u);
     EXPECT_EQ(umgebung_.hilfe.mid(umgebung_.hilfe.size() - 3),
               (QStringList{datei(7) + QStringLiteral(" wird repariert..."), datei(7) + QStringLiteral(" wird komprimiert..."), QString()}));
     oeffnen(7);

@@ -2,6 +2,8 @@
 // print context on every path.
 #include "druck/DruckFixture.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
@@ -26,10 +28,13 @@ struct Oberflaeche : bericht::Oberflaeche {
         return std::make_unique<QPdfWriter>(druckerDatei);
     }
     bool druckerKannKopien(const QString&) override { return kannKopien; }
+    QFileDevice::Permissions vorschauRechte, ordnerRechte;
     void vorschau(const QString& pdf, const QString&) override
     {
         vorschauen << pdf;
         vorschauDateiDa = QFileInfo::exists(pdf);
+        vorschauRechte = QFileInfo(pdf).permissions();
+        ordnerRechte = QFileInfo(QFileInfo(pdf).absolutePath()).permissions();
     }
     bool boxText(const QString&, int prozent) override { return prozent >= abbrechenBei; }
     bool optionenDialog(const QString&, const QString&, bericht::DruckOptionen& o) override { return optionen ? optionen(o) : false; }
@@ -99,13 +104,35 @@ TEST_F(Lauf, KopienDieDerDruckerNichtKannWerdenWiederholt)
     }
 }
 
+// Payslips in a preview: a file only its user can read, created anew (never through a link laid at
+// a name someone could guess) in a folder only its user can enter, and gone once the preview
+// closes. Leftovers of a program run that ended without cleaning up go at the next start.
 TEST_F(Lauf, VorschauZeigtDieDateiUndLoeschtSieDanach)
 {
+    const QFileDevice::Permissions andere = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    // A link where the old fixed names lay, pointing into a folder of the "attacker".
+    const QString fremd = ordner() + QStringLiteral("/fremd.pdf");
+    for (int n = 1; n <= 3; ++n)
+        QFile::link(fremd, QDir(QDir::tempPath()).filePath(QStringLiteral("zqlohn-vorschau-%1-%2.pdf").arg(QCoreApplication::applicationPid()).arg(n)));
+    // What a run that was killed left.
+    const QString rest = QDir(QDir::tempPath()).filePath(QStringLiteral("zqlohn-vorschau-2147483000-AbCdEf"));
+    QDir().mkpath(rest);
+    QFile(rest + QStringLiteral("/vorschau-x.pdf")).open(QIODevice::WriteOnly);
+    bericht::VorschauresteEntfernen();   // as at the start of the program
+    EXPECT_FALSE(QFileInfo::exists(rest));
+
     int kopien = 1;
     drucken(bericht::ZielVorschau, kopien);
     ASSERT_EQ(oberflaeche_.vorschauen.size(), 1);
     EXPECT_TRUE(oberflaeche_.vorschauDateiDa);
+    EXPECT_EQ(oberflaeche_.vorschauRechte & andere, QFileDevice::Permissions());
+    EXPECT_EQ(oberflaeche_.ordnerRechte & andere, QFileDevice::Permissions());
+    EXPECT_NE(QFileInfo(oberflaeche_.vorschauen[0]).absolutePath(), QDir(QDir::tempPath()).absolutePath());
+    EXPECT_FALSE(QFileInfo::exists(fremd));
     EXPECT_FALSE(QFileInfo::exists(oberflaeche_.vorschauen[0]));
+    for (int n = 1; n <= 3; ++n)
+        QFile::remove(QDir(QDir::tempPath()).filePath(QStringLiteral("zqlohn-vorschau-%1-%2.pdf").arg(QCoreApplication::applicationPid()).arg(n)));
     kontextIstZurueckgesetzt();
 }
 

@@ -66,6 +66,19 @@ TEST_F(Datenordner, OhneAllesDerBenutzerordnerUndEsWirdGespeichert)
     EXPECT_NE(benutzer, programm_);
     EXPECT_TRUE(QFileInfo(benutzer).isDir());
     EXPECT_EQ(datenlaufwerk(), benutzer);
+    // Only its user may enter it, also when an earlier version made it open to others.
+    const QFileDevice::Permissions nurBesitzer = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QFileDevice::Permissions andere = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(benutzer).permissions() & (nurBesitzer | andere), nurBesitzer);
+    QFile::setPermissions(benutzer, nurBesitzer | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther);
+    registry::SaveSetting(registry::App, frame::AbschnittFenster, QStringLiteral("Datenlaufwerk"), QString());
+    EXPECT_EQ(frame::DatenordnerWaehlen(QString(), programm_), benutzer);
+    EXPECT_EQ(QFileInfo(benutzer).permissions() & (nurBesitzer | andere), nurBesitzer);
+    // A folder the user chose keeps its permissions.
+    QFile::setPermissions(voll_, nurBesitzer | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    EXPECT_EQ(frame::DatenordnerWaehlen(QStringLiteral("/DLW:") + voll_, programm_), voll_ + QLatin1Char('/'));
+    EXPECT_EQ(QFileInfo(voll_).permissions() & (nurBesitzer | andere), nurBesitzer | QFileDevice::ReadOther | QFileDevice::ExeOther);
 }
 
 TEST_F(Datenordner, KommandozeileInBeliebigerSchreibweise)

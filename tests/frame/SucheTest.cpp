@@ -307,6 +307,38 @@ TEST_F(Suche, QuelleOhneWhereUndOrderBy)
     EXPECT_EQ(schalter, QStringLiteral("Suche: aus"));
 }
 
+// A selection that is not one expression would close the parentheses around it and leave the
+// window's own condition: it is refused with the search's message, and the list keeps that condition.
+TEST_F(Suche, SelektionMussEinAusdruckSein)
+{
+    const QString quelle = QStringLiteral("SELECT * FROM Personal WHERE (Aktiv = True) ORDER BY Personal.[Nr] ASC");
+    for (const char* sel : {"1=1)) OR ((1=1", "Nr = 1) OR (1=1", "(Nr = 1", "Suchname = 'x", "Nr = 1 -- )", "Nr = 1 /* x */"}) {
+        SCOPED_TRACE(sel);
+        frame::SuchStatus s{2, 1, QString(), QString::fromUtf8(sel)};
+        long nr = 0;
+        try {
+            frame::SuchQuelle(quelle, s, QStringLiteral("Aktiv = True"));
+        } catch (const basis::Fehler& f) {
+            nr = f.nummer();
+        }
+        EXPECT_EQ(nr, 3075);
+        frame::ListenAbfrage dc(&db(), quelle);
+        dc.Refresh();
+        QString schalter = QStringLiteral("Suche: aus");
+        dialoge_.leeren();
+        dialoge_.antworte(dialoge::vbOK);
+        EXPECT_FALSE(frame::ListeSuchen(s, dc, quelle, schalter, QStringLiteral("Aktiv = True"), QStringLiteral("Personal"), &m_,
+                                        [&](auto&) { return frame::SuchErgebnis{2, 1, QString(), QString::fromUtf8(sel)}; }));
+        ASSERT_EQ(dialoge_.gezeigt().size(), 1u);
+        EXPECT_TRUE(dialoge_.gezeigt()[0].text.startsWith(QStringLiteral("Fehler beim Übersetzen der Abfrage\r\rNr: 3075\r")));
+        EXPECT_EQ(dc.RecordSource(), quelle);
+        EXPECT_EQ(schalter, QStringLiteral("Suche: aus"));
+    }
+    // Parentheses, quotes and brackets that close inside the selection are one expression.
+    frame::SuchStatus s{2, 1, QString(), QStringLiteral("(Suchname = 'a)' OR [Adresse 3] = 'O''Neil (Bonn') AND Nr > 0")};
+    EXPECT_NO_THROW(frame::SuchQuelle(quelle, s, QStringLiteral("Aktiv = True")));
+}
+
 // Every search input with quotes, ";", "--", ATTACH, DROP and a second statement: the tables stay
 // as they were, and each attempt is either found literally or refused with the message.
 TEST_F(Suche, EinschleusenBleibtWirkungslos)

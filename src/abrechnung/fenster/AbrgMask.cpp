@@ -97,7 +97,8 @@ public:
     void setzeRecordSource(const QString& sql) override { sql_ = sql; }
     void Refresh() override
     {
-        dao::Recordset rs = db_->OpenRecordset(sql_, dao::Parameter{}, dao::dbOpenDynaset, dao::dbReadOnly);
+        // The text holds the condition the user typed: read-only and limited in time.
+        dao::Recordset rs = db_->OpenRecordsetNurLesen(sql_);
         rs_ = rs;
         neu_(rs_);
     }
@@ -130,7 +131,16 @@ AbrgMask::AbrgMask(data::Mandant& m, QWidget* eltern) : Fensterbasis(eltern), ab
     resize(1180, 720);
 }
 
-AbrgMask::~AbrgMask() = default;
+AbrgMask::~AbrgMask()
+{
+    // The base class deletes the fields after ablauf_ and the other members are gone, and a field
+    // that had the focus still reports editingFinished then: nothing of a child may reach this
+    // window any more.
+    for (QObject* kind : findChildren<QObject*>()) {
+        kind->disconnect(this);
+        kind->removeEventFilter(this);
+    }
+}
 
 QString AbrgMask::fensterTitel() const
 {
@@ -632,9 +642,12 @@ void AbrgMask::laufListeLesen(std::int32_t aufLfdNr)
     } else {
         feld = sortierung_->currentText();
     }
-    const QString sql = ablauf_.MonatsAbfrage(feld, sortierFolge_, suche_.SuchArt >= 0 ? suche_.SuchSQL : QString());
     try {
-        laufRs_ = db->OpenRecordset(sql, dao::Parameter{}, dao::dbOpenDynaset, dao::dbReadOnly);
+        // With a search the text holds the condition the user typed: read-only and limited in time.
+        const QString suchSql = suche_.SuchArt >= 0 ? suche_.SuchSQL : QString();
+        const QString sql = ablauf_.MonatsAbfrage(feld, sortierFolge_, suchSql);
+        laufRs_ = suchSql.isEmpty() ? db->OpenRecordset(sql, dao::Parameter{}, dao::dbOpenDynaset, dao::dbReadOnly)
+                                    : db->OpenRecordsetNurLesen(sql);
     } catch (const basis::Fehler&) {
         laufRs_ = db->OpenRecordset(ablauf_.MonatsAbfrage(QStringLiteral("PersonalNr"), QStringLiteral(" ASC")), dao::Parameter{},
                                     dao::dbOpenDynaset, dao::dbReadOnly);
@@ -1208,7 +1221,13 @@ void AbrgMask::suchen()
     const QString monatsAbfrage = ablauf_.MonatsAbfrage(sortierung_->currentText(), sortierFolge_);
     quelle.setzeRecordSource(monatsAbfrage);
     QString schalter = laufTitel_->text();
-    frame::ListeSuchen(suche_, quelle, monatsAbfrage, schalter, ablauf_.MonatsFilter(), Titel, &m_, frame::SuchDialogFenster(this));
+    const frame::SuchStatus vorher = suche_;
+    if (!frame::ListeSuchen(suche_, quelle, monatsAbfrage, schalter, ablauf_.MonatsFilter(), Titel, &m_,
+                            frame::SuchDialogFenster(this))) {
+        // Cancelled or refused (the message told why): the list stays as it was.
+        suche_ = vorher;
+        return;
+    }
     laufTitel_->setText(schalter);
     if (suche_.SuchArt == -1)
         suche_.SuchSQL.clear();

@@ -7,6 +7,7 @@
 #include "frame/fenster/InfoFenster.h"
 #include "frame/fenster/PasswortFenster.h"
 #include "konstanten/Waehrung.h"
+#include "plattform/bericht/Job.h"
 #include "plattform/dialoge/qt/QtDialoge.h"
 #include "plattform/registry/Registry.h"
 
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <sys/stat.h>
 
 namespace frame {
 
@@ -104,8 +106,12 @@ StartErgebnis Hochfahren(const StartOptionen& o, data::Mandant& m)
 
 int programmStarten(int argc, char** argv)
 {
+    // Everything the program writes (client files, backups, exports, outbox, journals, reports) is
+    // payroll data: created for its user only.
+    ::umask(077);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZQLOHN30"));
+    bericht::VorschauresteEntfernen();
     dialoge::QtDialoge dienst;
     dialoge::setzeDienst(&dienst);
 

@@ -18,16 +18,61 @@
 #include <QPdfDocument>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTextLayout>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <limits>
+#include <unistd.h>
 
 namespace bericht {
 
 namespace {
 Job* laufenderJob = nullptr;
-int vorschauNummer = 0;
+
+const QString VorschauPraefix = QStringLiteral("zqlohn-vorschau-");
+
+// The previews of this program run: a folder only its user can enter, under an unpredictable name
+// that carries the process id (so that a later run knows whose leftovers it finds), removed with
+// everything in it when the program ends.
+QTemporaryDir* vorschauOrdner()
+{
+    static std::unique_ptr<QTemporaryDir> ordner;
+    if (!ordner || !ordner->isValid()) {
+        VorschauresteEntfernen();
+        ordner = std::make_unique<QTemporaryDir>(
+            QDir(QDir::tempPath()).filePath(VorschauPraefix + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX")));
+    }
+    return ordner->isValid() ? ordner.get() : nullptr;
+}
+} // namespace
+
+void VorschauresteEntfernen()
+{
+    const QDir tmp(QDir::tempPath());
+    const uint ich = ::getuid();
+    const QFileInfoList eintraege =
+        tmp.entryInfoList({VorschauPraefix + QLatin1Char('*')}, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& e : eintraege) {
+        // Only what this user owns, and never through a link.
+        if (e.isSymLink() || e.ownerId() != ich)
+            continue;
+        if (e.isFile()) {
+            // A preview of the old fixed name.
+            QFile::remove(e.absoluteFilePath());
+            continue;
+        }
+        bool ok = false;
+        const qint64 pid = e.fileName().mid(VorschauPraefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
+        if (!ok || pid <= 0)
+            continue;
+        const bool lebt = pid == QCoreApplication::applicationPid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+        if (!lebt)
+            QDir(e.absoluteFilePath()).removeRecursively();
+    }
 }
 
 Job* programmJob() { return laufenderJob; }
@@ -417,16 +462,22 @@ bool Job::ausgabeOeffnen()
         if (ziel == ZielPdfDatei) {
             datei = pdfDatei_;
         } else {
-            datei = QDir(QDir::tempPath()).filePath(QStringLiteral("zqlohn-vorschau-%1-%2.pdf")
-                                                         .arg(QCoreApplication::applicationPid())
-                                                         .arg(++vorschauNummer));
+            // Payslips: created exclusively, readable by the user only, in the private folder.
+            QTemporaryDir* ordner = vorschauOrdner();
+            auto neu = ordner ? std::make_unique<QTemporaryFile>(ordner->filePath(QStringLiteral("vorschau-XXXXXX.pdf"))) : nullptr;
+            if (!neu || !neu->open()) {
+                geraeteFehler_ = LL_ERR_PRINTING;
+                return false;
+            }
+            vorschau_ = std::move(neu);
+            datei = vorschau_->fileName();
             vorschauDatei_ = datei;
         }
         if (datei.isEmpty()) {
             geraeteFehler_ = LL_ERR_PRINTING;
             return false;
         }
-        auto pdf = std::make_unique<QPdfWriter>(datei);
+        auto pdf = ziel == ZielPdfDatei ? std::make_unique<QPdfWriter>(datei) : std::make_unique<QPdfWriter>(vorschau_.get());
         pdf->setResolution(1200);
         pdf->setCreator(QStringLiteral("ZQ-Lohn"));
         pdf->setTitle(layout_ ? layout_->beschreibung : QString());
@@ -824,6 +875,8 @@ int Job::PrintEnd(int option)
     if (aus_) {
         aus_->maler.end();
         aus_.reset();
+        if (vorschau_)
+            vorschau_->flush();
     }
     gestartet_ = false;
     oberflaeche().boxEnde();
@@ -841,6 +894,7 @@ int Job::PreviewDisplay(const QString& pfad, const QString& titel)
 int Job::PreviewDeleteFiles(const QString& pfad)
 {
     (void)pfad;
+    vorschau_.reset();   // removes the file
     if (!vorschauDatei_.isEmpty())
         QFile::remove(vorschauDatei_);
     vorschauDatei_.clear();

@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <map>
 #include <memory>
+
+class QTemporaryFile;
 #include <optional>
 
 #include <QPagedPaintDevice>
@@ -74,6 +76,12 @@ public:
     // The file dialog of the job; empty when cancelled.
     virtual QString dateiWaehlen(const QString& titel, int projektTyp, const QString& startPfad);
 };
+
+// Removes what earlier runs of the program left of their previews (a run that ended without
+// cleaning up): the private preview folders of processes that no longer exist and preview files of
+// the old fixed names, only those the user owns. Called when the first preview folder is made and
+// at the start of the program.
+void VorschauresteEntfernen();
 
 class Job {
 public:
@@ -185,6 +193,7 @@ private:
     QStringList erlaubteOrdner_;
     QString pdfDatei_;
     QString vorschauDatei_;
+    std::unique_ptr<QTemporaryFile> vorschau_;   // the open preview file (removed with it)
     QString druckerName_;
 
     // One print.

@@ -17,6 +17,12 @@ namespace dao {
 
 class Workspace;
 
+// Whether a condition a user typed is one expression, so that the parentheses a caller puts around
+// it hold it: every parenthesis closed within it and never closed before it opened, quotes and
+// brackets closed (a doubled quote stays inside), and no comment ("--" or "/*"), which would hide
+// what follows it.
+bool BedingungAusgewogen(const QString& bedingung);
+
 class Database {
 public:
     Database() = default;   // "Nothing"
@@ -55,6 +61,10 @@ public:
     Recordset OpenRecordsetNurLesen(const QString& sql, const Parameter& parameter = {});
     // The same check alone (nothing is run).
     void NurLesenPruefen(const QString& sql);
+    // The limits of such a text, while it is read and whenever it is read again (Requery): it is
+    // stopped after the time (3 s) or once it used the memory (256 MB), raising 3234 or 3035; no
+    // string or blob of it may grow past 16 MB; WITH RECURSIVE is refused. Program-wide.
+    static void LeseGrenzenSetzen(int millisekunden, qint64 bytes);
 
     // --- schema ---
     dao::TableDefs TableDefs() const;

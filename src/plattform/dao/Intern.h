@@ -231,6 +231,29 @@ private:
     sqlite3_stmt* st_;
 };
 
+// The limits of a statement a user wrote, for as long as this object lives: a progress handler
+// interrupts the connection's statement once the time or the memory allowed is used up, and no
+// string or blob may grow past a few megabytes. A condition typed into a search must not freeze the
+// window or take the machine's memory.
+class LeseGrenze {
+public:
+    explicit LeseGrenze(DatabaseImpl& d);
+    ~LeseGrenze();
+    LeseGrenze(const LeseGrenze&) = delete;
+    LeseGrenze& operator=(const LeseGrenze&) = delete;
+    // With the failure of the guarded statement: raises the limit's own failure when a limit stopped
+    // it (else returns, and the caller raises the original).
+    void uebersetzen() const;
+
+    qint64 frist = 0;        // steady clock (ms) at which time is up
+    qint64 speicherBis = 0;  // sqlite3_memory_used() at which memory is up
+    int grund = 0;           // 1 time, 2 memory
+
+private:
+    DatabaseImpl& d_;
+    int laengeVorher_ = 0;
+};
+
 struct WorkspaceImpl {
     std::vector<std::weak_ptr<DatabaseImpl>> dbs;
     int tiefe = 0;

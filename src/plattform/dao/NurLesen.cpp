@@ -6,7 +6,10 @@
 // compilation of the same text that was made without the authorizer).
 #include "plattform/dao/Intern.h"
 #include "plattform/dao/JetSql.h"
+#include "plattform/dao/RecordsetIntern.h"
 
+#include <QLocale>
+#include <chrono>
 #include <cstring>
 
 namespace dao {
@@ -17,13 +20,42 @@ namespace {
 
 constexpr long ZeichenNachEnde = 3142;
 
+// What a user's condition may take (changed by tests only).
+int g_grenzeMs = 3000;
+qint64 g_grenzeBytes = qint64(256) << 20;
+// No string or blob of a condition grows past this (randomblob(1000000000) is one allocation that
+// no progress handler can stop).
+constexpr int LaengeGrenze = 16 << 20;
+
+qint64 jetztMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+int fortschritt(void* p)
+{
+    auto* g = static_cast<LeseGrenze*>(p);
+    if (jetztMs() >= g->frist) {
+        g->grund = 1;
+        return 1;
+    }
+    if (sqlite3_memory_used() >= g->speicherBis) {
+        g->grund = 2;
+        return 1;
+    }
+    return 0;
+}
+
 int nurLesenErlaubt(void* grund, int aktion, const char* a, const char* b, const char* schema, const char*)
 {
     auto* g = static_cast<QString*>(grund);
     switch (aktion) {
     case SQLITE_SELECT:
-    case SQLITE_RECURSIVE:
         return SQLITE_OK;
+    case SQLITE_RECURSIVE:
+        // A recursive CTE can run without end; no condition of a list needs one.
+        *g = QStringLiteral("WITH RECURSIVE");
+        return SQLITE_DENY;
     case SQLITE_READ:
         // Only the client database itself; "temp" holds nothing of ours, but a CTE reads through it.
         if (schema && qstrcmp(schema, "main") != 0 && qstrcmp(schema, "temp") != 0) {
@@ -101,6 +133,58 @@ void pruefen(DatabaseImpl& d, const QString& jet)
 
 } // namespace
 
+LeseGrenze::LeseGrenze(DatabaseImpl& d) : d_(d)
+{
+    frist = jetztMs() + g_grenzeMs;
+    speicherBis = sqlite3_memory_used() + g_grenzeBytes;
+    laengeVorher_ = sqlite3_limit(d_.db, SQLITE_LIMIT_LENGTH, LaengeGrenze);
+    sqlite3_progress_handler(d_.db, 1000, fortschritt, this);
+}
+
+LeseGrenze::~LeseGrenze()
+{
+    if (!d_.db) return;
+    sqlite3_progress_handler(d_.db, 0, nullptr, nullptr);
+    sqlite3_limit(d_.db, SQLITE_LIMIT_LENGTH, laengeVorher_);
+}
+
+void LeseGrenze::uebersetzen() const
+{
+    if (grund == 1)
+        wirf(fehler::Zeitueberschreitung,
+             QStringLiteral("Die Abfrage wurde abgebrochen, weil sie länger als %1 Sekunden gedauert hat.").arg(QLocale(QLocale::German).toString(g_grenzeMs / 1000.0)));
+    if (grund == 2)
+        wirf(fehler::ZuVielSpeicher, QStringLiteral("Die Abfrage wurde abgebrochen, weil sie zu viel Speicher gebraucht hat."));
+}
+
+bool BedingungAusgewogen(const QString& s)
+{
+    int tiefe = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[') || c == QLatin1Char('`')) {
+            // Quotes and brackets end at their partner; a doubled quote stands for one and stays inside.
+            const QChar ende = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            qsizetype e = s.indexOf(ende, i + 1);
+            while (e >= 0 && c != QLatin1Char('[') && e + 1 < s.size() && s[e + 1] == ende) e = s.indexOf(ende, e + 2);
+            if (e < 0) return false;
+            i = e;
+            continue;
+        }
+        if (c == QLatin1Char('-') && i + 1 < s.size() && s[i + 1] == QLatin1Char('-')) return false;
+        if (c == QLatin1Char('/') && i + 1 < s.size() && s[i + 1] == QLatin1Char('*')) return false;
+        if (c == QLatin1Char('(')) ++tiefe;
+        if (c == QLatin1Char(')') && --tiefe < 0) return false;
+    }
+    return tiefe == 0;
+}
+
+void Database::LeseGrenzenSetzen(int millisekunden, qint64 bytes)
+{
+    g_grenzeMs = millisekunden;
+    g_grenzeBytes = bytes;
+}
+
 void Database::NurLesenPruefen(const QString& sql)
 {
     auto& d = impl();
@@ -115,7 +199,23 @@ void Database::NurLesenPruefen(const QString& sql)
 Recordset Database::OpenRecordsetNurLesen(const QString& sql, const Parameter& parameter)
 {
     NurLesenPruefen(sql);
-    return OpenRecordset(sql, parameter, dbOpenDynaset, dbReadOnly);
+    Recordset rs;
+    {
+        LeseGrenze grenze(impl());
+        try {
+            rs = OpenRecordset(sql, parameter, dbOpenDynaset, dbReadOnly);
+        } catch (const basis::Fehler&) {
+            try {
+                grenze.uebersetzen();
+            } catch (const basis::Fehler& f) {
+                impl().fehlerMerken(f.nummer(), f.beschreibung());
+                throw;
+            }
+            throw;
+        }
+    }
+    rs.impl_->begrenzt = true;
+    return rs;
 }
 
 } // namespace dao

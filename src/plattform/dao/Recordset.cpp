@@ -4,6 +4,7 @@
 
 #include <QtEndian>
 #include <atomic>
+#include <optional>
 
 namespace dao {
 namespace detail {
@@ -1227,6 +1228,7 @@ Recordset Recordset::Clone() const
     c->quelle = r.quelle;
     c->parameter = r.parameter;
     c->nurLesen = r.nurLesen;
+    c->begrenzt = r.begrenzt;
     c->basis = r.basis;
     c->basisGefaltet = r.basisGefaltet;
     c->sql = r.sql;
@@ -1257,7 +1259,15 @@ void Recordset::Requery()
     r.modus = dbEditNone;
     if (r.typ != RecordsetTyp::Table) r.keys.reset();
     else r.keys->gebaut = false;
-    r.keysBauen();
+    // A user's condition runs again under its limits.
+    std::optional<LeseGrenze> grenze;
+    if (r.begrenzt) grenze.emplace(*r.db);
+    try {
+        r.keysBauen();
+    } catch (const basis::Fehler&) {
+        if (grenze) grenze->uebersetzen();
+        throw;
+    }
     r.zeileGueltig = false;
     r.setzeAuf(r.keys->ids.empty() ? -1 : 0);
 }

@@ -82,6 +82,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     QString quelle;            // table name or Jet SQL
     Parameter parameter;
     bool nurLesen = false;
+    bool begrenzt = false;     // a user's condition: every run of it under a LeseGrenze
 
     std::shared_ptr<TabellenInfo> basis;   // base table; null when not updatable
     QString basisGefaltet;

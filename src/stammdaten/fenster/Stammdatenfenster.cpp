@@ -398,8 +398,13 @@ void Stammdatenfenster::datenNeuLesen()
 
 void Stammdatenfenster::datenquelleNeu()
 {
-    const QString quelle = !suche_.SuchSQL.isEmpty() ? frame::SuchQuelle(Datenquelle(), suche_, zusatzFilter())
-                                                                            : Datenquelle();
+    QString quelle = Datenquelle();
+    try {
+        // A selection the search refused stays in the state for correcting; the list then shows all.
+        if (!suche_.SuchSQL.isEmpty())
+            quelle = frame::SuchQuelle(Datenquelle(), suche_, zusatzFilter());
+    } catch (const basis::Fehler&) {
+    }
     daten_->SetRecordSource(quelle);
     datenNeuLesen();
 }

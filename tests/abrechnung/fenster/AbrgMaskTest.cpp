@@ -11,6 +11,7 @@
 #include "druck/ReportWahl.h"
 #include "frame/Listendefinition.h"
 #include "frame/Programm.h"
+#include "frame/fenster/Datsuche.h"
 #include "frame/fenster/DatumKalender.h"
 #include "frame/fenster/Formhilfen.h"
 #include "frame/fenster/ListenGitter.h"
@@ -18,6 +19,7 @@
 #include "frame/fenster/SuchlisteMaske.h"
 #include "plattform/basis/Konvertierung.h"
 #include "plattform/bericht/Job.h"
+#include "plattform/dao/Dao.h"
 #include "plattform/steuerelemente/Delegat.h"
 #include "plattform/steuerelemente/Eingaben.h"
 #include "plattform/steuerelemente/Gitter.h"
@@ -29,6 +31,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -692,6 +695,114 @@ TEST_F(AbrgMaskTest, ProgrammschriftUndGroessereReiter)
     EXPECT_DOUBLE_EQ(f().monatsListe()->font().pointSizeF(), 10);
     fenster_.reset();
     steuerelemente::setzeFensterdienste(vorher);
+}
+
+// The search of the run list reads only and only the window's month, within a time limit: a
+// selection that closes the parentheses around it, a function that is not for reading, and a
+// condition that would run for ever are refused with the search's message, and the list stays as
+// it was. "Löschen" then deletes only what the list of the month shows.
+TEST_F(AbrgMaskTest, SucheBleibtImMonatLiestNurUndIstZeitlichBegrenzt)
+{
+    oeffnen();
+    f().ablauf().MonatWaehlen(4);
+    f().ablauf().AbrechnungenErzeugen({1});
+    f().monatWaehlen(5);
+    f().ablauf().AbrechnungenErzeugen({1, 2});
+    f().monatWaehlen(5);
+    ASSERT_EQ(f().laufListe()->modell()->zeilenAnzahl(), 2);
+    dao::Database::LeseGrenzenSetzen(300, qint64(256) << 20);
+    struct Fall {
+        const char* bedingung;
+        const char* beschreibung;
+    } faelle[] = {
+        {"1=1)) OR ((1=1", "Klammern"},
+        {"fts3_tokenizer('simple') IS NOT NULL", "fts3_tokenizer"},
+        {"(SELECT COUNT(*) FROM pragma_table_info('Lohnjournal')) > 0", "die Abfrage darf nur lesen"},
+        {"EXISTS (WITH RECURSIVE z(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM z) SELECT n FROM z WHERE n < 0)", "WITH RECURSIVE"},
+        {"(SELECT COUNT(*) FROM Lohnart a, Lohnart b, Lohnart c, Lohnart d, Lohnart e, Lohnart g, Lohnart h, Lohnart i, "
+         "Lohnart j, Lohnart k, Lohnart l, Lohnart n, Lohnart o, Lohnart p, Lohnart q, Lohnart r, Lohnart s, Lohnart t, "
+         "Lohnart u, Lohnart v, Lohnart w, Lohnart x, Lohnart y, Lohnart z, Lohnart aa, Lohnart ab, Lohnart ac, "
+         "Lohnart ad, Lohnart ae, Lohnart af, Lohnart ag, Lohnart ah, Lohnart ai, Lohnart aj) > 0",
+         "länger als 0,3 Sekunden"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.bedingung);
+        dialoge_.leeren();
+        dialoge_.antworte(dialoge::vbOK);
+        imDialog([&](QWidget* w) {
+            auto* d = qobject_cast<frame::datsuche*>(w);
+            ASSERT_NE(d, nullptr);
+            d->tabs()->setCurrentIndex(2);
+            d->bedingung()->setPlainText(QString::fromUtf8(fall.bedingung));
+            d->knopf(1)->click();
+        });
+        QElapsedTimer uhr;
+        uhr.start();
+        knopf("Suchen")->trigger();
+        EXPECT_LT(uhr.elapsed(), 5000);
+        ASSERT_EQ(dialoge_.gezeigt().size(), 1u);
+        EXPECT_TRUE(dialoge_.gezeigt()[0].text.startsWith(QStringLiteral("Fehler beim Übersetzen der Abfrage")));
+        EXPECT_TRUE(dialoge_.gezeigt()[0].text.contains(QString::fromUtf8(fall.beschreibung)))
+            << dialoge_.gezeigt()[0].text.toStdString();
+        EXPECT_EQ(f().laufListe()->modell()->zeilenAnzahl(), 2);
+        EXPECT_EQ(f().laufTitel()->text(), QStringLiteral("Abrechnungen: Mai/2024  Suche: aus"));
+    }
+    dao::Database::LeseGrenzenSetzen(3000, qint64(256) << 20);
+    // A sound selection narrows the month's list.
+    imDialog([](QWidget* w) {
+        auto* d = qobject_cast<frame::datsuche*>(w);
+        ASSERT_NE(d, nullptr);
+        d->tabs()->setCurrentIndex(2);
+        d->bedingung()->setPlainText(QStringLiteral("Lohnjournal.PersonalNr = 1 OR Lohnjournal.PersonalNr = 3"));
+        d->knopf(1)->click();
+    });
+    knopf("Suchen")->trigger();
+    EXPECT_EQ(f().laufListe()->modell()->zeilenAnzahl(), 1);
+    EXPECT_EQ(f().laufTitel()->text(), QStringLiteral("Abrechnungen: Mai/2024  Suche: ein"));
+    EXPECT_TRUE(dialoge_.unerwartet().empty());
+}
+
+// Closing the window while a day or holiday field has the focus and was changed: the field reports
+// its end of editing while the window is taken apart, and must no longer reach the run (the sanitizer
+// build sees the use of the destroyed sequence object).
+TEST_F(AbrgMaskTest, SchliessenMitFokusInTagesfeldern)
+{
+    for (const char* name : {"SV-Tage", "Steuer-Tage", "Urlaub genommen"}) {
+        SCOPED_TRACE(name);
+        oeffnen();
+        QApplication::setActiveWindow(&f());
+        mitarbeiterWaehlen(1);
+        taste(f().mitarbeiterListe(), Qt::Key_F9);
+        ASSERT_TRUE(f().ablauf().Bearbeitung());
+        QList<QLineEdit*> felder = f().findChildren<QLineEdit*>(QString::fromUtf8(name));
+        ASSERT_FALSE(felder.isEmpty());
+        QLineEdit* feld = felder.first();
+        feld->setFocus();
+        feld->selectAll();
+        feld->insert(QStringLiteral("12"));
+        EXPECT_TRUE(feld->isModified());
+        fenster_.reset();
+        // The run "Neu" stored stays (this program still runs); the next round starts without it.
+        db().Execute(QStringLiteral("DELETE FROM Lohnjournal"));
+        db().Execute(QStringLiteral("DELETE FROM Einstellungen WHERE Einstellung LIKE 'AbrechnungNeu:*'"));
+    }
+    EXPECT_TRUE(dialoge_.unerwartet().empty());
+}
+
+// The tool on a copy of the shipped template: the sample client is kept in euro, so March 2024 is
+// computed and printed (a client in DM cannot take runs of 2024).
+TEST_F(AbrgMaskTest, WerkzeugAufDerVorlageRechnetDenMaerz)
+{
+    const QString daten = ordner() + QStringLiteral("/vorlagenkopie");
+    QDir().mkpath(daten);
+    data::VorlageErzeugen(daten + QLatin1Char('/') + data::Mandant::DateiName(5), true);
+    const QString pdf = ordner() + QStringLiteral("/maerz.pdf");
+    QProcess p;
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lohnabrechnung_drucken"),
+            {daten, QStringLiteral("5"), QStringLiteral("2024"), QStringLiteral("3"), pdf});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("1 Abrechnungen, 1 Seiten"));
 }
 
 // The test tool on the fixture client: the runs of May created, posted and printed.
