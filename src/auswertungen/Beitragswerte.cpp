@@ -21,19 +21,7 @@ QString fehlerZeilen(const basis::Fehler& f, const QString& trenner)
     return trenner + u"Nr: "_s + QString::number(f.nummer()) + u"\rBeschreibung: "_s + f.beschreibung();
 }
 
-// A money field as the sums read it: Null (and anything unreadable) counts as 0.
-Currency geld(const QVariant& w)
-{
-    if (w.isNull())
-        return {};
-    if (w.userType() == qMetaTypeId<Currency>())
-        return w.value<Currency>();
-    try {
-        return basis::CCur(w);
-    } catch (const basis::Fehler&) {
-        return {};
-    }
-}
+Currency geld(const QVariant& w) { return BetragOderNull(w); }
 
 long ganz(const QVariant& w)
 {
@@ -258,6 +246,19 @@ void eintragen(std::vector<KassenEintrag>& liste, long nr, const QString& suchna
 }
 
 } // namespace
+
+Currency BetragOderNull(const QVariant& w)
+{
+    if (w.isNull())
+        return {};
+    if (w.userType() == qMetaTypeId<Currency>())
+        return w.value<Currency>();
+    try {
+        return basis::CCur(w);
+    } catch (const basis::Fehler&) {
+        return {};
+    }
+}
 
 std::vector<KassenEintrag> KassenErmitteln(data::Mandant& m, int monat)
 {

@@ -63,6 +63,9 @@ void BeitragsAnzeige(std::array<QString, Zeilenzahl>& zeilentexte, Anzeige& anze
 // The report variable of a statement line: "Beitragsnachweis." and the label without "." and "/AG".
 QString Beitragsvariable(const QString& zeilentext);
 
+// A money value as the sums read it: Null, and anything that is no amount, counts as 0.
+Currency BetragOderNull(const QVariant& wert);
+
 // --- the miners' fund's refunds of a year ---
 // The setting's key: "KnappschaftLFZG" directly followed by the year.
 QString LfzgSchluessel(int jahr);

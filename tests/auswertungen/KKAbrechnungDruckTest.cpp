@@ -126,6 +126,10 @@ TEST_F(KKDruck, AufschluesselungSummiertJeKasseIhreZeilen)
                  dao::dbFailOnError);
     db().Execute(QStringLiteral("UPDATE Lohnjournal SET UmlagenKKNr = Null WHERE PersonalNr = 2"), dao::dbFailOnError);
     m_.FirmenKrankenkasseNr = 9;
+    mitarbeiter(3, {{"Suchname", QStringLiteral("Zweite, Zoe")}, {"Krankenkassen-Nr", 7}});
+    einfuegen("Lohnjournal", {{"PersonalNr", 3}, {"Abrechnungsjahr", 2024}, {"Abrechnungsmonat", 5}, {"KrankenkassenNr", 7},
+                              {"SV-Interner Schlüssel", QStringLiteral("111")}, {"Brutto SV", geld(1000)}, {"Krankenversicherung", geld(100)},
+                              {"KV AGAnteil", geld(90)}});
     const auswertungen::KKDruckAuftrag a = auftrag(true);
     ASSERT_TRUE(auswertungen::KKAbrechnungDrucken(m_, job_, a));
     EXPECT_EQ(arten_, QStringList{QStringLiteral("KKAufteilung")});
@@ -142,8 +146,10 @@ TEST_F(KKDruck, AufschluesselungSummiertJeKasseIhreZeilen)
     const QString aok = seite("AOK Bremen");
     EXPECT_TRUE(aok.contains(QStringLiteral("Schäfer, Jörg")));
     EXPECT_FALSE(aok.contains(QStringLiteral("Kurz, Karla")));
-    EXPECT_EQ(w7[0], Currency::ausDouble(283.46 + 255.5));
-    EXPECT_TRUE(aok.contains(QStringLiteral("283,46")) && aok.contains(QStringLiteral("255,50")));
+    EXPECT_TRUE(aok.contains(QStringLiteral("Zweite, Zoe")));
+    // The sum row: both shares of the two runs, which make up line 0 of the fund.
+    EXPECT_EQ(w7[0], Currency::ausDouble(383.46 + 345.5));
+    EXPECT_TRUE(aok.contains(QStringLiteral("383,46")) && aok.contains(QStringLiteral("345,50"))) << aok.toStdString();
     const QString ikk = seite("IKK Umlage");
     const auto& w9 = werte_.Beitragswerte[zeile(a, 9)];
     EXPECT_TRUE(ikk.contains(QStringLiteral("Kurz, Karla")));

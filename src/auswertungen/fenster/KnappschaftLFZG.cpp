@@ -26,18 +26,7 @@ using steuerelemente::GitterSpalte;
 namespace {
 constexpr int SpalteBetrag = 1;
 
-Currency alsBetrag(const QVariant& w)
-{
-    if (w.isNull())
-        return {};
-    if (w.userType() == qMetaTypeId<Currency>())
-        return w.value<Currency>();
-    try {
-        return basis::CCur(w);
-    } catch (const basis::Fehler&) {
-        return {};
-    }
-}
+Currency alsBetrag(const QVariant& w) { return BetragOderNull(w); }
 } // namespace
 
 KnappschaftLFZG::KnappschaftLFZG(data::Mandant& m, QWidget* eltern)
