@@ -7,6 +7,7 @@
 #include "auswertungen/fenster/Grafik1.h"
 #include "auswertungen/fenster/LohnKontoFenster.h"
 #include "druck/DruckKontext.h"
+#include "frame/fenster/Formhilfen.h"
 #include "plattform/steuerelemente/Eingaben.h"
 #include "plattform/steuerelemente/SchluesselLeiste.h"
 
@@ -351,6 +352,28 @@ TEST_F(LohnKontoFenster, GrafikAusMarkiertenWerten)
     ASSERT_TRUE(s);
     EXPECT_EQ(s->daten().punkte.size(), static_cast<int>(f->sichtbareSpalten().size()) - 1);
     EXPECT_EQ(s->daten().saetze[0].legende, u"Jahres-Summen"_s);
+}
+
+// A year outside 1900 to 2100 gets the range message and the lower bound.
+TEST_F(LohnKontoFenster, JahrAusserhalbDesBereichs)
+{
+    steuerelemente::Fensterdienste* vorher = steuerelemente::setzeFensterdienste(nullptr);
+    frame::FensterdiensteEinrichten();
+    auto f = fenster(1);
+    for (const char* eingabe : {"1899", "2101"}) {
+        SCOPED_TRACE(eingabe);
+        dialoge_.antworte(dialoge::vbOK);
+        f->jahrFeld()->setFocus();
+        f->jahrFeld()->setText(QString::fromUtf8(eingabe));
+        f->jahrFeld()->setModified(true);
+        emit f->jahrFeld()->editingFinished();
+        ASSERT_EQ(dialoge_.gezeigt().size(), 1u);
+        EXPECT_TRUE(dialoge_.gezeigt()[0].text.startsWith(u"Die Eingabe liegt nicht im festgelegten Bereich!"_s));
+        EXPECT_EQ(f->jahrFeld()->text(), u"1900"_s);
+        dialoge_.leeren();
+    }
+    f.reset();
+    steuerelemente::setzeFensterdienste(vorher);
 }
 
 TEST_F(LohnKontoFenster, AuswahlUeberstehtDasWiederOeffnen)
