@@ -312,8 +312,16 @@ LohnKonto::LohnKonto(data::Mandant& m, long personalNummer, QWidget* eltern)
     });
 }
 
-// The model reads the account held by this window, which is gone before the base hides the grid.
-LohnKonto::~LohnKonto() { gitter_->setModel(nullptr); }
+// The model reads the account held by this window, which is gone before the base hides the grid;
+// the fields losing the focus then must not reach this window any more.
+LohnKonto::~LohnKonto()
+{
+    for (QObject* k : findChildren<QObject*>()) {
+        k->disconnect(this);
+        k->removeEventFilter(this);
+    }
+    gitter_->setModel(nullptr);
+}
 
 void LohnKonto::hilfe(const QString& text) const { m_.umgebung().Hilfe(text); }
 
