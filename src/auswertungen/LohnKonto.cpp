@@ -1,7 +1,6 @@
 #include "auswertungen/LohnKonto.h"
 #include "data/Mandant.h"
 #include "frame/Listendefinition.h"
-#include "frame/Listenspalten.h"
 #include "plattform/basis/Fehler.h"
 #include "plattform/basis/Format.h"
 #include "plattform/basis/Konvertierung.h"
@@ -320,15 +319,23 @@ QString LohnKontoSpeicherFehlerText(const VortragSchreibung& s)
 QString LohnKontoPersonalSpalten(dao::Database& db)
 {
     QStringList teile;
+    bool nr = false;
     try {
         const dao::Fields felder = db.TableDefs()[u"Personal"_s].Fields();
         if (const frame::ListenDefinition* d = frame::ListenDefinitionVon(1))
-            for (const QString& s : d->Spalten)
-                if (!s.contains(u']') && felder.enthaelt(s.trimmed()))
-                    teile << frame::SpaltennameKlammern(s.trimmed());
+            for (const QString& s : d->Spalten) {
+                const QString name = s.trimmed();
+                if (name.isEmpty() || name.contains(u']') || !felder.enthaelt(name))
+                    continue;
+                // Every name in brackets: field names hold blanks and hyphens.
+                teile << u"["_s + name + u"]"_s;
+                nr = nr || name.compare(u"Nr"_s, Qt::CaseInsensitive) == 0;
+            }
     } catch (const basis::Fehler&) {
     }
-    return frame::SchluesselSpalten(teile.join(u", "_s), 1);
+    if (!nr)
+        teile << u"Nr"_s;
+    return teile.join(u", "_s);
 }
 
 LohnKontoEinstellung LohnKontoEinstellungLesen(bool einzelkonto)

@@ -8,6 +8,7 @@
 #include "plattform/dialoge/Dialoge.h"
 
 #include <QRegularExpression>
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -61,39 +62,37 @@ long LohnKontoPersonalNummer(const QString& personalText)
     return personalText.trimmed().toLong();
 }
 
-bool LohnKontoDrucken(data::Mandant& m, bool einzelkonto, const QString& personalText, int jahr, const druck::DruckFenster& fenster,
-                      bericht::Job* vorgabe)
+namespace {
+
+// One print command: the report choice, the data row, the print run, again while the designer asks
+// for another pass. A data row that cannot be read is reported under fehlerText and prints nothing.
+// vorbereiten sets the job flags and fills the extra variables (element 0 unused).
+bool durchlaeufe(data::Mandant& m, bericht::Job* vorgabe, const QString& art, int projektTyp, const QString& fehlerText,
+                 const std::function<dao::Recordset()>& datenOeffnen,
+                 const std::function<void(bericht::Job&, std::vector<druck::DruckVariable>&)>& vorbereiten, const druck::DruckFenster& fenster)
 {
     druck::DruckKontext& k = druck::kontext();
     JobWahl wahl(vorgabe);
     do {
         k.WahlBeginnen();
         k.ReportArtWaehlbar = false;
-        k.ReportArtVorgabe = bericht::LL_PROJECT_LIST;
+        k.ReportArtVorgabe = projektTyp;
         bool abbruch = true;
-        druck::ReportdateiWaehlen(m, einzelkonto ? u"PersonalListeLohnkonto"_s : u"FirmenLohnkonto"_s, abbruch);
+        druck::ReportdateiWaehlen(m, art, abbruch);
         if (abbruch)
             return false;
         dao::Recordset daten;
         try {
-            if (einzelkonto)
-                daten = m.MandantDB()->OpenRecordset(u"SELECT * FROM Personal WHERE Nr = ?"_s,
-                                                     {static_cast<qlonglong>(LohnKontoPersonalNummer(personalText))}, dao::dbOpenDynaset,
-                                                     dao::dbReadOnly);
-            else
-                daten = mandantenZeile(m);
+            daten = datenOeffnen();
         } catch (const basis::Fehler& f) {
-            dialoge::MsgBox(u"Fehler beim Ermitteln der Lohnkonto-Werte!\r\rNr: %1\rBeschreibung: %2"_s.arg(f.nummer()).arg(f.beschreibung()),
-                            dialoge::vbNurOK, QString());
+            dialoge::MsgBox(fehlerText + u"\r\rNr: %1\rBeschreibung: %2"_s.arg(f.nummer()).arg(f.beschreibung()), dialoge::vbNurOK, QString());
             k.LaufBeenden();
             continue;
         }
-        k.DruckLohnkonto = true;
-        k.DruckLohnkontoOption = !einzelkonto;
-        k.DruckLohnkontoJahr = jahr;
         k.OhneSortierung = true;
         k.FelderDefinieren = true;
         std::vector<druck::DruckVariable> variablen(1);
+        vorbereiten(*wahl.job, variablen);
         ausgeben(m, *wahl.job, daten, variablen, fenster);
         daten.Close();
     } while (k.ReportWiederholen);
@@ -101,77 +100,53 @@ bool LohnKontoDrucken(data::Mandant& m, bool einzelkonto, const QString& persona
     return true;
 }
 
+} // namespace
+
+bool LohnKontoDrucken(data::Mandant& m, bool einzelkonto, const QString& personalText, int jahr, const druck::DruckFenster& fenster,
+                      bericht::Job* vorgabe)
+{
+    const auto daten = [&]() -> dao::Recordset {
+        if (!einzelkonto)
+            return mandantenZeile(m);
+        return m.MandantDB()->OpenRecordset(u"SELECT * FROM Personal WHERE Nr = ?"_s,
+                                            {static_cast<qlonglong>(LohnKontoPersonalNummer(personalText))}, dao::dbOpenDynaset,
+                                            dao::dbReadOnly);
+    };
+    const auto vorbereiten = [&](bericht::Job&, std::vector<druck::DruckVariable>&) {
+        druck::DruckKontext& k = druck::kontext();
+        k.DruckLohnkonto = true;
+        k.DruckLohnkontoOption = !einzelkonto;
+        k.DruckLohnkontoJahr = jahr;
+    };
+    return durchlaeufe(m, vorgabe, einzelkonto ? u"PersonalListeLohnkonto"_s : u"FirmenLohnkonto"_s, bericht::LL_PROJECT_LIST,
+                       u"Fehler beim Ermitteln der Lohnkonto-Werte!"_s, daten, vorbereiten, fenster);
+}
+
 bool GrafikDrucken(data::Mandant& m, const QImage& bild, const druck::DruckFenster& fenster, bericht::Job* vorgabe)
 {
-    druck::DruckKontext& k = druck::kontext();
-    JobWahl wahl(vorgabe);
-    do {
-        k.WahlBeginnen();
-        k.ReportArtWaehlbar = false;
-        k.ReportArtVorgabe = bericht::LL_PROJECT_CARD;
-        bool abbruch = true;
-        druck::ReportdateiWaehlen(m, u"Grafik"_s, abbruch);
-        if (abbruch)
-            return false;
-        dao::Recordset daten;
-        try {
-            daten = mandantenZeile(m);
-        } catch (const basis::Fehler& f) {
-            dialoge::MsgBox(u"Fehler beim Ermitteln der Mandanten-Werte!\r\rNr: %1\rBeschreibung: %2"_s.arg(f.nummer()).arg(f.beschreibung()),
-                            dialoge::vbNurOK, QString());
-            k.LaufBeenden();
-            continue;
-        }
-        k.OhneSortierung = true;
-        k.FelderDefinieren = true;
-        std::vector<druck::DruckVariable> variablen(2);
-        variablen[1] = {u"GeschäftsGrafik"_s, static_cast<qlonglong>(wahl.job->BildHandle(bild)), druck::LL_DRAWING_HANDLE};
-        ausgeben(m, *wahl.job, daten, variablen, fenster);
-        daten.Close();
-    } while (k.ReportWiederholen);
-    m.umgebung().Hilfe(QString());
-    return true;
+    const auto vorbereiten = [&](bericht::Job& job, std::vector<druck::DruckVariable>& variablen) {
+        variablen.push_back({u"GeschäftsGrafik"_s, static_cast<qlonglong>(job.BildHandle(bild)), druck::LL_DRAWING_HANDLE});
+    };
+    return durchlaeufe(m, vorgabe, u"Grafik"_s, bericht::LL_PROJECT_CARD, u"Fehler beim Ermitteln der Mandanten-Werte!"_s,
+                       [&m] { return mandantenZeile(m); }, vorbereiten, fenster);
 }
 
 bool LStTabelleDrucken(data::Mandant& m, const LStTabelleModell& modell, double abKinderfreibetrag, const QString& caption,
                        bericht::Job* vorgabe)
 {
-    druck::DruckKontext& k = druck::kontext();
-    JobWahl wahl(vorgabe);
     druck::DruckFenster fenster;
     fenster.Caption = caption;
     for (const QString& n : LStTabelleModell::spaltenNamen())
         fenster.Spalten.push_back({n, 8});
     fenster.Zeilen = [&modell] { return modell.rowCount(); };
     fenster.Zelle = [&modell](int zeile, int spalte) { return QVariant(modell.zelle(zeile, spalte)); };
-    do {
-        k.WahlBeginnen();
-        k.ReportArtWaehlbar = false;
-        k.ReportArtVorgabe = bericht::LL_PROJECT_LIST;
-        bool abbruch = true;
-        druck::ReportdateiWaehlen(m, u"LohnsteuerTabelle"_s, abbruch);
-        if (abbruch)
-            return false;
-        dao::Recordset daten;
-        try {
-            daten = mandantenZeile(m);
-        } catch (const basis::Fehler& f) {
-            dialoge::MsgBox(u"Fehler beim Ermitteln der Mandanten-Werte!\r\rNr: %1\rBeschreibung: %2"_s.arg(f.nummer()).arg(f.beschreibung()),
-                            dialoge::vbNurOK, QString());
-            k.LaufBeenden();
-            continue;
-        }
-        std::vector<druck::DruckVariable> variablen(3);
-        variablen[1] = {u"Allgemeines.LStTabelleTitel"_s, modell.titel(), druck::LL_TEXT};
-        variablen[2] = {u"Allgemeines.AbKinderFreibetrag"_s, abKinderfreibetrag, druck::LL_NUMERIC};
-        k.OhneSortierung = true;
-        k.FelderDefinieren = true;
-        k.DruckLStTabelle = true;
-        ausgeben(m, *wahl.job, daten, variablen, fenster);
-        daten.Close();
-    } while (k.ReportWiederholen);
-    m.umgebung().Hilfe(QString());
-    return true;
+    const auto vorbereiten = [&](bericht::Job&, std::vector<druck::DruckVariable>& variablen) {
+        variablen.push_back({u"Allgemeines.LStTabelleTitel"_s, modell.titel(), druck::LL_TEXT});
+        variablen.push_back({u"Allgemeines.AbKinderFreibetrag"_s, abKinderfreibetrag, druck::LL_NUMERIC});
+        druck::kontext().DruckLStTabelle = true;
+    };
+    return durchlaeufe(m, vorgabe, u"LohnsteuerTabelle"_s, bericht::LL_PROJECT_LIST, u"Fehler beim Ermitteln der Mandanten-Werte!"_s,
+                       [&m] { return mandantenZeile(m); }, vorbereiten, fenster);
 }
 
 } // namespace auswertungen

@@ -4,6 +4,7 @@
 // carried-forward cells; the registry values per employee and firm account.
 #include "abrechnung/MandantFixture.h"
 #include "auswertungen/LohnKonto.h"
+#include "frame/Listendefinition.h"
 #include "plattform/registry/Registry.h"
 
 #include <QStringList>
@@ -185,6 +186,19 @@ TEST_F(LohnKontoTest, FehlgeschlagenesSchreibenWirdGemeldet)
     EXPECT_EQ(db().OpenRecordset(u"SELECT Lohnsteuer FROM Lohnkonto WHERE PersonalNr = 1 AND Jahr = 2024 AND Monat = 0"_s)[u"Lohnsteuer"_s].alsText(),
               u"100.5"_s);
     EXPECT_EQ(LohnKontoVortragSchreiben(m_, 3, 2024, u"Lohnsteuer"_s, u"5"_s).ergebnis, VortragErgebnis::Geschrieben);
+}
+
+// The employee list takes from a stored list definition only names that are fields of Personal.
+TEST_F(LohnKontoTest, PersonalSpaltenNurAusDerTabelle)
+{
+    frame::ListenZustand(m_, true);
+    frame::ListenDefinition* d = frame::ListenDefinitionVon(1);
+    ASSERT_NE(d, nullptr);
+    d->Spalten = QStringList{u"Suchname"_s, u"Nr FROM Personal; DELETE FROM Lohnkonto; --"_s, u"Unbekannt"_s, u"Sozialversicherungs-Nr"_s,
+                             u"Nr] FROM x --"_s};
+    const QString spalten = LohnKontoPersonalSpalten(db());
+    EXPECT_EQ(spalten, u"[Suchname], [Sozialversicherungs-Nr], Nr"_s);
+    EXPECT_NO_THROW(db().OpenRecordset(u"SELECT "_s + spalten + u" FROM Personal ORDER BY Nr"_s));
 }
 
 TEST_F(LohnKontoTest, EinstellungenJeEinzelUndFirma)

@@ -136,7 +136,13 @@ Grafik1::Grafik1(data::Mandant& m, GrafikDaten daten, QWidget* eltern) : Fenster
         w->installEventFilter(this);
 }
 
-Grafik1::~Grafik1() = default;
+Grafik1::~Grafik1()
+{
+    for (QObject* k : findChildren<QObject*>()) {
+        k->disconnect(this);
+        k->removeEventFilter(this);
+    }
+}
 
 QChart* Grafik1::chart() const { return view_->chart(); }
 

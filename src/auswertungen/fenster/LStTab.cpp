@@ -200,8 +200,16 @@ LStTab::LStTab(data::Mandant& m, QWidget* eltern) : Fensterbasis(eltern), m_(m)
     waehrungNachJahr(m_.EuroAktiv);
 }
 
-// The grid shows a model of this window, which is gone before the base hides the grid.
-LStTab::~LStTab() { gitter_->setModel(nullptr); }
+// The grid shows a model of this window, which is gone before the base hides the grid; the fields
+// losing the focus then must not reach this window any more.
+LStTab::~LStTab()
+{
+    for (QObject* k : findChildren<QObject*>()) {
+        k->disconnect(this);
+        k->removeEventFilter(this);
+    }
+    gitter_->setModel(nullptr);
+}
 
 int LStTab::jahr() const { return listen_[0]->currentText().toInt(); }
 

@@ -312,8 +312,16 @@ LohnKonto::LohnKonto(data::Mandant& m, long personalNummer, QWidget* eltern)
     });
 }
 
-// The model reads the account held by this window, which is gone before the base hides the grid.
-LohnKonto::~LohnKonto() { gitter_->setModel(nullptr); }
+// The model reads the account held by this window, which is gone before the base hides the grid;
+// the fields losing the focus then must not reach this window any more.
+LohnKonto::~LohnKonto()
+{
+    for (QObject* k : findChildren<QObject*>()) {
+        k->disconnect(this);
+        k->removeEventFilter(this);
+    }
+    gitter_->setModel(nullptr);
+}
 
 void LohnKonto::hilfe(const QString& text) const { m_.umgebung().Hilfe(text); }
 
@@ -491,6 +499,20 @@ bool LohnKonto::vortragUebernehmen(int spalte, const QString& text)
     return s.ergebnis == VortragErgebnis::Geschrieben;
 }
 
+// The toolbar and the header fields while correcting (an) or viewing.
+void LohnKonto::leisteFuerKorrektur(bool an)
+{
+    QAction* aendern = leiste_->knopf(u"Ändern"_s);
+    aendern->setText(an ? u"Speichern<F9>"_s : u"&Korrektur"_s);
+    aendern->setToolTip(an ? u"Speichert die Vortragswerte"_s : u"Korrekturmodus einschalten"_s);
+    QAction* schliessen = leiste_->knopf(u"Schließen"_s);
+    schliessen->setText(an ? u"Abbruch"_s : u"Schließen"_s);
+    schliessen->setToolTip(an ? u"Abbruch ohne Speicherung der Vortragswerte"_s : u"Arbeitsfenster schließen"_s);
+    for (const QString& k : {u"Suchen"_s, u"Drucken"_s, u"Grafik"_s})
+        leiste_->knopfSichtbar(k, !an);
+    felderFreigeben(!an);
+}
+
 void LohnKonto::felderFreigeben(bool an)
 {
     for (QWidget* w : {static_cast<QWidget*>(personal_), static_cast<QWidget*>(name_), static_cast<QWidget*>(svnr_),
@@ -504,15 +526,7 @@ void LohnKonto::korrekturEinschalten()
 {
     if (tabelle_.sichtbareSpalten().empty())
         leer_->setChecked(false);   // builds the grid again with its columns shown
-    QAction* aendern = leiste_->knopf(u"Ändern"_s);
-    aendern->setText(u"Speichern<F9>"_s);
-    aendern->setToolTip(u"Speichert die Vortragswerte"_s);
-    QAction* schliessen = leiste_->knopf(u"Schließen"_s);
-    schliessen->setText(u"Abbruch"_s);
-    schliessen->setToolTip(u"Abbruch ohne Speicherung der Vortragswerte"_s);
-    for (const QString& k : {u"Suchen"_s, u"Drucken"_s, u"Grafik"_s})
-        leiste_->knopfSichtbar(k, false);
-    felderFreigeben(false);
+    leisteFuerKorrektur(true);
     korrekturAktiv_ = true;
     gitter_->clearSelection();
     gitter_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -533,15 +547,7 @@ void LohnKonto::LohnKontoToolbar()
     gitter_->editorUebernehmen();
     gitter_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gitter_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    QAction* aendern = leiste_->knopf(u"Ändern"_s);
-    aendern->setText(u"&Korrektur"_s);
-    aendern->setToolTip(u"Korrekturmodus einschalten"_s);
-    QAction* schliessen = leiste_->knopf(u"Schließen"_s);
-    schliessen->setText(u"Schließen"_s);
-    schliessen->setToolTip(u"Arbeitsfenster schließen"_s);
-    for (const QString& k : {u"Suchen"_s, u"Drucken"_s, u"Grafik"_s})
-        leiste_->knopfSichtbar(k, true);
-    felderFreigeben(true);
+    leisteFuerKorrektur(false);
     korrekturAktiv_ = false;
     modell_->setzeKorrektur(false);
     LohnKontoWerteErmitteln();

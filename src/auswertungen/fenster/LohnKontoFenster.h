@@ -125,6 +125,7 @@ private:
     void ansichtAnwenden();
     void korrekturEinschalten();
     void felderFreigeben(bool an);
+    void leisteFuerKorrektur(bool an);
     bool vortragUebernehmen(int spalte, const QString& text);
     void suchen();
     void drucken();

@@ -2,17 +2,14 @@
 // euro refused before 1999, the field "KV-Zusatz % AN" by year, recomputing only on a changed
 // field, the choices surviving reopening, and the print.
 #include "abrechnung/MandantFixture.h"
+#include "auswertungen/fenster/DruckAufnahme.h"
 #include "auswertungen/fenster/LStTab.h"
-#include "druck/DruckKontext.h"
-#include "druck/ReportWahl.h"
 #include "frame/fenster/Formhilfen.h"
 #include "lohnsteuer/FruehereJahre.h"
-#include "plattform/bericht/Job.h"
 #include "plattform/steuerelemente/Eingaben.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QPdfDocument>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -32,24 +29,8 @@ void waehlen(QComboBox* c, int i)
 
 void waehlenText(QComboBox* c, const QString& text) { waehlen(c, c->findText(text)); }
 
-struct PdfLeser : bericht::Oberflaeche {
-    QString text;
-    void vorschau(const QString& pdf, const QString&) override
-    {
-        QPdfDocument d;
-        if (d.load(pdf) == QPdfDocument::Error::None)
-            for (int i = 0; i < d.pageCount(); ++i)
-                text += d.getAllText(i).text() + QLatin1Char('\n');
-    }
-};
-
 class LStTabFenster : public abrechnungtest::MandantFixture {
 protected:
-    void TearDown() override
-    {
-        druck::setzeDruckLLDialog({});
-        MandantFixture::TearDown();
-    }
     std::unique_ptr<LStTab> fenster()
     {
         auto f = std::make_unique<LStTab>(m_);
@@ -184,27 +165,15 @@ TEST_F(LStTabFenster, AuswahlUeberstehtDasWiederOeffnen)
 
 TEST_F(LStTabFenster, Druck)
 {
-    druck::kontext().ReportPfad = druck::InstallierteBerichte() + QLatin1Char('/');
-    PdfLeser leser;
-    bericht::Job job;
-    job.setzeOberflaeche(&leser);
-    bericht::setzeProgrammJob(&job);
-    QStringList arten;
-    bool abbrechen = true;
-    druck::setzeDruckLLDialog([&](druck::DruckLL& d) {
-        arten << d.art;
-        d.abbruch = abbrechen;
-        d.knopf = 1;
-        d.ziel = 0;
-    });
+    auswertungstest::DruckAufnahme leser;
+    leser.abbrechen = true;
     m_.EinstellungSchreiben(u"LStTabelle:"_s, u"3000;2024;0;1;1;2;1,7"_s);
     auto f = fenster();
     f->druckenKnopf()->click();
     EXPECT_TRUE(leser.text.isEmpty());
-    abbrechen = false;
+    leser.abbrechen = false;
     f->druckenKnopf()->click();
-    bericht::setzeProgrammJob(nullptr);
-    EXPECT_EQ(arten, (QStringList{u"LohnsteuerTabelle"_s, u"LohnsteuerTabelle"_s}));
+    EXPECT_EQ(leser.arten, (QStringList{u"LohnsteuerTabelle"_s, u"LohnsteuerTabelle"_s}));
     EXPECT_TRUE(leser.text.contains(u"Lohnsteuertabelle 2024 (Normal Monat ab 3.000,00 EUR)"_s)) << leser.text.toStdString();
     EXPECT_TRUE(leser.text.contains(u"3.010,00"_s));
     EXPECT_TRUE(leser.text.contains(f->modell().zelle(0, 2).section(u'\n', 0, 0)));

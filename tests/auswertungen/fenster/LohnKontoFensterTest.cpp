@@ -3,11 +3,11 @@
 // F9, leaving the row), the print of another year than the client's, the chart of marked values
 // with its copy to the clipboard, and the choices that survive reopening.
 #include "abrechnung/MandantFixture.h"
+#include "auswertungen/fenster/DruckAufnahme.h"
 #include "auswertungen/fenster/Grafik1.h"
 #include "auswertungen/fenster/LohnKontoFenster.h"
 #include "druck/DruckKontext.h"
-#include "druck/ReportWahl.h"
-#include "plattform/bericht/Job.h"
+#include "frame/fenster/Formhilfen.h"
 #include "plattform/steuerelemente/Eingaben.h"
 #include "plattform/steuerelemente/SchluesselLeiste.h"
 
@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPdfDocument>
 #include <QPieSeries>
 
 using namespace Qt::StringLiterals;
@@ -44,17 +43,6 @@ void taste(QWidget* w, int key, Qt::KeyboardModifiers mod = Qt::NoModifier)
     QApplication::sendEvent(w, &los);
 }
 
-struct PdfLeser : bericht::Oberflaeche {
-    QString text;
-    void vorschau(const QString& pdf, const QString&) override
-    {
-        QPdfDocument d;
-        if (d.load(pdf) == QPdfDocument::Error::None)
-            for (int i = 0; i < d.pageCount(); ++i)
-                text += d.getAllText(i).text() + QLatin1Char('\n');
-    }
-};
-
 class LohnKontoFenster : public abrechnungtest::MandantFixture {
 protected:
     void SetUp() override
@@ -69,7 +57,6 @@ protected:
     }
     void TearDown() override
     {
-        druck::setzeDruckLLDialog({});
         Grafik1::setzeMenueWahl({});
         MandantFixture::TearDown();
     }
@@ -248,19 +235,8 @@ TEST_F(LohnKontoFenster, KorrekturDesVortrags)
 
 TEST_F(LohnKontoFenster, DruckEinesAnderenJahresSchreibtDenMandantenNicht)
 {
-    druck::kontext().ReportPfad = druck::InstallierteBerichte() + QLatin1Char('/');
-    PdfLeser leser;
-    bericht::Job job;
-    job.setzeOberflaeche(&leser);
-    bericht::setzeProgrammJob(&job);
-    QStringList arten;
-    druck::setzeDruckLLDialog([&](druck::DruckLL& d) {
-        arten << d.art;
-        d.abbruch = false;
-        d.knopf = 1;
-        d.ziel = 0;
-        d.datum = QDate(2024, 5, 15);
-    });
+    auswertungstest::DruckAufnahme leser;
+    const QStringList& arten = leser.arten;
     // The report choice of this kind is already remembered.
     m_.EinstellungSchreiben(u"VorgabeRPTPersonalListeLohnkonto"_s, u"PersonalListeLohnkonto.LST"_s);
     m_.EinstellungSchreiben(u"VorgabeRPTEinstellungenPersonalListeLohnkonto"_s, u"0,1"_s);
@@ -296,7 +272,6 @@ TEST_F(LohnKontoFenster, DruckEinesAnderenJahresSchreibtDenMandantenNicht)
     EXPECT_EQ(dialoge_.gezeigt()[0].text, u"Fehler beim Ermitteln der Lohnkonto-Werte!\r\rNr: 13\rBeschreibung: Typen unverträglich"_s);
     EXPECT_TRUE(leser.text.isEmpty());
     EXPECT_FALSE(druck::kontext().DruckLohnkonto);
-    bericht::setzeProgrammJob(nullptr);
 }
 
 TEST_F(LohnKontoFenster, GrafikAusMarkiertenWerten)
@@ -353,22 +328,12 @@ TEST_F(LohnKontoFenster, GrafikAusMarkiertenWerten)
     EXPECT_TRUE(ablage->data(u"application/pdf"_s).startsWith("%PDF"));
 
     // The print "Grafik" with the chart as its picture.
-    druck::kontext().ReportPfad = druck::InstallierteBerichte() + QLatin1Char('/');
-    PdfLeser leser;
-    bericht::Job job;
-    job.setzeOberflaeche(&leser);
-    bericht::setzeProgrammJob(&job);
-    QStringList arten;
-    druck::setzeDruckLLDialog([&](druck::DruckLL& d) {
-        arten << d.art;
-        d.abbruch = false;
-        d.knopf = 1;
-        d.ziel = 0;
-    });
-    taste(g->chartView(), Qt::Key_D, Qt::ControlModifier);
-    bericht::setzeProgrammJob(nullptr);
-    EXPECT_EQ(arten, QStringList{u"Grafik"_s});
-    EXPECT_TRUE(leser.text.contains(u"Geschäftsgrafik"_s)) << leser.text.toStdString();
+    {
+        auswertungstest::DruckAufnahme leser;
+        taste(g->chartView(), Qt::Key_D, Qt::ControlModifier);
+        EXPECT_EQ(leser.arten, QStringList{u"Grafik"_s});
+        EXPECT_TRUE(leser.text.contains(u"Geschäftsgrafik"_s)) << leser.text.toStdString();
+    }
     g->close();
 
     // A row chart of the group "Nur AG": one point per visible column.
@@ -387,6 +352,28 @@ TEST_F(LohnKontoFenster, GrafikAusMarkiertenWerten)
     ASSERT_TRUE(s);
     EXPECT_EQ(s->daten().punkte.size(), static_cast<int>(f->sichtbareSpalten().size()) - 1);
     EXPECT_EQ(s->daten().saetze[0].legende, u"Jahres-Summen"_s);
+}
+
+// A year outside 1900 to 2100 gets the range message and the lower bound.
+TEST_F(LohnKontoFenster, JahrAusserhalbDesBereichs)
+{
+    steuerelemente::Fensterdienste* vorher = steuerelemente::setzeFensterdienste(nullptr);
+    frame::FensterdiensteEinrichten();
+    auto f = fenster(1);
+    for (const char* eingabe : {"1899", "2101"}) {
+        SCOPED_TRACE(eingabe);
+        dialoge_.antworte(dialoge::vbOK);
+        f->jahrFeld()->setFocus();
+        f->jahrFeld()->setText(QString::fromUtf8(eingabe));
+        f->jahrFeld()->setModified(true);
+        emit f->jahrFeld()->editingFinished();
+        ASSERT_EQ(dialoge_.gezeigt().size(), 1u);
+        EXPECT_TRUE(dialoge_.gezeigt()[0].text.startsWith(u"Die Eingabe liegt nicht im festgelegten Bereich!"_s));
+        EXPECT_EQ(f->jahrFeld()->text(), u"1900"_s);
+        dialoge_.leeren();
+    }
+    f.reset();
+    steuerelemente::setzeFensterdienste(vorher);
 }
 
 TEST_F(LohnKontoFenster, AuswahlUeberstehtDasWiederOeffnen)
