@@ -107,6 +107,23 @@ TEST_F(Buchungsliste, KontenUnterscheidenGrossKleinUndBlanks)
     EXPECT_EQ(l.zeilen[1], soll("ab", 4, "Bezug", 3));
 }
 
+TEST_F(Buchungsliste, DruckTabelleInDerReihenfolgeDerZeilen)
+{
+    goldenerMonat();
+    db().Execute(QStringLiteral("INSERT INTO Buchungsliste (Konto) VALUES ('alt')"), dao::dbFailOnError);
+    abschluss::BuchungslisteTabelleFuellen(m_, liste());
+    dao::Recordset t = db().OpenRecordset(QStringLiteral("Buchungsliste"), dao::dbOpenTable);
+    QStringList zeilen;
+    for (t.MoveFirst(); !t.Eof(); t.MoveNext())
+        zeilen << t["Konto"].alsText() + u'|' + (t["Soll"].istNull() ? QString() : t["Soll"].alsCurrency().text()) + u'|'
+                      + (t["Haben"].istNull() ? QString() : t["Haben"].alsCurrency().text()) + u'|' + t["Buchungstext"].alsText() + u'|'
+                      + QString::number(t["Kostenstelle"].alsDouble());
+    ASSERT_EQ(zeilen.size(), 13);
+    EXPECT_EQ(zeilen[0], QStringLiteral("1740||2420|Lohn-Gehalt März-2024 Netto|0"));
+    EXPECT_EQ(zeilen[10], QStringLiteral("4110|3500||Gehälter|5"));
+    EXPECT_EQ(abschluss::Buchungsmonat(QStringLiteral("März"), 2024), QStringLiteral("März-2024"));
+}
+
 TEST(BuchungslisteTexte, BetraegeUndKostenstellen)
 {
     EXPECT_EQ(abschluss::BetragText(c(1234.5)), QStringLiteral("1234,5"));

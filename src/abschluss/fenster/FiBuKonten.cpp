@@ -10,6 +10,7 @@
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
 #include "plattform/hilfen/Dateien.h"
+#include "plattform/steuerelemente/Eingaben.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +24,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -199,16 +199,17 @@ FiBuKonten::FiBuKonten(data::Mandant& m, QWidget* eltern) : steuerelemente::Fens
     raster->addWidget(new QLabel(u"Buchungstext in der Buchungsliste"_s, this), 0, 0);
     raster->addWidget(new QLabel(u"Soll- Konto Kostenstelle"_s, this), 0, 1, 1, 2);
     raster->addWidget(new QLabel(u"Haben- Konto Kostenstelle"_s, this), 0, 3, 1, 2);
-    static const QRegularExpression ganzzahl(u"\\d{0,10}"_s);
     const auto neuesFeld = [&](const QString& name, int zeile, int spalte, int laenge, const QString& tip, bool zahl) {
         if (name.isEmpty())
             return;
-        auto* e = new QLineEdit(lesen(name), this);
+        QLineEdit* e = zahl ? new steuerelemente::GanzzahlEingabe(this) : new QLineEdit(this);
+        e->setText(lesen(name));
         e->setObjectName(name);
         e->setMaxLength(laenge);
         e->setToolTip(tip);
+        // Cost centres outside 0 to 9999999999 are reported and set to the lower bound.
         if (zahl)
-            e->setValidator(new QRegularExpressionValidator(ganzzahl, e));
+            feldBinden({QString(), e, 0, 9999999999LL, {}, name});
         felder_.insert(name, e);
         geladen_.insert(name, e->text());
         raster->addWidget(e, zeile, spalte);

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -29,6 +30,8 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -97,9 +100,11 @@ ZQBuExport::ZQBuExport(const BuchExportAngaben& vorgabe, const QString& gespeich
     belegNr_->setMaxLength(5);
     identNr_ = new QLineEdit(vorgabe.identNr, this);
     identNr_->setMaxLength(5);
-    stapel_ = new QSpinBox(this);
-    stapel_->setRange(0, 32767);
-    stapel_->setValue(vorgabe.stapel);
+    stapel_ = new steuerelemente::GanzzahlEingabe(this);
+    stapel_->setzeLeerErlaubt(false);
+    stapel_->setzeWert(vorgabe.stapel);
+    // A batch outside the 16-bit range is reported and set to the lower bound.
+    feldBinden({QString(), stapel_, 0, 32767, {}, u"Buchungs-Stapel"_s});
     hinweis_ = new QLabel(zeilen(BuchExportHinweis(gespeicherterPfad)), this);
     hinweis_->setWordWrap(true);
     hinweis_->setFrameShape(QFrame::StyledPanel);
@@ -138,7 +143,7 @@ int ZQBuExport::rueckwerte(BuchExportAngaben& a) const
     a.belegDatum = datum_->date();
     a.belegNr = belegNr_->text();
     a.identNr = identNr_->text();
-    a.stapel = stapel_->value();
+    a.stapel = stapel_->wert().toInt();
     return gedrueckt_ ? 1 : 0;
 }
 
@@ -162,6 +167,9 @@ MonAbschluss::MonAbschluss(data::Mandant& m, QWidget* eltern) : steuerelemente::
     gitter_->verticalHeader()->hide();
     gitter_->setAlternatingRowColors(true);
     gitter_->setToolTip(u"Ermittelte Buchungszeilen"_s);
+    gitter_->setWordWrap(false);
+    gitter_->verticalHeader()->setDefaultSectionSize(gitter_->fontMetrics().height() + 6);
+    gitter_->installEventFilter(this);
     soll_ = new QLineEdit(this);
     haben_ = new QLineEdit(this);
     for (QLineEdit* e : {soll_, haben_}) {
@@ -386,18 +394,21 @@ void MonAbschluss::done(int r)
     steuerelemente::Fensterbasis::done(r);
 }
 
-void MonAbschluss::resizeEvent(QResizeEvent* e)
+bool MonAbschluss::eventFilter(QObject* o, QEvent* e)
 {
-    steuerelemente::Fensterbasis::resizeEvent(e);
-    spaltenBreiten();
+    // The columns keep their shares of the grid's width whenever the grid changes size.
+    if (o == gitter_ && e->type() == QEvent::Resize)
+        spaltenBreiten();
+    return steuerelemente::Fensterbasis::eventFilter(o, e);
 }
 
 void MonAbschluss::spaltenBreiten()
 {
     static constexpr double anteile[5] = {0.10, 0.15, 0.15, 0.40, 0.10};
-    const int breite = gitter_->viewport()->width();
+    const int breite = gitter_->width();
     for (int i = 0; i < 5; ++i)
-        gitter_->setColumnWidth(i, static_cast<int>(anteile[i] * breite));
+        gitter_->setColumnWidth(i, std::max(static_cast<int>(anteile[i] * breite),
+                                            gitter_->fontMetrics().horizontalAdvance(Spaltennamen().value(i)) + 16));
 }
 
 void MonAbschlussRegistrieren()

@@ -5,6 +5,7 @@
 // writing and closing is done by the core (abschluss/); the window shows it and passes the choices.
 #include "abschluss/BuchExport.h"
 #include "abschluss/Buchungsliste.h"
+#include "plattform/steuerelemente/Eingaben.h"
 #include "plattform/steuerelemente/Fensterbasis.h"
 
 #include <QAbstractTableModel>
@@ -16,7 +17,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QTableView;
 
 namespace data {
@@ -54,7 +54,7 @@ public:
     QDateEdit* datumFeld() const { return datum_; }
     QLineEdit* belegNrFeld() const { return belegNr_; }
     QLineEdit* identNrFeld() const { return identNr_; }
-    QSpinBox* stapelFeld() const { return stapel_; }
+    steuerelemente::GanzzahlEingabe* stapelFeld() const { return stapel_; }
     QLabel* hinweis() const { return hinweis_; }
     QPushButton* exportKnopf() const { return export_; }
     QPushButton* abbruchKnopf() const { return abbruch_; }
@@ -63,7 +63,7 @@ private:
     QDateEdit* datum_;
     QLineEdit* belegNr_;
     QLineEdit* identNr_;
-    QSpinBox* stapel_;
+    steuerelemente::GanzzahlEingabe* stapel_;
     QLabel* hinweis_;
     QPushButton* export_;
     QPushButton* abbruch_;
@@ -103,7 +103,7 @@ public:
 
 protected:
     void done(int r) override;
-    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void textExport();

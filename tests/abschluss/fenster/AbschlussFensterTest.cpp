@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableView>
 
 using namespace abschlusstest;
@@ -47,7 +48,7 @@ protected:
         auto f = std::make_unique<MonAbschluss>(m_);
         f->show();
         QApplication::processEvents();
-        return f;
+            return f;
     }
     static QString zelle(QTableView* g, int zeile, int spalte) { return g->model()->index(zeile, spalte).data().toString(); }
 };
@@ -211,6 +212,38 @@ TEST_F(AbschlussFenster, FiBuKontenSchreibenNurGeaenderteFelder)
     EXPECT_EQ(rs["FiBuKonto AGAnteil SV"].alsText(), QStringLiteral("6110"));
     EXPECT_EQ(rs["FiBuKosten AGAnteil SV"].alsDouble(), 12.0);
     EXPECT_EQ(rs["FiBuText Lohnart Bezug"].alsText(), QStringLiteral("Eigener Text"));
+}
+
+TEST_F(AbschlussFenster, ZahlungenNachZQDTA)
+{
+    einfuegen("Banken", {{"Nr", 4}, {"Bezeichnung", QStringLiteral("Sparkasse")}, {"BLZ", QStringLiteral("37050198")}});
+    db().Execute(QStringLiteral("UPDATE Personal SET BankNr = 4, [Konto-Nr] = '123', Kontoinhaber = 'Jürgen' WHERE Nr = 1"), dao::dbFailOnError);
+    dao::Recordset liste = db().OpenRecordset(
+        QStringLiteral("SELECT PersonalNr, Auszahlungsbetrag, Abrechnungsmonat, Abrechnungsjahr FROM Lohnjournal WHERE PersonalNr = 1 AND Abrechnungsmonat = 3"),
+        dao::dbOpenDynaset, dao::dbReadOnly);
+    {
+        abschluss::fenster::ZQDTAExport f(m_, liste);
+        f.show();
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Export nach ZQ-DTA für Windows"));
+        EXPECT_EQ(f.datenbankStand()->text(), QStringLiteral("fehlt noch, bitte 'Datenbank einstellen' durchführen"));
+        EXPECT_FALSE(f.exportKnopf()->isEnabled());
+        EXPECT_EQ(f.textschluesselFeld()->text(), QStringLiteral("53000"));
+        f.abbruchKnopf()->click();
+    }
+    const QString bank = m_.DatenPfad + QStringLiteral("/ZQDTA.MDB");
+    fremddatenbank(QStringLiteral("dta"), bank);
+    mandantFeld("ZQDTADatenbank", bank);
+    abschluss::fenster::ZQDTAExport f(m_, liste);
+    f.show();
+    EXPECT_EQ(f.datenbankStand()->text(), QStringLiteral("aktuelle Einstellung: ") + bank);
+    f.absenderFeld()->setValue(12);
+    f.exportKnopf()->click();
+    EXPECT_EQ(f.status()->text(), QStringLiteral("Zahlungen: 1 Export: 1 Bank fehlt: 0"));
+    EXPECT_FALSE(f.exportKnopf()->isEnabled());
+    EXPECT_EQ(sqlite(bank, QStringLiteral("SELECT KontoNr, Name1, ZahlungGesamt, AbsenderNr FROM Zahlungen")), QStringLiteral("123|Jürgen|2000|12"));
+    f.abbruchKnopf()->click();
+    EXPECT_EQ(m_.EinstellungLesen(QStringLiteral("ZQDTAAbsender:")), QStringLiteral("12"));
+    EXPECT_EQ(m_.EinstellungLesen(QStringLiteral("ZQDTATextschlüssel:")), QStringLiteral("53000"));
 }
 
 TEST_F(AbschlussFenster, Jahreswechsel)
