@@ -497,6 +497,7 @@ void KKMask::DatensatzNrAendern()
     // The fund's own core: rate and refund rows follow, and the client's levy fund in memory too.
     if (KKNrAendern(mandant(), aktuelleNr(), &neu) != NrAendernErgebnis::Geaendert)
         return;
+    aenderungMelden(QVariant());
     datenNeuLesen();
     geheZuNr(static_cast<qlonglong>(neu));
 }
@@ -533,15 +534,41 @@ void KKMask::vorAbbruch()
 {
     beitraege_->CancelUpdate();
     erstattungen_->CancelUpdate();
-    if (neuerDatensatz() && kkNr() > 0) {
-        // The rows a new fund got before the cancel go with it.
+}
+
+bool KKMask::neuVerwerfen(long nr)
+{
+    // The rows a new fund got before the cancel go with it, all or nothing.
+    dao::Database* db = mandant().MandantDB();
+    if (nr <= 0 || !db)
+        return true;
+    dao::Workspace& ws = mandant().Arbeitsbereich();
+    const dao::Parameter p{static_cast<qlonglong>(nr)};
+    try {
+        ws.BeginTrans();
         try {
-            const dao::Parameter p{static_cast<qlonglong>(kkNr())};
-            mandant().MandantDB()->Execute(QStringLiteral("DELETE FROM [KKBeitragssätze] WHERE Nr = ?"), p, dao::dbFailOnError);
-            mandant().MandantDB()->Execute(QStringLiteral("DELETE FROM KKErstattungen WHERE KKNr = ?"), p, dao::dbFailOnError);
-        } catch (const basis::Fehler&) {
+            db->Execute(QStringLiteral("DELETE FROM [KKBeitragssätze] WHERE Nr = ?"), p, dao::dbFailOnError);
+            db->Execute(QStringLiteral("DELETE FROM KKErstattungen WHERE KKNr = ?"), p, dao::dbFailOnError);
+            db->Execute(QStringLiteral("DELETE FROM Krankenkassen WHERE Nr = ?"), p, dao::dbFailOnError);
+            ws.CommitTrans();
+        } catch (...) {
+            try {
+                ws.Rollback();
+            } catch (const basis::Fehler&) {
+            }
+            throw;
         }
+    } catch (const basis::Fehler& f) {
+        dialoge::MsgBox(FehlerText(QStringLiteral("Fehler beim Löschen des Datensatzes!"), f, true), dialoge::vbNurOK);
+        return false;
     }
+    return true;
+}
+
+void KKMask::fremdeAenderung(const QString& tabelle, const QVariant&)
+{
+    if (tabelle.compare(QStringLiteral("Banken"), Qt::CaseInsensitive) == 0 && bank_)
+        bank_->neuLesen();
 }
 
 void KKMask::modusAusnahmen(bool anzeigen)

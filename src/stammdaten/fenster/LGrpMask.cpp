@@ -1,5 +1,6 @@
 #include "stammdaten/fenster/LGrpMask.h"
 
+#include "data/Aenderungsmelder.h"
 #include "data/Mandant.h"
 #include "druck/ReportDrucken.h"
 #include "druck/ReportWahl.h"
@@ -253,6 +254,8 @@ LGrpMask::LGrpMask(data::Mandant& m, int datArt, QWidget* eltern)
                                 f->beschreibung(),
                             dialoge::vbInformation, windowTitle());
             gitter_->setFocus();
+        } else {
+            m_.melder().melden(modus_.tabelle, QVariant(), this);
         }
         navigationZeigen();
     });
@@ -403,17 +406,11 @@ void LGrpMask::loeschen()
     QList<QVariant> nummern;
     for (int z : zeilen)
         nummern << gitter_->modell()->gespeicherterWert(z, 0);
-    bool geloescht = false;
-    for (const QVariant& nr : nummern) {
-        const LoeschErgebnis e = GrpLoeschen(m_, modus_.datArt, nr, frame::ProgrammTitel);
-        if (e == LoeschErgebnis::Geloescht)
-            geloescht = true;
-        else
-            break;
-    }
+    const bool geloescht = GrpLoeschen(m_, modus_.datArt, nummern, frame::ProgrammTitel) == LoeschErgebnis::Geloescht;
     gitter_->clearSelection();
     if (!geloescht)
         return;
+    m_.melder().melden(modus_.tabelle, QVariant(), this);
     try {
         quelle_->Refresh();
     } catch (const basis::Fehler&) {

@@ -231,6 +231,36 @@ TEST_F(GrpFenster, LoeschenFragtMitAnzahlDerBenutzerUndNeinBehaeltAlles)
     EXPECT_FALSE(aktiv(*f, "Drucken"));
 }
 
+// Several marked rows: one question over all of them, and Yes or No for all of them at once.
+TEST_F(GrpFenster, MehrereMarkierteZeilenEineFrageEineTransaktion)
+{
+    for (int nr : {1, 2, 3})
+        einfuegen("Lohngruppe", {{"Nr", nr}, {"Suchname", QStringLiteral("Gruppe %1").arg(nr)}});
+    mitarbeiter(7, {{"Lohngruppe Stundenlohn", 2}});
+    auto f = oeffnen(stammdaten::DatArtLohngruppen);
+    auto markieren = [&f] {
+        f->gitter()->gehe(0, 0);
+        for (int z = 0; z < 3; ++z)
+            f->gitter()->selectionModel()->select(f->gitter()->modell()->index(z, 0),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        ASSERT_EQ(f->gitter()->markierteZeilen().size(), 3);
+    };
+    const QString frage = QStringLiteral("Die 3 markierten Datensätze werden noch verwendet von:\r1 Mitarbeiter (Stundenlohn)\r\r"
+                                         "Möchten Sie die Datensätze trotzdem löschen?");
+    markieren();
+    dialoge_.antworte(dialoge::vbNein);
+    taste(f->gitter(), Qt::Key_Delete);
+    EXPECT_EQ(dialoge_.texte(), QStringList{frage});
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Lohngruppe")), 3);
+
+    dialoge_.leeren();
+    markieren();
+    dialoge_.antworte(dialoge::vbJa);
+    f->befehl(QStringLiteral("Löschen"));
+    EXPECT_EQ(dialoge_.texte(), QStringList{frage});
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Lohngruppe")), 0);
+}
+
 TEST_F(GrpFenster, LoeschsperreVerstecktLoeschenUndEntfTutNichts)
 {
     bank(1, QStringLiteral("Volksbank"), QStringLiteral("10010010"));
