@@ -260,6 +260,27 @@ TEST_F(NeuerDatensatzTest, NeuUndSpeichernSchreibtNurDenNeuenDatensatz)
     }
 }
 
+// The record copy under a filter: the copy is the new record, cancelling it leaves the original.
+TEST_F(NeuerDatensatzTest, KopieUnterFilterUndAbbruch)
+{
+    for (const Fall& fall : Faelle) {
+        SCOPED_TRACE(fall.name);
+        Stammdatenfenster& f = oeffnen(fall.fenster);
+        eingrenzen(f, fall.fenster, fall.eingrenzung);
+        const QStringList vorher = dump();
+        const QString name = text(f, namensfeld(fall.fenster));
+        f.DatensatzKopieren();
+        ASSERT_TRUE(f.bearbeitung());
+        EXPECT_EQ(f.aktuelleNr().toInt(), 3);
+        EXPECT_EQ(text(f, namensfeld(fall.fenster)), name);
+        f.befehl(QStringLiteral("Schließen"));   // "Abbruch<ESC>"
+        EXPECT_EQ(unterschied(vorher, dump()), QStringList{});
+        EXPECT_EQ(f.aktuelleNr().toInt(), 1);
+        EXPECT_TRUE(dialoge_.texte().isEmpty()) << dialoge_.texte().join(QLatin1Char('/')).toStdString();
+        f_.reset();
+    }
+}
+
 TEST_F(NeuerDatensatzTest, SchliessenMitNeinVerwirftDenNeuenMitarbeiter)
 {
     auto& f = static_cast<PersonalFenster&>(oeffnen(Fenster::Personal));
