@@ -306,6 +306,9 @@ bool DatumEingabe::geaendert() const { return text() != geladenText_; }
 
 bool DatumEingabe::imBereich() const
 {
+    // A stored date left untouched is what it is (an open end "31.12.9999" of old data stays).
+    if (!geladenText_.isEmpty() && text() == geladenText_)
+        return true;
     const QVariant w = wert();
     if (w.isNull())
         return true;

@@ -220,6 +220,20 @@ TEST_F(EingabenPruefenTest, EingabenGebenIhreMeldungUndSpeichernNichtsFalsches)
          getippt("Geburtsdatum", QStringLiteral("31.12.9999")),
          {bereich(QStringLiteral("Geboren am"), QStringLiteral("31.12.9999"), datumMin, datumMax)},
          unveraendert("Geburtsdatum", QDate(1980, 6, 1))},
+        {"gespeichertes Enddatum 9999 bleibt",
+         [](EingabenPruefenTest& t, PersonalFenster& f) {
+             t.db().Execute(QStringLiteral("UPDATE Personal SET Austrittsdatum = #12-31-9999# WHERE Nr = 1"));
+             f.datenNeuLesen();
+             f.befehl(QStringLiteral("Ändern"));
+             t.zeile("Suchname")->setText(QStringLiteral("Albers-Neu"));
+             f.befehl(QStringLiteral("Neu"));
+         },
+         {},
+         [](EingabenPruefenTest& t, PersonalFenster& f) {
+             EXPECT_FALSE(f.bearbeitung());
+             EXPECT_EQ(t.feld("Suchname"), QStringLiteral("Albers-Neu"));
+             EXPECT_EQ(t.feld("Austrittsdatum"), QDate(9999, 12, 31));
+         }},
         {"20 Ziffern",
          getippt("Kinderzahl", QStringLiteral("12345678901234567890")),
          {bereich(QStringLiteral("Kinderzahl"), QStringLiteral("12345678901234567890"), QStringLiteral("0"), QStringLiteral("99"))},
@@ -298,7 +312,7 @@ TEST_F(EingabenPruefenTest, EingabenGebenIhreMeldungUndSpeichernNichtsFalsches)
         // Every case starts from employee 1 as the fixture stored him.
         db().Execute(QStringLiteral("UPDATE Personal SET Suchname = 'Albers', Eintrittsdatum = "
                                     "#03-01-2020#, Geburtsdatum = #06-01-1980#, "
-                                    "Kinderzahl = 1, Zahlungsart = 1, BankIBAN = Null WHERE Nr = 1"));
+                                    "Austrittsdatum = Null, Kinderzahl = 1, Zahlungsart = 1, BankIBAN = Null WHERE Nr = 1"));
         PersonalFenster& f = oeffnen();
         if (!fall.eingabe.isNull())
             dialoge_.antworteText(fall.eingabe);
