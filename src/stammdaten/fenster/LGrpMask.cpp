@@ -109,6 +109,15 @@ LGrpMask::LGrpMask(data::Mandant& m, int datArt, QWidget* eltern)
     setWindowIcon(frame::Bild1(modus_.symbol));
     setzeHilfekontext(modus_.hilfeId);
     const frame::Optionen& opt = frame::programm().opt;
+    // A bank or wage group stored elsewhere (the new-bank dialog) shows here at once; a row being
+    // typed is left alone.
+    connect(&m_.melder(), &data::Aenderungsmelder::geaendert, this, [this](const QString& tabelle, const QVariant&, const QObject* quelle) {
+        if (quelle == this || !gitter_ || !quelle_ || tabelle.compare(modus_.tabelle, Qt::CaseInsensitive) != 0)
+            return;
+        if (gitter_->modell()->zeileGeaendert() || gitter_->delegat()->offenerEditor())
+            return;
+        neuLesen();
+    });
 
     auto* haupt = new QVBoxLayout(this);
     haupt->setContentsMargins(4, 4, 4, 4);

@@ -11,6 +11,8 @@
 #include "stammdaten/fenster/BankAuswahl.h"
 #include "stammdaten/fenster/LGrpMask.h"
 #include "stammdaten/fenster/NeueBank.h"
+#include "frame/fenster/Formhilfen.h"
+#include "plattform/steuerelemente/Fensterbasis.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -353,6 +355,35 @@ TEST_F(GrpFenster, NeueBankPrueftInIhrerReihenfolgeUndBleibtOffen)
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.nummer(), 4);
     EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Banken WHERE Nr = 4")), 1);
+}
+
+// A bank stored through the new-bank dialog (from the employee window) is at once in an open bank
+// window; a number outside 1 to 999999 gets the range message and nothing is stored.
+TEST_F(GrpFenster, NeueBankErscheintImOffenenBankfenster)
+{
+    // The frame's range message, as the running program has it.
+    frame::FensterdiensteEinrichten();
+    struct Zurueck {
+        ~Zurueck() { steuerelemente::setzeFensterdienste(nullptr); }
+    } zurueck;
+    bank(3, QStringLiteral("Volksbank"), QStringLiteral("10010010"));
+    auto f = oeffnen(stammdaten::DatArtBanken);
+    ASSERT_EQ(f->gitter()->modell()->zeilenAnzahl(), 1);
+    NeueBank d(m_);
+    d.show();
+    d.nummerFeld()->setText(QStringLiteral("1000000"));
+    d.bankleitzahl()->setText(QStringLiteral("20020020"));
+    dialoge_.antworte(dialoge::vbOK);
+    d.speichernKnopf()->click();
+    ASSERT_EQ(dialoge_.texte().size(), 1);
+    EXPECT_TRUE(dialoge_.texte()[0].startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!\r\rEingabefeld: &Nummer\r")))
+        << dialoge_.texte()[0].toStdString();
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Banken")), 1);
+    dialoge_.leeren();
+    d.nummerFeld()->setzeWert(4);
+    d.speichernKnopf()->click();
+    EXPECT_TRUE(dialoge_.texte().isEmpty());
+    EXPECT_EQ(f->gitter()->modell()->zeilenAnzahl(), 2);
 }
 
 TEST_F(GrpFenster, NeueBankAbbruchEscUndSchliessfeldGebenNull)
