@@ -94,8 +94,15 @@ LoeschErgebnis DatensaetzeLoeschen(data::Mandant& m, const LoeschArt& art, const
     const int stil = dialoge::vbJaNein | dialoge::vbFrage | (verwendet ? dialoge::vbStandard2 : dialoge::vbStandard1);
     if (dialoge::MsgBox(LoeschFrage(art.verwendungen, anzahlen, static_cast<int>(nummern.size())), stil, titel) != dialoge::vbJa)
         return LoeschErgebnis::Behalten;
-
     // One answer, one transaction: all the records go, or none.
+    return OhneFrageLoeschen(m, art, nummern) ? LoeschErgebnis::Geloescht : LoeschErgebnis::Fehlgeschlagen;
+}
+
+bool OhneFrageLoeschen(data::Mandant& m, const LoeschArt& art, const QList<dao::Wert>& nummern)
+{
+    dao::Database* db = m.MandantDB();
+    if (!db)
+        return false;
     dao::Workspace& ws = m.Arbeitsbereich();
     try {
         ws.BeginTrans();
@@ -117,9 +124,9 @@ LoeschErgebnis DatensaetzeLoeschen(data::Mandant& m, const LoeschArt& art, const
         }
     } catch (const basis::Fehler& f) {
         dialoge::MsgBox(FehlerText(QStringLiteral("Fehler beim Löschen des Datensatzes!"), f, true), dialoge::vbNurOK);
-        return LoeschErgebnis::Fehlgeschlagen;
+        return false;
     }
-    return LoeschErgebnis::Geloescht;
+    return true;
 }
 
 QString LikePraefix(const QString& text)

@@ -57,6 +57,9 @@ LoeschErgebnis DatensatzLoeschen(data::Mandant& m, const LoeschArt& art, const d
 // Several marked records at once: one question over the counts of all of them, and on Yes one
 // transaction for all; No keeps every one.
 LoeschErgebnis DatensaetzeLoeschen(data::Mandant& m, const LoeschArt& art, const QList<dao::Wert>& nummern, const QString& titel);
+// The delete itself, without question or counts (a new record given up): the records and their own
+// rows in one transaction; a failure shows "Fehler beim Löschen des Datensatzes!" and gives false.
+bool OhneFrageLoeschen(data::Mandant& m, const LoeschArt& art, const QList<dao::Wert>& nummern);
 // The question text for the counts (pure): the plain question, or "Der Datensatz wird noch verwendet
 // von:" with one line per kind of user ("2 Mitarbeiter") and "Möchten Sie den Datensatz trotzdem
 // löschen?"; for several records the same in the plural with their number.

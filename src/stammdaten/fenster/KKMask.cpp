@@ -539,30 +539,7 @@ void KKMask::vorAbbruch()
 bool KKMask::neuVerwerfen(long nr)
 {
     // The rows a new fund got before the cancel go with it, all or nothing.
-    dao::Database* db = mandant().MandantDB();
-    if (nr <= 0 || !db)
-        return true;
-    dao::Workspace& ws = mandant().Arbeitsbereich();
-    const dao::Parameter p{static_cast<qlonglong>(nr)};
-    try {
-        ws.BeginTrans();
-        try {
-            db->Execute(QStringLiteral("DELETE FROM [KKBeitragssätze] WHERE Nr = ?"), p, dao::dbFailOnError);
-            db->Execute(QStringLiteral("DELETE FROM KKErstattungen WHERE KKNr = ?"), p, dao::dbFailOnError);
-            db->Execute(QStringLiteral("DELETE FROM Krankenkassen WHERE Nr = ?"), p, dao::dbFailOnError);
-            ws.CommitTrans();
-        } catch (...) {
-            try {
-                ws.Rollback();
-            } catch (const basis::Fehler&) {
-            }
-            throw;
-        }
-    } catch (const basis::Fehler& f) {
-        dialoge::MsgBox(FehlerText(QStringLiteral("Fehler beim Löschen des Datensatzes!"), f, true), dialoge::vbNurOK);
-        return false;
-    }
-    return true;
+    return nr <= 0 || OhneFrageLoeschen(mandant(), KKLoeschArt(), {static_cast<qlonglong>(nr)});
 }
 
 void KKMask::fremdeAenderung(const QString& tabelle, const QVariant&)
