@@ -1,5 +1,6 @@
 #include "data/Mandant.h"
 
+#include "data/Aenderungsmelder.h"
 #include "data/Reparatur.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
@@ -80,6 +81,7 @@ struct Mandant::Intern {
     dao::Recordset einstellungen;
     std::array<dao::Recordset, AnzahlGlobaleRecordsets> rs;
     bool euroHaken = false;
+    Aenderungsmelder melder;
 
     ~Intern() { euroHakenLoesen(); }
 
@@ -124,6 +126,8 @@ bool Mandant::offen() const { return d->db.istGesetzt(); }
 dao::Database* Mandant::MandantDB() { return d->db.istGesetzt() ? &d->db : nullptr; }
 
 dao::Workspace& Mandant::Arbeitsbereich() { return d->ws; }
+
+Aenderungsmelder& Mandant::melder() { return d->melder; }
 
 dao::Recordset* Mandant::EinstellungenTab() { return d->einstellungen.istGesetzt() ? &d->einstellungen : nullptr; }
 

@@ -21,6 +21,7 @@ class Recordset;
 namespace data {
 
 class Mandant;
+class Aenderungsmelder;
 
 // The neighbours of the client database. Every hook has a harmless default, so a test or a tool
 // that has no window can run the open as it is.
@@ -143,6 +144,9 @@ public:
     // outside 0..8. A recordset that could not be opened is an unset one whose every call raises
     // basis::Fehler 3420, so a partly opened client fails loudly instead of crashing.
     dao::Recordset* GlobaleRecordsets(int index);
+
+    // The change notifier of this client (see Aenderungsmelder.h).
+    Aenderungsmelder& melder();
 
     // The file name of a client number inside a data folder: "DUDE007.MDB".
     static QString DateiName(int nummer);

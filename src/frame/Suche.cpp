@@ -8,6 +8,7 @@
 #include "plattform/hilfen/Texte.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 namespace frame {
 
@@ -24,6 +25,8 @@ bool istZahl(const QString& t)
 std::optional<QString> datumSql(const QString& text)
 {
     try {
+        if (!basis::IsDate(basis::Wert(text)))
+            return std::nullopt;
         const QDateTime d = basis::CDate(basis::Wert(text));
         if (!d.isValid()) return std::nullopt;
         return QLatin1Char('#') + d.date().toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char('#');
@@ -101,20 +104,37 @@ void VonBisLesen(const QString& suchwert, std::vector<VonBisZeile>& zeilen)
     }
 }
 
-QString VonBisWertSql(const QString& zelle, int typ)
+std::optional<QString> VonBisGrenze(const QString& zelle, int typ)
 {
+    const QString t = zelle.trimmed();
     if (typ >= 2 && typ <= 7) {
-        QString z = zelle;
-        z.replace(QLatin1Char(','), QLatin1Char('.'));
-        if (istZahl(z)) return z.trimmed();
-        return SqlText(zelle);
+        // German writing first ("1.000,50", "2,5"), then a plain point ("2.5", "-2.5e3").
+        static const QRegularExpression deutsch(QStringLiteral("^([-+]?)(\\d{1,3}(?:\\.\\d{3})+|\\d+)(?:,(\\d+))?$"));
+        QString zahl;
+        if (const QRegularExpressionMatch m = deutsch.match(t); m.hasMatch()) {
+            zahl = m.captured(1) + m.captured(2).remove(QLatin1Char('.'));
+            if (!m.captured(3).isEmpty())
+                zahl += QLatin1Char('.') + m.captured(3);
+        } else if (typ > 4 && istZahl(t)) {
+            zahl = t;
+        } else {
+            return std::nullopt;
+        }
+        bool ok = false;
+        const double wert = zahl.toDouble(&ok);
+        if (!ok || !std::isfinite(wert))
+            return std::nullopt;
+        // Byte, Integer and Long hold whole numbers only.
+        if (typ <= 4 && (wert != std::trunc(wert) || std::fabs(wert) > 2147483647.0))
+            return std::nullopt;
+        return zahl;
     }
-    if (typ == 8) {
-        if (const auto d = datumSql(zelle)) return *d;
-        return SqlText(zelle);
-    }
+    if (typ == 8)
+        return datumSql(zelle);
     return SqlText(zelle);
 }
+
+QString VonBisWertSql(const QString& zelle, int typ) { return VonBisGrenze(zelle, typ).value_or(SqlText(zelle)); }
 
 QString VonBisBedingung(const std::vector<VonBisZeile>& zeilen)
 {
@@ -266,6 +286,24 @@ void Datensuche::suchinit(int SuchArt, int suchunterart, const QString& suchwert
     }
 }
 
+bool Datensuche::grenzenPruefen() const
+{
+    for (const VonBisZeile& z : zeilen)
+        for (const QString* zelle : {&z.von, &z.bis}) {
+            if (zelle->trimmed().isEmpty() || VonBisGrenze(*zelle, z.typ))
+                continue;
+            const QString art = z.typ == 8  ? QStringLiteral("kein gültiges Datum")
+                                : z.typ <= 4 ? QStringLiteral("keine ganze Zahl")
+                                             : QStringLiteral("keine gültige Zahl");
+            dialoge::MsgBox(QStringLiteral("Die Eingabe \"") + zelle->trimmed() + QStringLiteral("\" im Feld \"") + z.feld +
+                                QStringLiteral("\" ist ") + art + QStringLiteral("!") + CR + CR +
+                                QStringLiteral("Bitte korrigieren Sie die Von/Bis-Grenze."),
+                            dialoge::vbNurOK);
+            return false;
+        }
+    return true;
+}
+
 SuchErgebnis Datensuche::ok()
 {
     SuchErgebnis e = ergebnis;
@@ -286,6 +324,11 @@ SuchErgebnis Datensuche::ok()
         }
         break;
     case 1:
+        if (!grenzenPruefen()) {
+            e = ergebnis;
+            e.SuchArt = -2;
+            return e;
+        }
         e.suchwert = VonBisWert(zeilen);
         e.suchsql = VonBisBedingung(zeilen);
         if (!e.suchsql.isEmpty()) e.suchunterart = 1;

@@ -43,8 +43,12 @@ QString VonBisWert(const std::vector<VonBisZeile>& zeilen);
 void VonBisLesen(const QString& suchwert, std::vector<VonBisZeile>& zeilen);
 // The condition of all given bounds joined with " AND "; empty when no bound is given.
 QString VonBisBedingung(const std::vector<VonBisZeile>& zeilen);
-// One bound as it stands in SQL: numbers (types 2..7) when they read as one, dates "#mm-dd-yyyy#",
-// everything else a quoted text.
+// One bound as it stands in SQL, read by its column's DAO type: whole numbers for Byte, Integer and
+// Long, numbers for Currency, Single and Double (German "1.000,50" or a plain point), a real day
+// "#mm-dd-yyyy#" for a date, a quoted text for the rest. nullopt when the bound does not read as
+// its type.
+std::optional<QString> VonBisGrenze(const QString& zelle, int typ);
+// VonBisGrenze, or the quoted text where it reads nothing.
 QString VonBisWertSql(const QString& zelle, int typ);
 
 // The value of a selection term for a field of DAO type typ; nullopt when none is made (a type
@@ -104,6 +108,10 @@ public:
     QString quellTabelle;
 
     // --- commands ---
+    // The from/to bounds each read by its column's type; the first that does not gets a message
+    // naming it and the field, and the result is false.
+    bool grenzenPruefen() const;
+    // On the from/to page with a bound that does not read, SuchArt -2: the dialog stays open.
     SuchErgebnis ok();
     SuchErgebnis ausschalten();
     SuchErgebnis abbruch() const;

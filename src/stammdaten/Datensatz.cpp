@@ -6,24 +6,27 @@
 #include "plattform/dialoge/Dialoge.h"
 #include "stammdaten/StammBefehle.h"
 
+#include <QRegularExpression>
+#include <optional>
+
 namespace stammdaten {
 
 namespace {
 
 const QString CR = QStringLiteral("\r");
 
-// The number the user typed: a whole number, 0 for anything that is none. A number beyond the
-// 32-bit range is returned as it is, so that the bound check can refuse it with its message.
-double eingabeAlsNummer(const QString& text)
+// The number the user typed: digits only, with a sign at most ("2,5", "1e3" or "zwölf" are no
+// number of a record). nullopt for anything else. A number beyond the 32-bit range is returned as
+// it is, so that the bound check can refuse it with its message.
+std::optional<double> eingabeAlsNummer(const QString& text)
 {
-    try {
-        const QString t = text.trimmed();
-        if (t.isEmpty() || !basis::IsNumeric(t))
-            return 0;
-        return basis::RundeHalbGerade(basis::CDbl(t));
-    } catch (const basis::Fehler&) {
-        return 0;
-    }
+    static const QRegularExpression ganz(QStringLiteral("^[-+]?[0-9]+$"));
+    const QString t = text.trimmed();
+    if (!ganz.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
 }
 
 long nummerVon(const dao::Wert& w)
@@ -110,12 +113,21 @@ NrAendernErgebnis DatensatzNrAendern(data::Mandant& m, const NrAendernArt& art, 
     const std::optional<QString> antwort =
         dialoge::InputBox(art.eingabeText + CR + CR + QStringLiteral("Die damit verbundenen Daten werden auf die neue Nr geändert."),
                           QStringLiteral("Datensatz-Nr ändern"), QString::number(alteNr));
-    const double neu = eingabeAlsNummer(antwort.value_or(QString()));
-    if (neu == static_cast<double>(alteNr) || neu < 1)
+    if (!antwort || antwort->trimmed().isEmpty())
+        return NrAendernErgebnis::Unveraendert;
+    const std::optional<double> gelesen = eingabeAlsNummer(*antwort);
+    if (!gelesen) {
+        dialoge::MsgBox(QStringLiteral("Die neue Datensatz-Nr muß eine ganze Zahl sein!") + CR + CR + QStringLiteral("Ihre Eingabe: ") +
+                            antwort->trimmed(),
+                        dialoge::vbNurOK);
+        return NrAendernErgebnis::Abgewiesen;
+    }
+    const double neu = *gelesen;
+    if (neu == static_cast<double>(alteNr))
         return NrAendernErgebnis::Unveraendert;
     // The number field takes no more than its upper bound; a larger number would leave a record
     // that the window cannot show.
-    if (neu > static_cast<double>(art.hoechsteNr)) {
+    if (neu < 1 || neu > static_cast<double>(art.hoechsteNr)) {
         dialoge::MsgBox(QStringLiteral("Die neue Datensatz-Nr muß zwischen 1 und ") + QString::number(art.hoechsteNr) +
                             QStringLiteral(" liegen!"),
                         dialoge::vbNurOK);

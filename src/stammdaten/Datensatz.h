@@ -46,8 +46,8 @@ struct NrAendernArt {
 const NrAendernArt& PersonalNrAendernArt();
 
 enum class NrAendernErgebnis {
-    Unveraendert,   // nothing to do: no current record, cancelled, not a number, the old number, below 1
-    Abgewiesen,     // refused with a message: the number exists or is above the upper bound
+    Unveraendert,   // nothing to do: no current record, cancelled or blank, the old number
+    Abgewiesen,     // refused with a message: no whole number, outside 1 to the upper bound, or taken
     Fehlgeschlagen, // a statement failed; everything was rolled back and the message shown
     Geaendert,      // the record and every row that refers to it carry the new number
 };

@@ -149,4 +149,9 @@ LoeschErgebnis GrpLoeschen(data::Mandant& m, int datArt, const QVariant& nr, con
     return DatensatzLoeschen(m, GrpLoeschArt(datArt), nr, programmTitel + QStringLiteral(" - ") + GrpModusVon(datArt).fensterTitel);
 }
 
+LoeschErgebnis GrpLoeschen(data::Mandant& m, int datArt, const QList<QVariant>& nummern, const QString& programmTitel)
+{
+    return DatensaetzeLoeschen(m, GrpLoeschArt(datArt), nummern, programmTitel + QStringLiteral(" - ") + GrpModusVon(datArt).fensterTitel);
+}
+
 } // namespace stammdaten

@@ -72,5 +72,7 @@ const LoeschArt& GrpLoeschArt(int datArt);
 // The delete question with the count of users (caption: the program title, " - " and the window
 // caption) and the delete in one transaction.
 LoeschErgebnis GrpLoeschen(data::Mandant& m, int datArt, const QVariant& nr, const QString& programmTitel);
+// The rows marked in the grid: one question for all of them and one transaction.
+LoeschErgebnis GrpLoeschen(data::Mandant& m, int datArt, const QList<QVariant>& nummern, const QString& programmTitel);
 
 } // namespace stammdaten

@@ -36,7 +36,7 @@ bool SpeichernMitMeldung(const std::function<void()>& schreiben, const QString& 
     }
 }
 
-QString LoeschFrage(const std::vector<Verwendung>& verwendungen, const std::vector<long>& anzahlen)
+QString LoeschFrage(const std::vector<Verwendung>& verwendungen, const std::vector<long>& anzahlen, int datensaetze)
 {
     // Several fields may count the same kind of user (an employee's fund and levy fund): one line each.
     QStringList arten;
@@ -52,27 +52,39 @@ QString LoeschFrage(const std::vector<Verwendung>& verwendungen, const std::vect
             summen[static_cast<std::size_t>(k)] += anzahlen[i];
         }
     }
+    const bool mehrere = datensaetze > 1;
     if (arten.isEmpty())
-        return QStringLiteral("Möchten Sie den Datensatz löschen?");
-    QString text = QStringLiteral("Der Datensatz wird noch verwendet von:");
+        return mehrere ? QStringLiteral("Möchten Sie die %1 markierten Datensätze löschen?").arg(datensaetze)
+                       : QStringLiteral("Möchten Sie den Datensatz löschen?");
+    QString text = mehrere ? QStringLiteral("Die %1 markierten Datensätze werden noch verwendet von:").arg(datensaetze)
+                           : QStringLiteral("Der Datensatz wird noch verwendet von:");
     for (qsizetype i = 0; i < arten.size(); ++i)
         text += CR + QString::number(summen[static_cast<std::size_t>(i)]) + QLatin1Char(' ') + arten[i];
-    return text + CR + CR + QStringLiteral("Möchten Sie den Datensatz trotzdem löschen?");
+    return text + CR + CR +
+           (mehrere ? QStringLiteral("Möchten Sie die Datensätze trotzdem löschen?") : QStringLiteral("Möchten Sie den Datensatz trotzdem löschen?"));
 }
 
 LoeschErgebnis DatensatzLoeschen(data::Mandant& m, const LoeschArt& art, const dao::Wert& nr, const QString& titel)
 {
+    return DatensaetzeLoeschen(m, art, QList<dao::Wert>{nr}, titel);
+}
+
+LoeschErgebnis DatensaetzeLoeschen(data::Mandant& m, const LoeschArt& art, const QList<dao::Wert>& nummern, const QString& titel)
+{
     dao::Database* db = m.MandantDB();
-    if (!db)
+    if (!db || nummern.isEmpty())
         return LoeschErgebnis::Behalten;
 
     std::vector<FeldVerweis> verweise;
     for (const Verwendung& v : art.verwendungen)
         verweise.push_back(v.verweis);
-    std::vector<long> anzahlen;
+    std::vector<long> anzahlen(verweise.size(), 0);
     try {
-        for (const VerweisAnzahl& z : VerweiseZaehlen(*db, verweise, nr))
-            anzahlen.push_back(z.anzahl);
+        for (const dao::Wert& nr : nummern) {
+            std::size_t i = 0;
+            for (const VerweisAnzahl& z : VerweiseZaehlen(*db, verweise, nr))
+                anzahlen[i++] += z.anzahl;
+        }
     } catch (const basis::Fehler& f) {
         // Without the counts the question would claim that nothing uses the record.
         dialoge::MsgBox(FehlerText(QStringLiteral("Fehler beim Löschen des Datensatzes!"), f, true), dialoge::vbNurOK);
@@ -80,18 +92,28 @@ LoeschErgebnis DatensatzLoeschen(data::Mandant& m, const LoeschArt& art, const d
     }
     const bool verwendet = std::any_of(anzahlen.begin(), anzahlen.end(), [](long n) { return n > 0; });
     const int stil = dialoge::vbJaNein | dialoge::vbFrage | (verwendet ? dialoge::vbStandard2 : dialoge::vbStandard1);
-    if (dialoge::MsgBox(LoeschFrage(art.verwendungen, anzahlen), stil, titel) != dialoge::vbJa)
+    if (dialoge::MsgBox(LoeschFrage(art.verwendungen, anzahlen, static_cast<int>(nummern.size())), stil, titel) != dialoge::vbJa)
         return LoeschErgebnis::Behalten;
+    // One answer, one transaction: all the records go, or none.
+    return OhneFrageLoeschen(m, art, nummern) ? LoeschErgebnis::Geloescht : LoeschErgebnis::Fehlgeschlagen;
+}
 
+bool OhneFrageLoeschen(data::Mandant& m, const LoeschArt& art, const QList<dao::Wert>& nummern)
+{
+    dao::Database* db = m.MandantDB();
+    if (!db)
+        return false;
     dao::Workspace& ws = m.Arbeitsbereich();
     try {
         ws.BeginTrans();
         try {
-            for (const FeldVerweis& e : art.eigeneZeilen)
-                db->Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Bezeichner(e.tabelle), Bezeichner(e.feld)),
+            for (const dao::Wert& nr : nummern) {
+                for (const FeldVerweis& e : art.eigeneZeilen)
+                    db->Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Bezeichner(e.tabelle), Bezeichner(e.feld)),
+                                dao::Parameter{nr}, dao::dbFailOnError);
+                db->Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Bezeichner(art.tabelle), Bezeichner(art.schluesselFeld)),
                             dao::Parameter{nr}, dao::dbFailOnError);
-            db->Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Bezeichner(art.tabelle), Bezeichner(art.schluesselFeld)),
-                        dao::Parameter{nr}, dao::dbFailOnError);
+            }
             ws.CommitTrans();
         } catch (...) {
             try {
@@ -102,9 +124,9 @@ LoeschErgebnis DatensatzLoeschen(data::Mandant& m, const LoeschArt& art, const d
         }
     } catch (const basis::Fehler& f) {
         dialoge::MsgBox(FehlerText(QStringLiteral("Fehler beim Löschen des Datensatzes!"), f, true), dialoge::vbNurOK);
-        return LoeschErgebnis::Fehlgeschlagen;
+        return false;
     }
-    return LoeschErgebnis::Geloescht;
+    return true;
 }
 
 QString LikePraefix(const QString& text)

@@ -7,6 +7,7 @@
 #include "plattform/basis/Fehler.h"
 #include "plattform/dao/Typen.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -53,10 +54,16 @@ enum class LoeschErgebnis {
 // to it, otherwise the counts of its users first (see LoeschFrage). Yes deletes the record and its
 // own rows in one transaction; No keeps everything.
 LoeschErgebnis DatensatzLoeschen(data::Mandant& m, const LoeschArt& art, const dao::Wert& nr, const QString& titel);
+// Several marked records at once: one question over the counts of all of them, and on Yes one
+// transaction for all; No keeps every one.
+LoeschErgebnis DatensaetzeLoeschen(data::Mandant& m, const LoeschArt& art, const QList<dao::Wert>& nummern, const QString& titel);
+// The delete itself, without question or counts (a new record given up): the records and their own
+// rows in one transaction; a failure shows "Fehler beim Löschen des Datensatzes!" and gives false.
+bool OhneFrageLoeschen(data::Mandant& m, const LoeschArt& art, const QList<dao::Wert>& nummern);
 // The question text for the counts (pure): the plain question, or "Der Datensatz wird noch verwendet
 // von:" with one line per kind of user ("2 Mitarbeiter") and "Möchten Sie den Datensatz trotzdem
-// löschen?".
-QString LoeschFrage(const std::vector<Verwendung>& verwendungen, const std::vector<long>& anzahlen);
+// löschen?"; for several records the same in the plural with their number.
+QString LoeschFrage(const std::vector<Verwendung>& verwendungen, const std::vector<long>& anzahlen, int datensaetze = 1);
 
 // The text a user typed as a Jet LIKE pattern that matches exactly the texts beginning with it: the
 // wildcard characters * ? # and the bracket [ stand for themselves, "*" is appended.

@@ -37,6 +37,25 @@ TEST(Suchbedingung, FeldsucheUndVonBis)
     for (const auto& w : werte)
         EXPECT_EQ(frame::VonBisWertSql(QString::fromUtf8(w.zelle), w.typ), QString::fromUtf8(w.sql)) << w.zelle;
 
+    // Each bound read by its column's type; what does not read as it is refused (nullopt).
+    const struct {
+        int typ;
+        const char* zelle;
+        const char* sql;   // nullptr: refused
+    } grenzen[] = {
+        {5, "1.000,50", "1000.50"},   {7, "-12.345.678,9", "-12345678.9"}, {5, "2.5", "2.5"},     {4, "1.000", "1000"},
+        {4, "2,5", nullptr},          {3, "1e3", nullptr},                 {5, "1,000.50", nullptr}, {5, "abc", nullptr},
+        {8, "31.02.2024", nullptr},   {8, "32.13.2024", nullptr},          {8, "29.02.2024", "#02-29-2024#"},
+        {8, "1.1.29", "#01-01-2029#"}, {8, "1.1.30", "#01-01-1930#"},     {10, "32.13.2024", "'32.13.2024'"},
+    };
+    for (const auto& g : grenzen) {
+        const std::optional<QString> sql = frame::VonBisGrenze(QString::fromUtf8(g.zelle), g.typ);
+        if (g.sql)
+            EXPECT_EQ(sql.value_or(QStringLiteral("(abgewiesen)")), QString::fromUtf8(g.sql)) << g.zelle;
+        else
+            EXPECT_FALSE(sql.has_value()) << g.zelle << " " << sql.value_or(QString()).toStdString();
+    }
+
     std::vector<VonBisZeile> z = {{"Nr", 4, "100", "200"}, {"Suchname", 10, "", ""}, {"Datum", 8, "01.01.2024", "  "}};
     EXPECT_EQ(frame::VonBisBedingung(z), QStringLiteral("[Nr] >= 100 AND [Nr] <= 200 AND [Datum] >= #01-01-2024#"));
     z[0].von.clear();
@@ -367,8 +386,9 @@ TEST_F(Suche, EinschleusenBleibtWirkungslos)
             return d.ok();
         });
         EXPECT_EQ(dc.Recordset()->RecordCount(), 0) << v.toStdString();
-        // From/to bounds on a number, a text and a date field.
+        // From/to bounds on a number and a date field: no number and no date, refused with a message.
         for (int zeile : {0, 1}) {
+            dialoge_.antworte(dialoge::vbOK);
             frame::ListeSuchen(s, dc, quelle, schalter, {}, QStringLiteral("Personal"), &m_, [&](auto& d) {
                 d.tab = 1;
                 const qsizetype i = zeile == 0 ? d.felder.indexOf(QStringLiteral("Nr")) : d.felder.indexOf(QStringLiteral("Geburtsdatum"));
@@ -376,6 +396,9 @@ TEST_F(Suche, EinschleusenBleibtWirkungslos)
                 d.zeilen[static_cast<size_t>(i)].bis = v;
                 return d.ok();
             });
+            ASSERT_FALSE(dialoge_.gezeigt().empty());
+            EXPECT_TRUE(dialoge_.gezeigt().back().text.startsWith(QStringLiteral("Die Eingabe \"") + v + QStringLiteral("\" im Feld ")))
+                << v.toStdString();
         }
         // A selection term and a typed selection: refused or read-only.
         frame::ListeSuchen(s, dc, quelle, schalter, QStringLiteral("Aktiv = True"), QStringLiteral("Personal"), &m_, [&](auto& d) {

@@ -103,6 +103,17 @@ TEST(Codeseiten, Umwandlungen)
     EXPECT_EQ(BytesZuText(QByteArray("\x80\xe4", 2)), QStringLiteral("€ä"));
 }
 
+// Country, the check digits that fit and the account part.
+QString mitPruefziffer(const QString& land, const QString& konto)
+{
+    int rest = 0;
+    for (const QChar c : konto + land + QStringLiteral("00")) {
+        const int w = c.isDigit() ? c.digitValue() : c.unicode() - 'A' + 10;
+        rest = (rest * (w >= 10 ? 100 : 10) + w) % 97;
+    }
+    return land + QStringLiteral("%1").arg(98 - rest, 2, 10, QLatin1Char('0')) + konto;
+}
+
 TEST_F(Iban, AlleLaenderUndMeldungen)
 {
     const struct { const char* codes; int laenge; } tabelle[] = {
@@ -115,7 +126,7 @@ TEST_F(Iban, AlleLaenderUndMeldungen)
     for (const auto& t : tabelle) {
         for (const QString& code : QString::fromLatin1(t.codes).split(QLatin1Char(' '))) {
             ++laender;
-            const QString passend = code + QString(t.laenge - 2, QLatin1Char('0'));
+            const QString passend = mitPruefziffer(code, QString(t.laenge - 4, QLatin1Char('0')));
             QString m;
             EXPECT_TRUE(IBANPruefen(Wert(passend), m)) << code.toStdString();
             EXPECT_TRUE(m.isEmpty());
@@ -135,7 +146,13 @@ TEST_F(Iban, AlleLaenderUndMeldungen)
         {Wert(QStringLiteral("    ")), false, "Die IBAN fehlt noch komplett."},
         {Wert(QStringLiteral("DE891234567890")), false, "Die IBAN ist zu kurz. Es sind mindestens 15 Zeichen notwendig."},
         {Wert(QStringLiteral("DE89370400440532013000")), true, ""},
-        {Wert(QStringLiteral("  DE00XXXXXXXXXXXXXXXXXX ")), true, ""},   // digits and characters are not checked
+        {Wert(QStringLiteral("  DE89370400440532013000 ")), true, ""},
+        {Wert(QStringLiteral("DE02700000000000000000")), false, "Die Prüfziffer der IBAN stimmt nicht."},
+        {Wert(QStringLiteral("DE89370400440532013001")), false, "Die Prüfziffer der IBAN stimmt nicht."},   // one digit
+        {Wert(QStringLiteral("DE89370400440523013000")), false, "Die Prüfziffer der IBAN stimmt nicht."},   // transposed
+        {Wert(QStringLiteral("DE00XXXXXXXXXXXXXXXXXX")), false, "Die Prüfziffer der IBAN stimmt nicht."},
+        {Wert(QStringLiteral("DE89370400-40532013000")), false, "Die Prüfziffer der IBAN stimmt nicht."},
+        {Wert(QStringLiteral("GB29NWBK60161331926819")), true, ""},   // letters in the account part
         {Wert(QStringLiteral("DE89 3704 0044 0532 0130 00")), false, "Die IBAN hat nicht die für das jeweilige Land definierte Länge."},
         {Wert(QStringLiteral("de89370400440532013000")), false, "Die IBAN fängt mit 2 unbekannten Zeichen an."},
         {Wert(QStringLiteral("US89370400440532013000")), false, "Die IBAN fängt mit 2 unbekannten Zeichen an."},

@@ -76,13 +76,19 @@ TEST_F(DatensatzTest, AntwortenDieNichtsAendern)
         const QString* meldung;
     };
     const QString grenze = QStringLiteral("Die neue Datensatz-Nr muß zwischen 1 und 999999 liegen!");
+    const QString ganz = QStringLiteral("Die neue Datensatz-Nr muß eine ganze Zahl sein!\r\rIhre Eingabe: ");
+    const QString zwoelf = ganz + QStringLiteral("zwölf"), komma = ganz + QStringLiteral("2,5"), hoch = ganz + QStringLiteral("1e3"),
+                  punkt = ganz + QStringLiteral("8.0");
     const Fall faelle[] = {
         {"Abbruch", QString(), nullptr},
         {"leer", QStringLiteral(""), nullptr},
-        {"Buchstaben", QStringLiteral("zwölf"), nullptr},
+        {"Buchstaben", QStringLiteral("zwölf"), &zwoelf},
+        {"Komma", QStringLiteral("2,5"), &komma},
+        {"Exponent", QStringLiteral("1e3"), &hoch},
+        {"Punkt", QStringLiteral("8.0"), &punkt},
         {"alte Nummer", QStringLiteral("7"), nullptr},
-        {"null", QStringLiteral("0"), nullptr},
-        {"negativ", QStringLiteral("-3"), nullptr},
+        {"null", QStringLiteral("0"), &grenze},
+        {"negativ", QStringLiteral("-3"), &grenze},
         {"vorhanden", QStringLiteral("9"), &Vorhanden},
         {"ueber der Obergrenze", QStringLiteral("1000000"), &grenze},
         {"weit ueber der Obergrenze", QStringLiteral("99999999999"), &grenze},

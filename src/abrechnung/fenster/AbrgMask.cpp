@@ -2,6 +2,7 @@
 #include "abrechnung/fenster/AbrechnungDrucken.h"
 #include "abrechnung/fenster/AbrgVerbuchen.h"
 #include "abrechnung/fenster/KorrekturModusAbfrage.h"
+#include "data/Aenderungsmelder.h"
 #include "data/Mandant.h"
 #include "frame/ListenQuelle.h"
 #include "frame/Listenspalten.h"
@@ -119,6 +120,11 @@ AbrgMask::AbrgMask(data::Mandant& m, QWidget* eltern) : Fensterbasis(eltern), ab
     setWindowTitle(Titel);
     setzeHilfekontext(310);
     setzePlatzSpeichern(false);
+    // An employee saved in another window shows in "Aktive Mitarbeiter ohne Abrechnung" at once.
+    connect(&m_.melder(), &data::Aenderungsmelder::geaendert, this, [this](const QString& tabelle, const QVariant&, const QObject* quelle) {
+        if (quelle != this && tabelle.compare(QStringLiteral("Personal"), Qt::CaseInsensitive) == 0 && !ablauf_.Bearbeitung() && mitarbeiter_)
+            mitarbeiterLesen();
+    });
     if (!frame::ListenDefinitionenGeladen())
         frame::ListenZustand(m_, true);
     aufbauen();
@@ -409,6 +415,11 @@ QWidget* AbrgMask::einzelabrechnung()
     urlaub_->setToolTip(QStringLiteral("Urlaubstage"));
     urlaub_->setzeBereich(0, 31);
     urlaub_->setzeNachkommastellen(1);
+    // The three inputs are in the bound-field table for their ranges: an entry outside gets the
+    // range message on leaving and is refused on saving.
+    feldBinden({QString(), svTage_, 0, 30, {}, QStringLiteral("SV-Tage")});
+    feldBinden({QString(), stTage_, 0, 31, {}, QStringLiteral("Steuer-Tage")});
+    feldBinden({QString(), urlaub_, 0.0, 31.0, {}, QStringLiteral("Urlaub genommen")});
     beschriftet(kopf, 0, 0, QStringLiteral("PersonalNr"), pnr);
     beschriftet(kopf, 0, 2, QStringLiteral("Suchname"), such);
     beschriftet(kopf, 0, 4, QStringLiteral("SV-Nr"), svnr);
@@ -1126,9 +1137,19 @@ void AbrgMask::neu()
 void AbrgMask::speichern()
 {
     zeilen_->Update();
+    if (!bereichePruefen())
+        return;
+    // Saved with F9 while still in one of the inputs: what it shows is what is stored.
+    if (ablauf_.Bearbeitung()) {
+        ablauf_.lauf().J.SVTage = svTage_->wert().toInt();
+        ablauf_.lauf().J.SteuerTage = stTage_->wert().toInt();
+        if (urlaub_->isEnabled())
+            ablauf_.lauf().J.UrlaubGenommen = static_cast<float>(urlaub_->wert().toDouble());
+    }
     if (!ablauf_.Speichern())
         return;
     const std::int32_t lfd = ablauf_.lauf().J.LfdNr;
+    m_.melder().melden(QStringLiteral("Lohnjournal"), lfd, this);
     BearbeitungsModusSetzen(true, false);
     laufListeLesen(lfd);
     mitarbeiterLesen();

@@ -303,7 +303,12 @@ void datsuche::knoepfePruefen()
 void datsuche::ok()
 {
     inKern();
-    if (kern_) ergebnis_ = kern_->ok();
+    if (kern_) {
+        const SuchErgebnis e = kern_->ok();
+        // A bound that does not read keeps the dialog open on it.
+        if (e.SuchArt == -2) return;
+        ergebnis_ = e;
+    }
     accept();
     QApplication::processEvents();
 }

@@ -201,6 +201,9 @@ QString BereichsFehlerText(const QString& tag, const QString& dataField, const Q
     s += CR + QStringLiteral("Ihre Eingabe: ") + eingabe + CR + CR;
     if (!art.isEmpty())
         s += QStringLiteral("Minimalwert: ") + minimum + CR + QStringLiteral("Maximalwert: ") + maximum;
+    // A date keeps what was typed (its lower bound would be a date nobody meant); saving refuses it.
+    if (art == QStringLiteral("date"))
+        return s + CR + CR + QStringLiteral("Bitte die Eingabe prüfen");
     s += CR + CR + QStringLiteral("Der Minimalwert wird daher eingesetzt! Bitte die Eingabe prüfen");
     return s;
 }
@@ -237,6 +240,10 @@ void BereichsFehler(QWidget* feld)
             minimum = real(feld->property("MinReal").toDouble());
             maximum = real(feld->property("MaxReal").toDouble());
             feld->setProperty("Value", feld->property("MinReal"));
+        } else if (feld->property("MinDatum").isValid()) {
+            art = QStringLiteral("date");
+            minimum = feld->property("MinDatum").toDate().toString(QStringLiteral("dd.MM.yyyy"));
+            maximum = feld->property("MaxDatum").toDate().toString(QStringLiteral("dd.MM.yyyy"));
         } else if (feld->property("Min").isValid()) {
             art = QStringLiteral("int");
             minimum = l.toString(feld->property("Min").toLongLong());

@@ -29,6 +29,28 @@ QString alsText(const basis::Wert& w)
         return QString();
     }
 }
+
+// ISO 13616: the country and check digits moved to the end, letters as 10 to 35, the whole number
+// modulo 97 is 1. A transposed or mistyped digit changes the remainder.
+bool pruefzifferStimmt(const QString& s)
+{
+    const QString umgestellt = s.mid(4) + s.left(4);
+    int rest = 0;
+    for (const QChar c : umgestellt) {
+        const char16_t u = c.unicode();
+        int wert = 0;
+        if (u >= '0' && u <= '9')
+            wert = u - '0';
+        else if (u >= 'A' && u <= 'Z')
+            wert = u - 'A' + 10;
+        else if (u >= 'a' && u <= 'z')
+            wert = u - 'a' + 10;
+        else
+            return false;
+        rest = (rest * (wert >= 10 ? 100 : 10) + wert) % 97;
+    }
+    return rest == 1;
+}
 } // namespace
 
 bool IBANPruefen(const basis::Wert& iban, QString& meldung)
@@ -50,8 +72,12 @@ bool IBANPruefen(const basis::Wert& iban, QString& meldung)
     }
     for (const Land& l : Laender) {
         if (s[0] == QLatin1Char(l.code[0]) && s[1] == QLatin1Char(l.code[1])) {
-            if (s.size() == l.laenge)
-                return true;
+            if (s.size() == l.laenge) {
+                if (pruefzifferStimmt(s))
+                    return true;
+                meldung = QStringLiteral("Die Prüfziffer der IBAN stimmt nicht.");
+                return false;
+            }
             if (meldung.isEmpty())
                 meldung = QStringLiteral("Die IBAN hat nicht die für das jeweilige Land definierte Länge.");
             return false;

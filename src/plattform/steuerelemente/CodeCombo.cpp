@@ -1,5 +1,6 @@
 #include "plattform/steuerelemente/CodeCombo.h"
 #include "plattform/basis/Konvertierung.h"
+#include "plattform/dialoge/Dialoge.h"
 
 #include <QCompleter>
 #include <QLineEdit>
@@ -13,6 +14,51 @@ CodeCombo::CodeCombo(QWidget* eltern) : QComboBox(eltern)
     // Typing completes inline with the first row whose shown text begins with the letters typed.
     completer()->setCompletionMode(QCompleter::InlineCompletion);
     completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+        if (!vorEingabeGemerkt_) {
+            vorEingabeGemerkt_ = true;
+            vorEingabe_ = letzterWert_;
+        }
+    });
+    connect(lineEdit(), &QLineEdit::editingFinished, this, [this] { eingabePruefen(); });
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (inListe())
+            letzterWert_ = wert();
+    });
+}
+
+bool CodeCombo::inListe() const
+{
+    const QString t = currentText();
+    if (t.trimmed().isEmpty())
+        return true;
+    for (const QStringList& z : zeilen_)
+        if (z.value(anzeige_).compare(t, Qt::CaseInsensitive) == 0 || z.value(wertSpalte_).compare(t, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool CodeCombo::eingabePruefen()
+{
+    if (!isEnabled() || !lineEdit() || !lineEdit()->isModified())
+        return true;
+    vorEingabeGemerkt_ = false;
+    if (inListe()) {
+        lineEdit()->setModified(false);
+        letzterWert_ = wert();
+        return true;
+    }
+    const QString eingabe = currentText();
+    // The value before goes back first, so that the message's own focus change finds nothing to check.
+    setzeWert(vorEingabe_);
+    QString feld = property("Tag").toString();
+    if (feld.isEmpty())
+        feld = property("DataField").toString();
+    dialoge::MsgBox(QStringLiteral("Die Eingabe ist in der Liste nicht vorhanden!\r\rEingabefeld: ") + feld +
+                        QStringLiteral("\rIhre Eingabe: ") + eingabe + QStringLiteral("\r\rBitte wählen Sie einen Eintrag aus der Liste."),
+                    dialoge::vbNurOK | dialoge::vbAusruf);
+    setFocus();
+    return false;
 }
 
 void CodeCombo::zeileHinzufuegen(const QString& zeile)
@@ -76,6 +122,8 @@ int CodeCombo::zeileVon(const QString& wert) const
 
 void CodeCombo::setzeWert(const QVariant& w)
 {
+    letzterWert_ = w;
+    vorEingabeGemerkt_ = false;
     if (w.isNull() || basis::CStr(w).isEmpty()) {
         setCurrentIndex(-1);
         setEditText(QString());

@@ -1,7 +1,8 @@
 #pragma once
 // The code combo: a list of rows "code;text[;digit]" of which the value column (the code) is
 // stored, while the text shows the display column. Typing completes with the first row whose
-// display text begins with what was typed (letter completion); a blank text stores Null.
+// display text begins with what was typed (letter completion); a blank text stores Null. A typed
+// text that is none of the rows is refused when the input is left or the record saved.
 #include "plattform/steuerelemente/Datensteuerung.h"
 
 #include <QComboBox>
@@ -35,6 +36,12 @@ public:
     dao::Wert feldWert() const override;
     void setzeFeldWert(const dao::Wert& w) override;
 
+    // Whether the text is blank or one of the rows (its shown text or its code).
+    bool inListe() const;
+    // A text the user typed that is none of the rows: the message naming the field ("Tag", else
+    // "DataField") and the value before the entry back; false then. True for anything else.
+    bool eingabePruefen();
+
     void hidePopup() override;
 
 signals:
@@ -43,6 +50,9 @@ signals:
 
 private:
     QList<QStringList> zeilen_;
+    QVariant letzterWert_;   // the value set or chosen last
+    QVariant vorEingabe_;    // the value before the user began to type
+    bool vorEingabeGemerkt_ = false;
     int anzeige_ = 0;
     int wertSpalte_ = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <QButtonGroup>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
@@ -35,16 +36,55 @@ bool gleicheWerte(const QVariant& a, const QVariant& b)
     return basis::CStr(a) == basis::CStr(b);
 }
 
+// Control characters (a NUL pasted with a name, a tab) never reach a stored text: they break the
+// searches and lists that compare it. A memo keeps its line breaks and tabs.
+QString ohneSteuerzeichen(const QString& t, bool zeilen)
+{
+    QString r;
+    r.reserve(t.size());
+    for (const QChar c : t) {
+        const bool steuer = c.category() == QChar::Other_Control;
+        if (!steuer || (zeilen && (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))))
+            r += c;
+    }
+    return r;
+}
+
+// A date as typed: day, month and a year of four digits, or of two digits read by the program's
+// rule (00 to 29 are 2000 to 2029, 30 to 99 are 1930 to 1999). Blanks of the input mask are ignored.
+QDate datumAusEingabe(QString t)
+{
+    t.remove(QLatin1Char(' '));
+    static const QRegularExpression muster(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{2}|\\d{4})$"));
+    const QRegularExpressionMatch m = muster.match(t);
+    if (!m.hasMatch())
+        return QDate();
+    int jahr = m.captured(3).toInt();
+    if (m.captured(3).size() == 2)
+        jahr += jahr < 30 ? 2000 : 1900;
+    return QDate(jahr, m.captured(2).toInt(), m.captured(1).toInt());
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-TextEingabe::TextEingabe(QWidget* eltern) : QLineEdit(eltern) {}
+TextEingabe::TextEingabe(QWidget* eltern) : QLineEdit(eltern)
+{
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const QString sauber = ohneSteuerzeichen(t, false);
+        if (sauber != t) {
+            const int pos = cursorPosition();
+            setText(sauber);
+            setCursorPosition(std::min(pos, static_cast<int>(sauber.size())));
+        }
+    });
+}
 
 dao::Wert TextEingabe::feldWert() const
 {
     if (text() == geladenText_)
         return geladen_;
-    return dao::Wert(text());
+    return dao::Wert(ohneSteuerzeichen(text(), false));
 }
 
 void TextEingabe::setzeFeldWert(const dao::Wert& w)
@@ -70,7 +110,7 @@ dao::Wert MemoEingabe::feldWert() const
     const QString t = toPlainText();
     if (t == geladenText_)
         return geladen_;
-    return dao::Wert(t);
+    return dao::Wert(ohneSteuerzeichen(t, true));
 }
 
 void MemoEingabe::setzeFeldWert(const dao::Wert& w)
@@ -111,8 +151,9 @@ void GanzzahlEingabe::setzeWert(const QVariant& w)
 bool GanzzahlEingabe::imBereich() const
 {
     const QVariant w = wert();
+    // Digits beyond what a number holds are outside every range, not an empty entry.
     if (w.isNull())
-        return true;
+        return !text().contains(QRegularExpression(QStringLiteral("[0-9]")));
     return w.toLongLong() >= min_ && w.toLongLong() <= max_;
 }
 
@@ -221,7 +262,8 @@ void RealEingabe::setzeFeldWert(const dao::Wert& w)
 void RealEingabe::feldBeschreibung(const dao::Field& f) { typ_ = f.Type(); }
 
 // ---------------------------------------------------------------------------------------------
-DatumEingabe::DatumEingabe(QWidget* eltern) : QLineEdit(eltern)
+DatumEingabe::DatumEingabe(QWidget* eltern)
+    : QLineEdit(eltern), von_(QDate(1900, 1, 1)), bis_(QDate(2100, 12, 31))
 {
     // Day, month and four-digit year; an empty input shows only the separators.
     setInputMask(QStringLiteral("99.99.9999"));
@@ -230,8 +272,9 @@ DatumEingabe::DatumEingabe(QWidget* eltern) : QLineEdit(eltern)
 
 void DatumEingabe::setzeBereich(const QDate& von, const QDate& bis)
 {
-    von_ = von;
-    bis_ = bis;
+    // Never wider than the years the program works with.
+    von_ = von.isValid() && von > QDate(1900, 1, 1) ? von : QDate(1900, 1, 1);
+    bis_ = bis.isValid() && bis < QDate(2100, 12, 31) ? bis : QDate(2100, 12, 31);
 }
 
 void DatumEingabe::begrenzeAufJahr(int jahr) { setzeBereich(QDate(jahr, 1, 1), QDate(jahr, 12, 31)); }
@@ -244,7 +287,7 @@ void DatumEingabe::begrenzeAufMonat(int jahr, int monat)
 
 QVariant DatumEingabe::wert() const
 {
-    const QDate d = QDate::fromString(text(), QStringLiteral("dd.MM.yyyy"));
+    const QDate d = datumAusEingabe(text());
     return d.isValid() ? QVariant(d) : QVariant();
 }
 
@@ -263,6 +306,9 @@ bool DatumEingabe::geaendert() const { return text() != geladenText_; }
 
 bool DatumEingabe::imBereich() const
 {
+    // A stored date left untouched is what it is (an open end "31.12.9999" of old data stays).
+    if (!geladenText_.isEmpty() && text() == geladenText_)
+        return true;
     const QVariant w = wert();
     if (w.isNull())
         return true;
@@ -276,6 +322,13 @@ void DatumEingabe::pruefen()
     if (!isModified())
         return;
     setModified(false);
+    // A two-digit year is shown as the year it was read as.
+    const QVariant w = wert();
+    if (!w.isNull()) {
+        const QString voll = w.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+        if (voll != text())
+            setText(voll);
+    }
     if (!imBereich())
         emit bereichsFehler();
 }

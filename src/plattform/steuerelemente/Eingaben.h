@@ -23,6 +23,7 @@ namespace steuerelemente {
 
 // A single-line text field. Bound to a text field it takes MaxLength from the field's declared size;
 // bound to a number or date it shows the value in its format (empty: the program's default).
+// Control characters typed or pasted are dropped.
 class TextEingabe : public QLineEdit, public BindbaresFeld {
     Q_OBJECT
 public:
@@ -54,7 +55,8 @@ private:
     QString geladenText_;
 };
 
-// A whole-number field ("Min", "Max", "Value"). Empty gives Null unless leerErlaubt is off, then 0.
+// A whole-number field ("Min", "Max", "Value"). Empty gives Null unless leerErlaubt is off, then 0;
+// digits beyond what a number holds are outside the range.
 class GanzzahlEingabe : public QLineEdit, public BindbaresFeld {
     Q_OBJECT
     Q_PROPERTY(qlonglong Min READ minimum WRITE setzeMinimum)
@@ -132,11 +134,14 @@ private:
     QString geladenText_;
 };
 
-// A date field, "dd.mm.yyyy", which may be empty (Null) where a blank is allowed. Its range may be
-// limited, e.g. to a year or to one month of it.
+// A date field, "dd.mm.yyyy", which may be empty (Null) where a blank is allowed. A two-digit year
+// is read by the program's rule (00 to 29 as 20xx, 30 to 99 as 19xx). Its range ("MinDatum",
+// "MaxDatum") is 1900 to 2100 and may be limited further, e.g. to a year or to one month of it.
 class DatumEingabe : public QLineEdit, public BindbaresFeld {
     Q_OBJECT
     Q_PROPERTY(QVariant Value READ wert WRITE setzeWert)
+    Q_PROPERTY(QDate MinDatum READ von)
+    Q_PROPERTY(QDate MaxDatum READ bis)
 public:
     explicit DatumEingabe(QWidget* eltern = nullptr);
     void setzeBereich(const QDate& von, const QDate& bis);

@@ -1,5 +1,6 @@
 #include "plattform/steuerelemente/Fensterbasis.h"
 #include "plattform/dialoge/Dialoge.h"
+#include "plattform/steuerelemente/CodeCombo.h"
 #include "plattform/steuerelemente/Datensteuerung.h"
 #include "plattform/steuerelemente/Eingaben.h"
 
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -226,12 +228,19 @@ bool Fensterbasis::bereichePruefen()
             ok = d->imBereich();
         if (ok)
             continue;
+        // The entry has had its message: leaving the input afterwards does not repeat it.
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setModified(false);
         if (Fensterdienste* d = fensterdienste())
             d->bereichsFehler(w);
         else
             w->setFocus();
         return false;
     }
+    // A code list takes only its codes, bound or not (a text still being typed when saving).
+    for (CodeCombo* c : findChildren<CodeCombo*>())
+        if (!c->eingabePruefen())
+            return false;
     return true;
 }
 

@@ -110,7 +110,8 @@ public:
     // Editing with changed bound fields, or a new record: what the closing question asks about.
     bool ungespeichert() const;
     // Checks every bound number field against its range; the first one outside gets the range
-    // message and the focus, and the result is false.
+    // message and the focus, and the result is false. Then every code list with a typed text that
+    // is none of its codes gets its message.
     bool bereichePruefen();
 
     // The question before closing, under the window's caption (Yes and No, question icon).

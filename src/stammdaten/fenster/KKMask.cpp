@@ -497,6 +497,7 @@ void KKMask::DatensatzNrAendern()
     // The fund's own core: rate and refund rows follow, and the client's levy fund in memory too.
     if (KKNrAendern(mandant(), aktuelleNr(), &neu) != NrAendernErgebnis::Geaendert)
         return;
+    aenderungMelden(QVariant());
     datenNeuLesen();
     geheZuNr(static_cast<qlonglong>(neu));
 }
@@ -533,15 +534,18 @@ void KKMask::vorAbbruch()
 {
     beitraege_->CancelUpdate();
     erstattungen_->CancelUpdate();
-    if (neuerDatensatz() && kkNr() > 0) {
-        // The rows a new fund got before the cancel go with it.
-        try {
-            const dao::Parameter p{static_cast<qlonglong>(kkNr())};
-            mandant().MandantDB()->Execute(QStringLiteral("DELETE FROM [KKBeitragssätze] WHERE Nr = ?"), p, dao::dbFailOnError);
-            mandant().MandantDB()->Execute(QStringLiteral("DELETE FROM KKErstattungen WHERE KKNr = ?"), p, dao::dbFailOnError);
-        } catch (const basis::Fehler&) {
-        }
-    }
+}
+
+bool KKMask::neuVerwerfen(long nr)
+{
+    // The rows a new fund got before the cancel go with it, all or nothing.
+    return nr <= 0 || OhneFrageLoeschen(mandant(), KKLoeschArt(), {static_cast<qlonglong>(nr)});
+}
+
+void KKMask::fremdeAenderung(const QString& tabelle, const QVariant&)
+{
+    if (tabelle.compare(QStringLiteral("Banken"), Qt::CaseInsensitive) == 0 && bank_)
+        bank_->neuLesen();
 }
 
 void KKMask::modusAusnahmen(bool anzeigen)

@@ -47,6 +47,8 @@ protected:
     bool datensatzLoeschen() override;
     void weitererBefehl(const QString& schluessel) override;
     void vorAbbruch() override;
+    bool neuVerwerfen(long nr) override;
+    void fremdeAenderung(const QString& tabelle, const QVariant& schluessel) override;
     void modusAusnahmen(bool anzeigen) override;
     void datensatzAngezeigt() override;
     bool event(QEvent* e) override;

@@ -1,5 +1,6 @@
 #include "stammdaten/fenster/LGrpMask.h"
 
+#include "data/Aenderungsmelder.h"
 #include "data/Mandant.h"
 #include "druck/ReportDrucken.h"
 #include "druck/ReportWahl.h"
@@ -108,6 +109,15 @@ LGrpMask::LGrpMask(data::Mandant& m, int datArt, QWidget* eltern)
     setWindowIcon(frame::Bild1(modus_.symbol));
     setzeHilfekontext(modus_.hilfeId);
     const frame::Optionen& opt = frame::programm().opt;
+    // A bank or wage group stored elsewhere (the new-bank dialog) shows here at once; a row being
+    // typed is left alone.
+    connect(&m_.melder(), &data::Aenderungsmelder::geaendert, this, [this](const QString& tabelle, const QVariant&, const QObject* quelle) {
+        if (quelle == this || !gitter_ || !quelle_ || tabelle.compare(modus_.tabelle, Qt::CaseInsensitive) != 0)
+            return;
+        if (gitter_->modell()->zeileGeaendert() || gitter_->delegat()->offenerEditor())
+            return;
+        neuLesen();
+    });
 
     auto* haupt = new QVBoxLayout(this);
     haupt->setContentsMargins(4, 4, 4, 4);
@@ -253,6 +263,8 @@ LGrpMask::LGrpMask(data::Mandant& m, int datArt, QWidget* eltern)
                                 f->beschreibung(),
                             dialoge::vbInformation, windowTitle());
             gitter_->setFocus();
+        } else {
+            m_.melder().melden(modus_.tabelle, QVariant(), this);
         }
         navigationZeigen();
     });
@@ -403,17 +415,11 @@ void LGrpMask::loeschen()
     QList<QVariant> nummern;
     for (int z : zeilen)
         nummern << gitter_->modell()->gespeicherterWert(z, 0);
-    bool geloescht = false;
-    for (const QVariant& nr : nummern) {
-        const LoeschErgebnis e = GrpLoeschen(m_, modus_.datArt, nr, frame::ProgrammTitel);
-        if (e == LoeschErgebnis::Geloescht)
-            geloescht = true;
-        else
-            break;
-    }
+    const bool geloescht = GrpLoeschen(m_, modus_.datArt, nummern, frame::ProgrammTitel) == LoeschErgebnis::Geloescht;
     gitter_->clearSelection();
     if (!geloescht)
         return;
+    m_.melder().melden(modus_.tabelle, QVariant(), this);
     try {
         quelle_->Refresh();
     } catch (const basis::Fehler&) {

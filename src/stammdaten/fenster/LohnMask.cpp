@@ -210,6 +210,7 @@ void LohnMask::formularAufbauen()
     monate_->setToolTip(QStringLiteral("Monatsanzahl für Durchschnittswert"));
     monate_->setzeBereich(1, 99);
     monate_->setProperty("Tag", QStringLiteral("Monate"));
+    feldBinden({QString(), monate_, 1, 99, {}, QStringLiteral("Monate")});
     monate_->setMaximumWidth(50);
     einsetzen_ = new QPushButton(QStringLiteral("Einsetzen"), hilfe);
     einsetzen_->setObjectName(QStringLiteral("Command1"));

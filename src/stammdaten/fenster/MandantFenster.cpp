@@ -1,5 +1,6 @@
 #include "stammdaten/fenster/MandantFenster.h"
 
+#include "data/Aenderungsmelder.h"
 #include "data/Mandant.h"
 #include "frame/Listenspalten.h"
 #include "frame/Programm.h"
@@ -8,6 +9,8 @@
 #include "frame/fenster/Rechner.h"
 #include "frame/fenster/Symbole.h"
 #include "plattform/dao/Dao.h"
+#include "plattform/dialoge/Dialoge.h"
+#include "plattform/hilfen/IBAN.h"
 #include "plattform/hilfen/Texte.h"
 #include "plattform/steuerelemente/Eingaben.h"
 #include "plattform/steuerelemente/Gitter.h"
@@ -94,6 +97,16 @@ MandantFenster::MandantFenster(data::Mandant& m, QWidget* eltern) : steuerelemen
     setzeHilfekontext(280);
     setzeFelderHervorheben(true);
 
+    // A fund or bank stored in another window is in the lists at once.
+    connect(&m_.melder(), &data::Aenderungsmelder::geaendert, this, [this](const QString& tabelle, const QVariant&, const QObject* quelle) {
+        if (quelle == this)
+            return;
+        if (tabelle.compare(QStringLiteral("Krankenkassen"), Qt::CaseInsensitive) == 0 && kasse_)
+            kasse_->neuLesen();
+        else if (tabelle.compare(QStringLiteral("Banken"), Qt::CaseInsensitive) == 0 && bank_)
+            bank_->neuLesen();
+    });
+
     dao::Database* db = m_.MandantDB();
     daten1_ = new steuerelemente::Datensteuerung(this);
     if (db)
@@ -177,6 +190,7 @@ MandantFenster::MandantFenster(data::Mandant& m, QWidget* eltern) : steuerelemen
     startjahr_->setzeBereich(1900, 2100);
     startjahr_->setToolTip(QStringLiteral("Euro-Startjahr"));
     startjahr_->setProperty("Tag", QStringLiteral("Startjahr"));
+    feldBinden({QString(), startjahr_, 1900, 2100, {}, QStringLiteral("Startjahr")});
     startjahr_->setMaximumWidth(70);
     euro_ = new QPushButton(QStringLiteral("Euro-Umstellung..."), euroPanel);
     euro_->setObjectName(QStringLiteral("Commask_0"));
@@ -194,6 +208,14 @@ MandantFenster::MandantFenster(data::Mandant& m, QWidget* eltern) : steuerelemen
     neueBank_->setToolTip(QStringLiteral("Neue Bankverbindung erzeugen"));
     auto* kontoNr = text(seite1, QStringLiteral("Text1_9"), QStringLiteral("Konto-Nr der Bank"));
     auto* iban = text(seite1, QStringLiteral("Text1_17"), QStringLiteral("IBAN (intern. Konto-Nr) bei der Bank"));
+    // The client's IBAN is checked as the employee's is: a warning that does not stop the saving.
+    connect(iban, &QLineEdit::editingFinished, this, [this, iban] {
+        if (!iban->isModified())
+            return;
+        iban->setModified(false);
+        if (!iban->text().trimmed().isEmpty())
+            hilfen::IBANPruefenUndWarnen(iban->text(), dialoge::vbNurOK, m_.umgebung().AnwendungsTitel());
+    });
     auto* inhaber = text(seite1, QStringLiteral("Text1_10"), QStringLiteral("Kontoinhaber"));
     auto* uvBetrieb = text(seite1, QStringLiteral("Text1_15"), QStringLiteral("Betriebs-Nr UV-Träger"));
     auto* uvMitglied = text(seite1, QStringLiteral("Text1_16"), QStringLiteral("Mitglieds-Nr UV-Träger"));
@@ -467,7 +489,10 @@ bool MandantFenster::speichern()
             werte.emplace_back(f, steuerelemente::steuerelementWert(w));
         }
     }
-    return MandantSpeichern(daten1_->Recordset(), werte, bank_->currentText(), kasse_->currentText());
+    const bool ok = MandantSpeichern(daten1_->Recordset(), werte, bank_->currentText(), kasse_->currentText());
+    if (ok)
+        m_.melder().melden(QStringLiteral("Mandanten"), m_.MandantNr, this);
+    return ok;
 }
 
 void MandantFenster::euroStandZeigen(bool knopfSetzen)
@@ -503,11 +528,14 @@ bool MandantFenster::event(QEvent* e)
             if (!fensterBereit_)
                 aktivieren();
         });
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        // Connected once: a lambda cannot be a unique connection.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->property("zqAktivierung").toBool()) {
+            sub->setProperty("zqAktivierung", true);
             connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates alt, Qt::WindowStates neu) {
                 if (neu.testFlag(Qt::WindowActive) && !alt.testFlag(Qt::WindowActive))
                     aktivieren();
-            }, Qt::UniqueConnection);
+            });
+        }
     }
     return steuerelemente::Fensterbasis::event(e);
 }

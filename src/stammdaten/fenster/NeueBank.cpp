@@ -1,5 +1,7 @@
 #include "stammdaten/fenster/NeueBank.h"
 
+#include "data/Aenderungsmelder.h"
+#include "data/Mandant.h"
 #include "frame/fenster/Symbole.h"
 #include "plattform/steuerelemente/Eingaben.h"
 #include "stammdaten/Bank.h"
@@ -23,6 +25,7 @@ NeueBank::NeueBank(data::Mandant& m, QWidget* eltern) : steuerelemente::Fensterb
     nummer_->setObjectName(QStringLiteral("MhIntInput1"));
     nummer_->setzeBereich(1, 999999);
     nummer_->setProperty("Tag", QStringLiteral("&Nummer"));
+    feldBinden({QString(), nummer_, 1, 999999, {}, QStringLiteral("&Nummer")});
     const char* namen[3] = {"Text1_0", "Text1_1", "Text1_2"};
     const int laengen[3] = {27, 8, 11};
     for (int i = 0; i < 3; ++i) {
@@ -67,6 +70,8 @@ long NeueBank::nummer() const { return static_cast<long>(nummer_->wert().toLongL
 
 void NeueBank::speichern()
 {
+    if (!bereichePruefen())
+        return;
     NeueBankEingabe e;
     e.nummer = nummer_->wert();
     e.bezeichnung = text_[0]->text();
@@ -75,6 +80,7 @@ void NeueBank::speichern()
     NeueBankFeld feld = NeueBankFeld::Nummer;
     const long nr = NeueBankSpeichern(m_, e, &feld);
     if (nr > 0) {
+        m_.melder().melden(QStringLiteral("Banken"), static_cast<qlonglong>(nr), this);
         nummer_->setzeWert(QVariant(static_cast<qlonglong>(nr)));
         accept();
         return;

@@ -586,10 +586,8 @@ void PersonalFenster::formularAufbauen()
                 g->addWidget(r, z++, 1);
                 jahresFelder_.insert(name, r);
                 imBearbeitenOffen({r});
-                connect(r, &RealEingabe::bereichsFehler, this, [r] {
-                    if (Fensterdienste* d = fensterdienste())
-                        d->bereichsFehler(r);
-                });
+                // In the field table for the range message and the check on saving; no data field.
+                feldBinden({QString(), r, -999.0, 999.0, {}, ohneUnd(label)});
             };
             real(QStringLiteral("Urlaubsanspruch"), QStringLiteral("&Urlaubsanspruch"), QString());
             real(QStringLiteral("Resturlaub Vorjahr"), QStringLiteral("&Resturlaub Vorjahr +"), QStringLiteral("Resturlaub aus dem Vorjahr"));
@@ -603,6 +601,7 @@ void PersonalFenster::formularAufbauen()
             g->addWidget(new QLabel(QStringLiteral("Anzahl Unterbrechungen im Jahr: ") + QString::number(jahr)), z, 0);
             g->addWidget(unterbrechungen, z++, 1);
             jahresFelder_.insert(QStringLiteral("Anzahl Unterbrechungen"), unterbrechungen);
+            feldBinden({QString(), unterbrechungen, 0, 999, {}, QStringLiteral("Anzahl Unterbrechungen")});
             imBearbeitenOffen({unterbrechungen});
             struct KB {
                 const char* name;
@@ -992,6 +991,30 @@ bool PersonalFenster::datensatzSpeichern()
 
 bool PersonalFenster::datensatzLoeschen() { return PersonalLoeschen(mandant(), aktuelleNr()) == PersonalLoeschErgebnis::Geloescht; }
 
+bool PersonalFenster::neuVerwerfen(long nr)
+{
+    // The absences and averages the sub-tables stored for the new employee go with him.
+    return PersonalNeuVerwerfen(mandant(), static_cast<qlonglong>(nr));
+}
+
+void PersonalFenster::verwerfenBeimSchliessen()
+{
+    // "Nein" drops the changes of the employee row; rows pending in the sub-tables of an existing
+    // employee are still written, as leaving such a row would write it.
+    if (!neuerDatensatz() && untertabellen_)
+        untertabellen_->speichern();
+    Stammdatenfenster::verwerfenBeimSchliessen();
+}
+
+void PersonalFenster::fremdeAenderung(const QString& tabelle, const QVariant&)
+{
+    // The fund and bank lists follow what the fund window and the new-bank dialog stored.
+    if (tabelle.compare(QStringLiteral("Krankenkassen"), Qt::CaseInsensitive) == 0)
+        kassenFuellen();
+    else if (tabelle.compare(QStringLiteral("Banken"), Qt::CaseInsensitive) == 0 && bank_)
+        bank_->neuLesen();
+}
+
 void PersonalFenster::vorAbbruch()
 {
     jahreswerteGeaendert_ = false;
@@ -1254,6 +1277,10 @@ void PersonalFenster::changeEvent(QEvent* e)
 
 void PersonalFenster::closeEvent(QCloseEvent* e)
 {
+    // Without a question (the employee row unchanged) the rows pending in the sub-tables are
+    // written all the same, as leaving such a row would write it.
+    if (bearbeitung() && !ungespeichert() && untertabellen_)
+        untertabellen_->speichern();
     Stammdatenfenster::closeEvent(e);
     if (e->isAccepted() && aktiveMA_)
         registry::SaveSetting(registry::App, QStringLiteral("Window State"), QStringLiteral("PersonalAktiveMA"),

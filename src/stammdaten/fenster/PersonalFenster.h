@@ -76,6 +76,9 @@ protected:
     bool datensatzLoeschen() override;
     void weitererBefehl(const QString& schluessel) override;
     void vorAbbruch() override;
+    bool neuVerwerfen(long nr) override;
+    void verwerfenBeimSchliessen() override;
+    void fremdeAenderung(const QString& tabelle, const QVariant& schluessel) override;
     void modusAusnahmen(bool anzeigen) override;
     void datensatzAngezeigt() override;
     QString zusatzFilter() const override;

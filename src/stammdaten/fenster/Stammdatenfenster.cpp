@@ -1,5 +1,6 @@
 #include "stammdaten/fenster/Stammdatenfenster.h"
 
+#include "data/Aenderungsmelder.h"
 #include "data/Mandant.h"
 #include "frame/ListenQuelle.h"
 #include "frame/ListenSql.h"
@@ -220,6 +221,30 @@ Stammdatenfenster::Stammdatenfenster(data::Mandant& m, StammdatenArt art, QWidge
 
     for (QWidget* w : {static_cast<QWidget*>(leiste_), static_cast<QWidget*>(aussen_), listenPanel_, datenPanel_})
         kontextMenueAuf(w);
+
+    // What another window stored shows here without reopening; a record being edited is not
+    // pulled away, the list is read once the editing ends.
+    connect(&m_.melder(), &data::Aenderungsmelder::geaendert, this, [this](const QString& tabelle, const QVariant& schluessel, const QObject* quelle) {
+        if (quelle == this || !geladen_)
+            return;
+        if (tabelle.compare(art_.tabelle, Qt::CaseInsensitive) == 0) {
+            if (bearbeitung())
+                neuLesenAusstehend_ = true;
+            else
+                datenNeuLesen();
+        }
+        fremdeAenderung(tabelle, schluessel);
+    });
+}
+
+void Stammdatenfenster::aenderungMelden(const QVariant& schluessel) { m_.melder().melden(art_.tabelle, schluessel, this); }
+
+void Stammdatenfenster::ausstehendLesen()
+{
+    if (!neuLesenAusstehend_)
+        return;
+    neuLesenAusstehend_ = false;
+    datenNeuLesen();
 }
 
 Stammdatenfenster::~Stammdatenfenster() = default;
@@ -540,7 +565,9 @@ void Stammdatenfenster::befehl(const QString& schluessel)
     } else if (schluessel == QStringLiteral("Löschen")) {
         if (bearbeitung())
             return;
+        const dao::Wert nr = aktuelleNr();
         if (datensatzLoeschen()) {
+            aenderungMelden(nr);
             Quelle q(*daten_);
             try {
                 q.Refresh();
@@ -559,21 +586,100 @@ void Stammdatenfenster::befehl(const QString& schluessel)
 void Stammdatenfenster::befehlNeu()
 {
     lesezeichenVorNeu_ = aktuelleNr();
+    neueNr_ = 0;
+    quelleVorNeu_.clear();
+    if (hoechsteNrErreicht()) {
+        BearbeitungsModusSetzen(true, false);
+        return;
+    }
     const long nr = datensatzAnlegen();
     if (nr == 0) {
         BearbeitungsModusSetzen(true, false);
         return;
     }
+    neueNr_ = nr;
     // The new record is stored; the list is read again so that it stands in its sorted place.
     Quelle q(*daten_);
     try {
         q.Refresh();
     } catch (const basis::Fehler&) {
     }
-    geheZuNr(static_cast<qlonglong>(nr));
+    // A filter or a search may leave the new record out of the list. It is then edited on its own,
+    // never another record in its place; if even that fails it goes again.
+    if (!geheZuNr(static_cast<qlonglong>(nr)) && !neuAlleinZeigen(nr)) {
+        neuVerwerfen(nr);
+        neueNr_ = 0;
+        quelleNachNeu();
+        try {
+            q.Refresh();
+        } catch (const basis::Fehler&) {
+        }
+        if (!lesezeichenVorNeu_.isNull())
+            geheZuNr(lesezeichenVorNeu_);
+        BearbeitungsModusSetzen(true, false);
+        SchaltflaechenFreigeben();
+        return;
+    }
     BearbeitungsModusSetzen(false, true);
     SchaltflaechenFreigeben();
     datenFokus();
+}
+
+bool Stammdatenfenster::neuAlleinZeigen(long nr)
+{
+    quelleVorNeu_ = daten_->RecordSource();
+    daten_->SetRecordSource(QStringLiteral("SELECT * FROM ") + Bezeichner(art_.tabelle) + QStringLiteral(" WHERE Nr = ") +
+                            QString::number(nr));
+    Quelle q(*daten_);
+    try {
+        q.Refresh();
+    } catch (const basis::Fehler&) {
+        return false;
+    }
+    return geheZuNr(static_cast<qlonglong>(nr));
+}
+
+void Stammdatenfenster::quelleNachNeu()
+{
+    if (quelleVorNeu_.isEmpty())
+        return;
+    daten_->SetRecordSource(quelleVorNeu_);
+    quelleVorNeu_.clear();
+}
+
+bool Stammdatenfenster::hoechsteNrErreicht()
+{
+    // The key field's range is the table's: no record gets a number its input cannot show.
+    const steuerelemente::FeldBindung* f = feld(QStringLiteral("Nr"));
+    if (!f || !f->maximum.isValid() || !m_.MandantDB())
+        return false;
+    const qlonglong hoechste = f->maximum.toLongLong();
+    try {
+        dao::Recordset rs = m_.MandantDB()->OpenRecordset(QStringLiteral("SELECT Max(Nr) FROM ") + Bezeichner(art_.tabelle),
+                                                          dao::dbOpenSnapshot, dao::dbReadOnly);
+        if (rs.RecordCount() == 0 || rs[0].Value().isNull() || basis::CDbl(rs[0].Value()) < static_cast<double>(hoechste))
+            return false;
+    } catch (const basis::Fehler&) {
+        return false;
+    }
+    dialoge::MsgBox(QStringLiteral("Es kann kein neuer Datensatz angelegt werden!") + QStringLiteral("\r\r") +
+                        QStringLiteral("Die höchste Nummer ") + QString::number(hoechste) + QStringLiteral(" ist bereits vergeben."),
+                    dialoge::vbNurOK, art_.titel);
+    return true;
+}
+
+bool Stammdatenfenster::neuVerwerfen(long nr)
+{
+    if (nr <= 0 || !m_.MandantDB())
+        return true;
+    try {
+        m_.MandantDB()->Execute(QStringLiteral("DELETE FROM ") + Bezeichner(art_.tabelle) + QStringLiteral(" WHERE Nr = ?"),
+                                dao::Parameter{static_cast<qlonglong>(nr)}, dao::dbFailOnError);
+        return true;
+    } catch (const basis::Fehler& f) {
+        dialoge::MsgBox(FehlerText(QStringLiteral("Fehler beim Löschen des Datensatzes!"), f, true), dialoge::vbNurOK);
+        return false;
+    }
 }
 
 void Stammdatenfenster::datenFokus()
@@ -605,11 +711,26 @@ void Stammdatenfenster::befehlSpeichern()
     if (!datensatzSpeichern())
         return;
     const dao::Wert nr = aktuelleNr();
+    neueNr_ = 0;
     BearbeitungsModusSetzen(true, false);
-    listeAnbinden();
-    if (!nr.isNull())
-        geheZuNr(nr);
+    aenderungMelden(nr);
+    if (!quelleVorNeu_.isEmpty()) {
+        // The new record was edited on its own: the list comes back, on it when it belongs there.
+        quelleNachNeu();
+        Quelle q(*daten_);
+        try {
+            q.Refresh();
+        } catch (const basis::Fehler&) {
+        }
+        if ((nr.isNull() || !geheZuNr(nr)) && !lesezeichenVorNeu_.isNull())
+            geheZuNr(lesezeichenVorNeu_);
+    } else {
+        listeAnbinden();
+        if (!nr.isNull())
+            geheZuNr(nr);
+    }
     SchaltflaechenFreigeben();
+    ausstehendLesen();
     suchliste_->setFocus();
 }
 
@@ -623,20 +744,14 @@ void Stammdatenfenster::befehlAbbruch()
     } catch (const basis::Fehler&) {
     }
     const bool neu = neuerDatensatz();
-    if (neu) {
-        // The record "Neu" stored goes again, with the rows that belong to it.
-        const long nr = nrVon(aktuelleNr());
-        if (nr > 0 && m_.MandantDB()) {
-            try {
-                m_.MandantDB()->Execute(QStringLiteral("DELETE FROM ") + Bezeichner(art_.tabelle) + QStringLiteral(" WHERE Nr = ?"),
-                                        dao::Parameter{static_cast<qlonglong>(nr)}, dao::dbFailOnError);
-            } catch (const basis::Fehler& f) {
-                dialoge::MsgBox(FehlerText(QStringLiteral("Fehler beim Löschen des Datensatzes!"), f, true), dialoge::vbNurOK);
-            }
-        }
-    }
+    // Exactly the record "Neu" stored goes again, with the rows that belong to it; the record on
+    // screen is no guide, since a re-read may have moved it.
+    if (neu && neueNr_ > 0 && neuVerwerfen(neueNr_))
+        aenderungMelden(static_cast<qlonglong>(neueNr_));
+    neueNr_ = 0;
     BearbeitungsModusSetzen(true, false);
     if (neu) {
+        quelleNachNeu();
         Quelle q(*daten_);
         try {
             q.Refresh();
@@ -649,6 +764,7 @@ void Stammdatenfenster::befehlAbbruch()
         daten_->UpdateControls();
         datensatzAngezeigt();
     }
+    ausstehendLesen();
     suchliste_->setFocus();
 }
 
@@ -672,7 +788,11 @@ bool Stammdatenfenster::felderSpeichern()
 
 void Stammdatenfenster::speichernBeimSchliessen()
 {
-    if (!datensatzSpeichern() && neuerDatensatz())
+    // An entry outside its range is not written on closing either.
+    if (bereichePruefen() && datensatzSpeichern()) {
+        neueNr_ = 0;
+        aenderungMelden(aktuelleNr());
+    } else if (neuerDatensatz())
         befehlAbbruch();
 }
 
@@ -940,6 +1060,7 @@ void Stammdatenfenster::DatensatzNrAendern()
     const NrAendernErgebnis e = stammdaten::DatensatzNrAendern(m_, *art_.nrAendern, aktuelleNr(), &neu);
     if (e != NrAendernErgebnis::Geaendert)
         return;
+    aenderungMelden(QVariant());
     // The record keeps its place in the list until the list is next sorted; it shows its new number.
     Quelle q(*daten_);
     try {

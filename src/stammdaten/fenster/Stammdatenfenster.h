@@ -233,6 +233,9 @@ protected:
     virtual void datensatzAngezeigt() {}
     // Fields the copy leaves alone besides the key.
     virtual QStringList kopieAusnahmen() const { return {}; }
+    // Removes the record "Neu" stored, with every row stored for it meanwhile, when its editing is
+    // cancelled. The default deletes the row of the window's table; false after a reported failure.
+    virtual bool neuVerwerfen(long nr);
 
     // The base's part of the switch.
     void bearbeitungsModusGeaendert(bool anzeigen) override;
@@ -247,6 +250,14 @@ protected:
     // Writes the bound inputs into the current record; a failure shows "Fehler beim Speichern der
     // Daten!" with number and description under the window's caption and gives false.
     bool felderSpeichern();
+
+    // Another window changed a table (after its commit); the base has re-read its own table already.
+    virtual void fremdeAenderung(const QString& tabelle, const QVariant& schluessel) { (void)tabelle; (void)schluessel; }
+    // Tells the other windows that this window's table changed at a key.
+    void aenderungMelden(const QVariant& schluessel);
+
+    // The key "Neu" stored while that record is being edited; 0 otherwise.
+    long neueNr() const { return neueNr_; }
 
     // The commands of the protocol, for windows that extend them.
     void befehlNeu();
@@ -267,6 +278,10 @@ private:
     void menueAktion(const KontextEintrag& e);
     void hilfe(const QString& text) const;
     void datenFokus();
+    bool neuAlleinZeigen(long nr);
+    void quelleNachNeu();
+    bool hoechsteNrErreicht();
+    void ausstehendLesen();
 
     data::Mandant& m_;
     StammdatenArt art_;
@@ -289,6 +304,9 @@ private:
     QString reihenfolge_ = QStringLiteral(" ASC");
     QString buchstaben_;                // BuchstabenFilter
     dao::Wert lesezeichenVorNeu_;       // LesezeichenVorNeu: the key shown before "Neu"
+    long neueNr_ = 0;                   // the key "Neu" stored, while it is edited
+    QString quelleVorNeu_;              // the record source while a new record outside it is edited
+    bool neuLesenAusstehend_ = false;   // another window changed the table while this one edited
     bool fensterBereit_ = false;        // FensterBereit: after the first showing
     bool geladen_ = false;
     bool spaltenAufgebaut_ = false;

@@ -51,11 +51,13 @@ StundenAusfuellhilfe::StundenAusfuellhilfe(data::Mandant& m, QWidget* eltern) : 
         normal_[i]->setObjectName(QStringLiteral("MhRealInput1_%1").arg(i));
         normal_[i]->setToolTip(QStringLiteral("Stundenwert Normalstunden"));
         normal_[i]->setzeBereich(0, 24);
+        feldBinden({QString(), normal_[i], 0.0, 24.0, {}, QStringLiteral("Normalstunden")});
         normalLayout->addWidget(normal_[i]);
         ueber_[i] = new steuerelemente::RealEingabe(ueberRahmen);
         ueber_[i]->setObjectName(QStringLiteral("MhRealInput1_%1").arg(i + 7));
         ueber_[i]->setToolTip(QStringLiteral("Stundenwert Überstunden"));
         ueber_[i]->setzeBereich(0, 24);
+        feldBinden({QString(), ueber_[i], 0.0, 24.0, {}, QStringLiteral("Überstunden")});
         ueberLayout->addWidget(ueber_[i]);
     }
     // Normal hours of the week in a row, then the overtime: the order Enter walks.
@@ -147,6 +149,8 @@ void StundenAusfuellhilfe::setzeMuster(const StundenMuster& s)
 
 void StundenAusfuellhilfe::speichern()
 {
+    if (!bereichePruefen())
+        return;
     geschrieben_ = StundenAusfuellen(m_, nr_, jahr_, monat_, muster());
     accept();
 }

@@ -11,6 +11,8 @@
 #include "stammdaten/fenster/BankAuswahl.h"
 #include "stammdaten/fenster/LGrpMask.h"
 #include "stammdaten/fenster/NeueBank.h"
+#include "frame/fenster/Formhilfen.h"
+#include "plattform/steuerelemente/Fensterbasis.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -231,6 +233,36 @@ TEST_F(GrpFenster, LoeschenFragtMitAnzahlDerBenutzerUndNeinBehaeltAlles)
     EXPECT_FALSE(aktiv(*f, "Drucken"));
 }
 
+// Several marked rows: one question over all of them, and Yes or No for all of them at once.
+TEST_F(GrpFenster, MehrereMarkierteZeilenEineFrageEineTransaktion)
+{
+    for (int nr : {1, 2, 3})
+        einfuegen("Lohngruppe", {{"Nr", nr}, {"Suchname", QStringLiteral("Gruppe %1").arg(nr)}});
+    mitarbeiter(7, {{"Lohngruppe Stundenlohn", 2}});
+    auto f = oeffnen(stammdaten::DatArtLohngruppen);
+    auto markieren = [&f] {
+        f->gitter()->gehe(0, 0);
+        for (int z = 0; z < 3; ++z)
+            f->gitter()->selectionModel()->select(f->gitter()->modell()->index(z, 0),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        ASSERT_EQ(f->gitter()->markierteZeilen().size(), 3);
+    };
+    const QString frage = QStringLiteral("Die 3 markierten Datensätze werden noch verwendet von:\r1 Mitarbeiter (Stundenlohn)\r\r"
+                                         "Möchten Sie die Datensätze trotzdem löschen?");
+    markieren();
+    dialoge_.antworte(dialoge::vbNein);
+    taste(f->gitter(), Qt::Key_Delete);
+    EXPECT_EQ(dialoge_.texte(), QStringList{frage});
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Lohngruppe")), 3);
+
+    dialoge_.leeren();
+    markieren();
+    dialoge_.antworte(dialoge::vbJa);
+    f->befehl(QStringLiteral("Löschen"));
+    EXPECT_EQ(dialoge_.texte(), QStringList{frage});
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Lohngruppe")), 0);
+}
+
 TEST_F(GrpFenster, LoeschsperreVerstecktLoeschenUndEntfTutNichts)
 {
     bank(1, QStringLiteral("Volksbank"), QStringLiteral("10010010"));
@@ -323,6 +355,35 @@ TEST_F(GrpFenster, NeueBankPrueftInIhrerReihenfolgeUndBleibtOffen)
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.nummer(), 4);
     EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Banken WHERE Nr = 4")), 1);
+}
+
+// A bank stored through the new-bank dialog (from the employee window) is at once in an open bank
+// window; a number outside 1 to 999999 gets the range message and nothing is stored.
+TEST_F(GrpFenster, NeueBankErscheintImOffenenBankfenster)
+{
+    // The frame's range message, as the running program has it.
+    frame::FensterdiensteEinrichten();
+    struct Zurueck {
+        ~Zurueck() { steuerelemente::setzeFensterdienste(nullptr); }
+    } zurueck;
+    bank(3, QStringLiteral("Volksbank"), QStringLiteral("10010010"));
+    auto f = oeffnen(stammdaten::DatArtBanken);
+    ASSERT_EQ(f->gitter()->modell()->zeilenAnzahl(), 1);
+    NeueBank d(m_);
+    d.show();
+    d.nummerFeld()->setText(QStringLiteral("1000000"));
+    d.bankleitzahl()->setText(QStringLiteral("20020020"));
+    dialoge_.antworte(dialoge::vbOK);
+    d.speichernKnopf()->click();
+    ASSERT_EQ(dialoge_.texte().size(), 1);
+    EXPECT_TRUE(dialoge_.texte()[0].startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!\r\rEingabefeld: &Nummer\r")))
+        << dialoge_.texte()[0].toStdString();
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Banken")), 1);
+    dialoge_.leeren();
+    d.nummerFeld()->setzeWert(4);
+    d.speichernKnopf()->click();
+    EXPECT_TRUE(dialoge_.texte().isEmpty());
+    EXPECT_EQ(f->gitter()->modell()->zeilenAnzahl(), 2);
 }
 
 TEST_F(GrpFenster, NeueBankAbbruchEscUndSchliessfeldGebenNull)

@@ -1,6 +1,8 @@
 // The client window driven as the clerk uses it: fields typed and stored on closing, the state's
 // statutory values, the bank and fund choice, the average target hours and the euro conversion.
 #include "stammdaten/StammFixture.h"
+
+#include "stammdaten/fenster/KKMask.h"
 #include "testhilfe/CurrencyAusgabe.h"
 
 #include "druck/ReportWahl.h"
@@ -236,6 +238,45 @@ TEST_F(MandantFensterTest, BankUndKasseDurchTippenUndF5LeerGespeichertAlsNull)
     }
     EXPECT_TRUE(zeile("BankNr").isNull());
     EXPECT_TRUE(zeile("Krankenkassen-Nr").isNull());
+}
+
+// An IBAN whose check digits do not fit is stored with a warning, as the employee's is.
+TEST_F(MandantFensterTest, IBANMitFalscherPruefzifferWarntUndWirdGespeichert)
+{
+    {
+        auto f = oeffnen();
+        auto* iban = qobject_cast<QLineEdit*>(f->feld(QStringLiteral("BankIBAN")));
+        iban->setFocus();
+        for (const QChar c : QStringLiteral("DE02700000000000000000"))
+            taste(iban, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_D + (c.unicode() - 'D'), Qt::NoModifier, QString(c));
+        dialoge_.antworte(dialoge::vbOK);
+        taste(iban, Qt::Key_Return);
+        warten();
+        EXPECT_EQ(dialoge_.texte(), QStringList{QStringLiteral("Es wurden Fehler beim Prüfen der IBAN festgestellt!\rDie Prüfziffer der IBAN "
+                                                               "stimmt nicht.\r\rDie Daten werden gespeichert, sollten aber korrigiert werden.")});
+        f->close();
+    }
+    EXPECT_EQ(zeile("BankIBAN").toString(), QStringLiteral("DE02700000000000000000"));
+}
+
+// A fund stored elsewhere while the window is open is in its fund list at once.
+TEST_F(MandantFensterTest, KasseAusAnderemFensterStehtSofortInDerListe)
+{
+    auto f = oeffnen();
+    const int vorher = f->kasse()->count();
+    {
+        stammdaten::fenster::KKMask k(m_);
+        k.show();
+        warten();
+        k.befehl(QStringLiteral("Neu"));
+        qobject_cast<QLineEdit*>(k.eingabe(QStringLiteral("Suchname")))->setText(QStringLiteral("Techniker"));
+        k.befehl(QStringLiteral("Neu"));   // "Speichern<F9>"
+        ASSERT_FALSE(k.bearbeitung());
+    }
+    EXPECT_TRUE(dialoge_.gezeigt().empty());
+    EXPECT_EQ(f->kasse()->count(), vorher + 1);
+    EXPECT_GE(f->kasse()->findText(QStringLiteral("Techniker")), 0);
+    f->close();
 }
 
 TEST_F(MandantFensterTest, NeueBankWirdGewaehltAbbruchLaesstDieBank)

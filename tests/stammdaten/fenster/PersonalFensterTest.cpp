@@ -124,7 +124,8 @@ TEST_F(PersonalFensterTest, NeuAllesAusfuellenSpeichernUndWiederfinden)
         QWidget* w = b.steuerelement;
         // Every bound input stands on the window, none is left out of the layout.
         EXPECT_EQ(w->window(), &f) << b.datenfeld.toStdString();
-        if (!w->isEnabled() || w->isHidden())
+        // The yearly values stand in the table for their ranges only; they are typed below.
+        if (!w->isEnabled() || w->isHidden() || b.datenfeld.isEmpty())
             continue;
         for (QWidget* p = w; p; p = p->parentWidget())
             if (auto* tabs = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))

@@ -100,7 +100,8 @@ TEST_F(FensterbasisTest, GetippteWerteKommenTypgerechtAn)
 }
 
 // A number or date outside its range, left with Enter, gets the range message; the number field
-// then holds its lower bound and keeps the focus; a date keeps what was typed.
+// then holds its lower bound and keeps the focus; a date keeps what was typed, and the message
+// shows its range without promising the lower bound.
 TEST_F(FensterbasisTest, BereichsMeldungBeimVerlassen)
 {
     const struct {
@@ -115,7 +116,9 @@ TEST_F(FensterbasisTest, BereichsMeldungBeimVerlassen)
         {"Betrag", [](ProbeFenster* f) { return f->betrag; }, QStringLiteral("-5"),
          bereichsText(QStringLiteral("Betrag"), QStringLiteral("-5"), QStringLiteral("Minimalwert: 0\rMaximalwert: 99999,99")), QStringLiteral("0,00")},
         {"Datum außerhalb des Monats", [](ProbeFenster* f) { return f->datum; }, QStringLiteral("15042024"),
-         bereichsText(QStringLiteral("Datum"), QStringLiteral("15.04.2024"), QString()), QStringLiteral("15.04.2024")},
+         QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!\r\rEingabefeld: Datum\rIhre Eingabe: 15.04.2024\r\r"
+                        "Minimalwert: 01.03.2024\rMaximalwert: 31.03.2024\r\rBitte die Eingabe prüfen"),
+         QStringLiteral("15.04.2024")},
     };
     for (const auto& fall : faelle) {
         ProbeFenster* f = fenster();
