@@ -755,7 +755,15 @@ int Job::Print()
 double Job::zeilenHoehe(const Tabellenzeile& z)
 {
     const Objekt& t = *layout_->tabelle();
-    return schriftHoehe(t.schrift, z.fett) * t.zeilenAbstand + 0.8;
+    return schriftHoehe(t.schrift, z.fett) * (t.zeilenAbstand < 2 || mehrzeilig(z) ? t.zeilenAbstand : 1.0) + 0.8;
+}
+
+// Data lines of a table whose lines are several text lines high (the wage tax table's six classes);
+// its head and foot lines stay one line high.
+bool Job::mehrzeilig(const Tabellenzeile& z) const
+{
+    const Objekt& t = *layout_->tabelle();
+    return t.zeilenAbstand >= 2 && !t.daten.empty() && &z >= &t.daten.front() && &z <= &t.daten.back();
 }
 
 void Job::zeileZeichnen(const Tabellenzeile& z, double y)
@@ -788,9 +796,8 @@ void Job::zeileZeichnen(const Tabellenzeile& z, double y)
         const QString s = text(c.inhalt);
         if (!s.isEmpty()) {
             p.setPen(Qt::black);
-            // A table whose rows are several lines high shows the line breaks of a cell (the wage
-            // tax table's six classes); other tables keep each cell on one line.
-            const int flags = Qt::AlignVCenter | (t.zeilenAbstand >= 2 ? 0 : Qt::TextSingleLine)
+            // Lines several text lines high show the line breaks of a cell; others keep a cell on one line.
+            const int flags = (mehrzeilig(z) ? int(Qt::AlignTop) : Qt::AlignVCenter | Qt::TextSingleLine)
                               | (c.ausrichtung == Ausrichtung::Rechts ? Qt::AlignRight
                                  : c.ausrichtung == Ausrichtung::Mitte ? Qt::AlignHCenter : Qt::AlignLeft);
             textZeichnen(schriftEintrag(t.schrift, z.fett || c.fett), aus_->px(QRectF(x + 0.8, y, w - 1.6, h)), flags, s);

@@ -173,6 +173,7 @@ private:
     void objekteZeichnen(bool amEnde);
     void objektZeichnen(const Objekt& o, QPointF versatz);
     double zeilenHoehe(const Tabellenzeile& z);
+    bool mehrzeilig(const Tabellenzeile& z) const;
     void zeileZeichnen(const Tabellenzeile& z, double y);
     void tabellenKopf();
     int zeilenDrucken(const std::vector<Tabellenzeile>& zeilen, bool summieren);
