@@ -10,6 +10,7 @@
 #include "frame/fenster/HauptFenster.h"
 #include "frame/fenster/Start.h"
 #include "listen/fenster/ListeFrm.h"
+#include "plattform/steuerelemente/Gitter.h"
 #include "plattform/steuerelemente/SchluesselLeiste.h"
 #include "stammdaten/fenster/KKMask.h"
 #include "stammdaten/fenster/LGrpMask.h"
@@ -18,6 +19,9 @@
 #include "stammdaten/fenster/PersonalFenster.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -153,6 +157,57 @@ TEST_F(Arbeitsfenster, SchliessenPerTasteUndKnopfNimmtDenRahmenMit)
             EXPECT_TRUE(dialoge_.gezeigt().empty()) << dialoge_.gezeigt().front().text.toStdString();
             dialoge_.leeren();
         }
+    }
+}
+
+TEST_F(Arbeitsfenster, ListenspaltenMitLesbarenKoepfenUndBreiten)
+{
+    // The payment list of fixed deductions joins tables: its heads show field names, not SQL names.
+    h_->befehle().ausfuehren(Menue::Abrechnung, 4);
+    warten();
+    ASSERT_EQ(rahmen().size(), 1);
+    auto* g = rahmen().at(0)->widget()->findChild<steuerelemente::Gitter*>();
+    ASSERT_NE(g, nullptr);
+    const QFontMetrics fm(g->horizontalHeader()->font());
+    int gezeigt = 0;
+    int qualifiziert = 0;
+    for (int i = 0; i < g->modell()->columnCount(); ++i) {
+        if (g->isColumnHidden(i))
+            continue;
+        ++gezeigt;
+        if (g->modell()->spalte(i).name.contains(QLatin1Char('.')))
+            ++qualifiziert;   // the list names it "Tabelle.Feld"; the sort keeps that name
+        const QString kopf = g->modell()->headerData(i, Qt::Horizontal).toString();
+        SCOPED_TRACE(kopf.toStdString());
+        EXPECT_FALSE(kopf.contains(QLatin1Char('.')));
+        EXPECT_GE(g->columnWidth(i), fm.horizontalAdvance(kopf));
+    }
+    EXPECT_GT(gezeigt, 2);
+    EXPECT_GT(qualifiziert, 0);
+}
+
+TEST_F(Arbeitsfenster, HilfezeileVonKontrollkaestchenUndAuswahl)
+{
+    QWidget fenster;
+    auto* aktiv = new QCheckBox(QStringLiteral("&Aktiv"), &fenster);
+    auto* kasse = new QComboBox(&fenster);
+    auto* name = new QLabel(QStringLiteral("&Krankenkasse"), &fenster);
+    name->setBuddy(kasse);
+    auto* sonder = new QComboBox(&fenster);
+    sonder->setProperty("Tag", QStringLiteral("Sonderbehandlung"));
+    auto* ohne = new QComboBox(&fenster);
+    ohne->setToolTip(QStringLiteral("Zahlungsart"));
+    struct Fall {
+        QWidget* feld;
+        QString text;
+    };
+    for (const Fall& f : {Fall{aktiv, QStringLiteral("Aktiv ein/aus")},
+                          Fall{kasse, QStringLiteral("Krankenkasse eingeben oder auswählen per F4")},
+                          Fall{sonder, QStringLiteral("Sonderbehandlung eingeben oder auswählen per F4")},
+                          Fall{ohne, QStringLiteral("Zahlungsart eingeben oder auswählen per F4")}}) {
+        SCOPED_TRACE(f.text.toStdString());
+        frame::FeldFokus(f.feld);
+        EXPECT_EQ(h_->hilfe(), f.text);
     }
 }
 
