@@ -7,8 +7,11 @@
 #include "abrechnung/fenster/AbrgVerbuchen.h"
 #include "abrechnung/fenster/Prfg.h"
 #include "frame/Programm.h"
+#include "frame/Listendefinition.h"
 #include "frame/Rahmen.h"
+#include "frame/fenster/ListenGitter.h"
 #include "frame/fenster/Datsuche.h"
+#include "plattform/steuerelemente/DropDown.h"
 #include "plattform/steuerelemente/Eingaben.h"
 #include "plattform/steuerelemente/Gitter.h"
 #include "plattform/steuerelemente/Panels.h"
@@ -198,6 +201,24 @@ TEST_F(AbrgMaskAnzeige, LohnzeilenspaltenFolgenDemBereich)
     f().resize(1200, 700);
     QApplication::processEvents();
     EXPECT_EQ(breite("Text"), 123);
+}
+
+TEST_F(AbrgMaskAnzeige, LohnartenlisteNachIhrerListendefinition)
+{
+    // The wage types' list definition gives the drop-down of the wage lines its widths.
+    frame::ListenDefinition* d = frame::ListenDefinitionVon(2);
+    ASSERT_NE(d, nullptr);
+    const frame::ListenDefinition vorher = *d;
+    d->Spaltenbreiten = {1440, 2880};
+    oeffnen();
+    steuerelemente::Gitter* g = f().zeilenGitter();
+    steuerelemente::DropDown* dd = g->modell()->spalte(g->modell()->spalteNachName(QStringLiteral("Lohnart"))).dropDown;
+    ASSERT_NE(dd, nullptr);
+    ASSERT_GE(dd->modell()->columnCount(), 2);
+    EXPECT_EQ(dd->modell()->spalte(0).breite, frame::TwipsInPixel(1440, g));
+    EXPECT_EQ(dd->modell()->spalte(1).breite, frame::TwipsInPixel(2880, g));
+    fenster_.reset();
+    *d = vorher;
 }
 
 TEST_F(AbrgMaskAnzeige, PruefungZeigtAlleZeilen)

@@ -53,6 +53,11 @@ public:
             box()->findChild<QPushButton*>()->click();
         return r || BerichtOberflaeche::boxText(text, prozent);
     }
+    bool optionenAbbrechen = false;
+    bool optionenDialog(const QString& titel, const QString& text, bericht::DruckOptionen& o) override
+    {
+        return !optionenAbbrechen && BerichtOberflaeche::optionenDialog(titel, text, o);
+    }
     QStringList vorschauen;
     void vorschau(const QString& pdf, const QString&) override
     {
@@ -143,6 +148,17 @@ TEST_F(Ausgabe, AbgebrochenesPdfWirdNichtGeschriebenUndGemeldet)
     EXPECT_EQ(f.readAll(), QByteArray("alte Datei"));
     nachlaufen();
     EXPECT_EQ(sichtbareBoxen(), 0);
+
+    // "Abbruch" in the output options: nothing is put out, not even an empty page, and no message.
+    dialoge_.leeren();
+    oberflaeche_.abbrechenNach = -1;
+    oberflaeche_.optionenAbbrechen = true;
+    drucken(0);
+    oberflaeche_.optionenAbbrechen = false;
+    EXPECT_TRUE(dialoge_.gezeigt().empty());
+    EXPECT_TRUE(oberflaeche_.vorschauen.isEmpty());
+    EXPECT_TRUE(job_.vorschauDatei().isEmpty());
+    EXPECT_EQ(oberflaeche_.texte, 1);
 
     // Without a cancel the file is replaced, readable only by its owner.
     dialoge_.leeren();
