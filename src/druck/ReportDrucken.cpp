@@ -954,7 +954,7 @@ void Lauf::ausfuehren(dao::Recordset& Daten, int ProjektTyp, bool NurMarkierte, 
                 }
             }
             if (ergebnis < 0)
-                dialoge::MsgBox(Fehlerpraefix + fehlerText(ergebnis), dialoge::vbNurOK, QString());
+                dialoge::MsgBox(Fehlerpraefix + fehlerText(ergebnis, job_.geraeteFehlerText()), dialoge::vbNurOK, QString());
         }
         // End of the table.
         if (k_.DruckLohnkonto || k_.DruckLStTabelle || (k_.DruckKKAbrechnung && k_.DruckKKEinzeln))
@@ -982,8 +982,11 @@ void Lauf::ausfuehren(dao::Recordset& Daten, int ProjektTyp, bool NurMarkierte, 
 
 } // namespace
 
-QString fehlerText(int ergebnis)
+QString fehlerText(int ergebnis, const QString& ursache)
 {
+    // The device errors name their real cause where the job knows it (no printer, folder missing).
+    if (!ursache.isEmpty() && (ergebnis == -11 || ergebnis == -12))
+        return ursache;
     switch (ergebnis) {
     case -4:
         return QStringLiteral("Sie sollten den Report im Designer aufrufen und auf\reventuelle Fehler überprüfen. Eventuell enthält der\r"

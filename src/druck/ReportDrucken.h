@@ -33,8 +33,9 @@ QString WertText(const QVariant& wert, long typ);
 // The report type of a database field type; 0 when the type is not passed to reports.
 long BerichtTyp(dao::Typ t);
 
-// The text after the error prefix for a result of the report job.
-QString fehlerText(int ergebnis);
+// The text after the error prefix for a result of the report job; ursache: the cause the job found
+// for a printer or file error, which replaces the general text.
+QString fehlerText(int ergebnis, const QString& ursache = QString());
 
 // The seven related sources of the payslip print.
 std::vector<DruckDatenquelle> AbrechnungDatenquellen();

@@ -214,6 +214,9 @@ void Befehle::ausfuehren(Menue menue, int index)
     case Menue::Fenster: fenster(index); break;
     case Menue::Info: info(index); break;
     }
+    // The wait text stands only while a part loads; a window that set its own help line keeps it.
+    if (r_.hilfe() == WarteText)
+        r_.hilfe(QString());
 }
 
 // Through the client's environment, which asks the frame's gate (and which tests replace).

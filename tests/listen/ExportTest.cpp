@@ -31,8 +31,8 @@ protected:
 TEST_F(Export, CsvLeserLiestDieWerteZurueck)
 {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (python.isEmpty())
-        GTEST_SKIP() << "python3 fehlt: die Datei wird nicht mit dem CSV-Leser geprüft";
+    // python3's CSV reader is the independent check of the file; scripts/abhaengigkeiten.sh installs it.
+    ASSERT_FALSE(python.isEmpty()) << "python3 fehlt (scripts/abhaengigkeiten.sh)";
     ASSERT_TRUE(exportieren(QStringLiteral("SELECT Nr, Suchname, Eintrittsdatum, Stundenlohn, Aktiv, Bemerkung FROM Personal WHERE Nr <> 3 "
                                            "ORDER BY Nr"),
                             true, true, QStringLiteral(",")));

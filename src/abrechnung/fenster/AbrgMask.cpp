@@ -12,6 +12,7 @@
 #include "frame/fenster/Datsuche.h"
 #include "frame/fenster/Fensterfabrik.h"
 #include "frame/fenster/DatumKalender.h"
+#include "frame/fenster/Formhilfen.h"
 #include "frame/fenster/ListenGitter.h"
 #include "frame/fenster/Rechner.h"
 #include "frame/fenster/SuchlisteMaske.h"
@@ -93,7 +94,10 @@ QString geld(Currency c) { return basis::Format(c, QStringLiteral("Standard")); 
 // The data control of a list as the list machinery sees it.
 class Quelle : public frame::DatenQuelle {
 public:
-    Quelle(dao::Database* db, std::function<void(dao::Recordset&)> neu) : db_(db), neu_(std::move(neu)) {}
+    Quelle(dao::Database* db, std::function<void(dao::Recordset&)> neu, dao::Recordset start = {})
+        : db_(db), neu_(std::move(neu)), rs_(std::move(start))
+    {
+    }
     QString RecordSource() const override { return sql_; }
     void setzeRecordSource(const QString& sql) override { sql_ = sql; }
     void Refresh() override
@@ -285,6 +289,16 @@ QWidget* AbrgMask::monatsuebersicht()
     b[0]->setChecked(true);
     n[0]->setChecked(true);
 
+    // Help lines on the focus.
+    for (int i = 0; i < 8; ++i)
+        frame::HilfezeileSetzen(modusKnoepfe_[i], i < 2   ? QStringLiteral("Reihenfolge auswählen")
+                                                  : i < 5 ? QStringLiteral("Bearbeitungsmethode für Drucken/Löschen auswählen")
+                                                          : QStringLiteral("Bearbeitungsmethode für Neue Abrechnungen auswählen"));
+    frame::HilfezeileSetzen(laeufe_, QStringLiteral("Blättern in den Abrechnungen Ändern<ENTER> Neu<F9>"));
+    frame::HilfezeileSetzen(mitarbeiter_, QStringLiteral("Blättern in den Mitarbeitern ohne Abrechnung Neue Abrechnung<F9>"));
+    frame::HilfezeileSetzen(monat_, QStringLiteral("Abrechnungsmonat auswählen"));
+    frame::HilfezeileSetzen(sortierung_, QStringLiteral("Sortierfeld auswählen"));
+
     connect(monat_, qOverload<int>(&QComboBox::activated), this, [this](int i) { monatWaehlen(i + 1); });
     connect(sortierung_, qOverload<int>(&QComboBox::activated), this, [this](int) { sortieren(); });
     laeufe_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -428,6 +442,12 @@ QWidget* AbrgMask::einzelabrechnung()
     beschriftet(kopf, 1, 4, QStringLiteral("SV-Tage"), svTage_);
     beschriftet(kopf, 1, 6, QStringLiteral("Steuer-Tage"), stTage_);
     beschriftet(kopf, 1, 8, QStringLiteral("Urlaub"), urlaub_);
+    // The number fields name themselves on the help line ("Eingabefeld " and the label).
+    for (QWidget* w : {static_cast<QWidget*>(svTage_), static_cast<QWidget*>(stTage_), static_cast<QWidget*>(urlaub_)})
+        w->installEventFilter(this);
+    svTage_->setProperty("Tag", QStringLiteral("SV-Tage"));
+    stTage_->setProperty("Tag", QStringLiteral("Steuer-Tage"));
+    urlaub_->setProperty("Tag", QStringLiteral("Urlaub"));
     modusText_ = new QLabel(seite);
     modusText_->setObjectName(QStringLiteral("Modus"));
     modusText_->setToolTip(QStringLiteral("Aktueller Bearbeitungsmodus"));
@@ -507,7 +527,8 @@ void AbrgMask::zeilenSpaltenAufbauen()
         }
         lohnarten_->setzeDatenFeld(QStringLiteral("Nr"));
         lohnarten_->binden(lohnartRs_);
-        lohnarten_->setzeZebra(!frame::programm().opt.TabellenOhneZebramuster);
+        // The wage types' list definition gives the drop-down its widths and formats.
+        frame::ListeGridGestalten(*lohnarten_, 2, zeilen_);
     }
     const bool akkord = !m_.AkkordAusblenden;
     std::vector<GitterSpalte> s = {
@@ -582,7 +603,12 @@ void AbrgMask::zeilenSpaltenAufbauen()
     const QString hoehe = m_.EinstellungLesen(QStringLiteral("LohnzeilenHöhe:"));
     if (!hoehe.trimmed().isEmpty())
         zeilen_->setzeZeilenhoehe(frame::TwipsInPixel(hoehe.toDouble(), zeilen_));
-    connect(zeilen_, &steuerelemente::Gitter::spaltenbreiteGeaendert, this, [this](int, int, int) { autoBreiten_ = false; });
+    connect(zeilen_, &steuerelemente::Gitter::spaltenbreiteGeaendert, this, [this](int, int, int) {
+        if (!breitenSetzen_)
+            autoBreiten_ = false;
+    });
+    // The viewport's own size, which the grid sets after its resize event.
+    zeilen_->viewport()->installEventFilter(this);
     zeilen_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(zeilen_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         QMenu menue(this);
@@ -1046,6 +1072,10 @@ bool AbrgMask::eventFilter(QObject* o, QEvent* e)
         datumBeimFokus_ = static_cast<steuerelemente::DatumEingabe*>(o)->wert().toDate();
         hilfe(QStringLiteral("Eingabefeld ") + o->property("Tag").toString());
     }
+    if ((o == svTage_ || o == stTage_ || o == urlaub_) && e->type() == QEvent::FocusIn)
+        frame::FeldFokus(static_cast<QWidget*>(o));
+    if (zeilen_ && o == zeilen_->viewport() && e->type() == QEvent::Resize)
+        SpaltenbreitenSetzen();
     return Fensterbasis::eventFilter(o, e);
 }
 
@@ -1238,7 +1268,8 @@ void AbrgMask::loeschen()
 
 void AbrgMask::suchen()
 {
-    Quelle quelle(m_.MandantDB(), [](dao::Recordset&) {});
+    // The dialog offers the fields of the run list as it stands.
+    Quelle quelle(m_.MandantDB(), [](dao::Recordset&) {}, laufRs_);
     const QString monatsAbfrage = ablauf_.MonatsAbfrage(sortierung_->currentText(), sortierFolge_);
     quelle.setzeRecordSource(monatsAbfrage);
     QString schalter = laufTitel_->text();
@@ -1469,12 +1500,42 @@ void AbrgMask::showEvent(QShowEvent* e)
     if (!ersteAnzeige_)
         return;
     ersteAnzeige_ = false;
+    // A client still kept in DM cannot be paid from 2002 on: the notice, and the window goes.
+    bool euroHinweis = false;
+    m_.EuroHinweis(euroHinweis);
+    if (euroHinweis) {
+        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+        return;
+    }
     // After the program font: the tab captions a quarter larger.
     QFont f = reiter_->font();
     f.setPointSizeF(f.pointSizeF() * 1.25);
     reiter_->tabBar()->setFont(f);
     // The pane widths are known once the layout has run.
     QMetaObject::invokeMethod(this, [this] { linkeBreiteSetzen(); }, Qt::QueuedConnection);
+}
+
+// Proportional widths of the wage-line columns while none are stored: a unit of a ninth of the
+// grid's width (an eleventh with the piece-work columns), "Text" two and a half units.
+void AbrgMask::SpaltenbreitenSetzen()
+{
+    if (!autoBreiten_ || !zeilen_ || breitenSetzen_)
+        return;
+    const int breite = zeilen_->viewport()->width();
+    if (breite <= 0)
+        return;
+    const bool akkord = !m_.AkkordAusblenden;
+    const double u = breite / (akkord ? 11.0 : 9.0);
+    const QList<QPair<const char*, double>> anteile = {
+        {"Lohnart", 1}, {"Akkordstunden", 1}, {"AkkordProzent", 1}, {"Text", 2.5}, {"Einheit", 0.9}, {"Menge", 0.9}, {"Faktor", 0.9},
+        {"Lohnsteuerpflicht", 0.35}, {"Sozialversicherungspflicht", 0.35}, {"Betrag", 1}, {"+/-", 0.35}};
+    breitenSetzen_ = true;
+    for (const auto& [name, anteil] : anteile) {
+        const int sp = zeilen_->modell()->spalteNachName(QString::fromUtf8(name));
+        if (sp >= 0 && !zeilen_->isColumnHidden(sp))
+            zeilen_->setColumnWidth(sp, static_cast<int>(anteil * u));
+    }
+    breitenSetzen_ = false;
 }
 
 void AbrgMask::linkeBreiteSetzen()

@@ -125,6 +125,7 @@ private:
     void rechner();
     void kalender(steuerelemente::DatumEingabe* feld);
     void linkeBreiteSetzen();
+    void SpaltenbreitenSetzen();
 
     AbrechnungsAblauf ablauf_;
     data::Mandant& m_;
@@ -164,6 +165,7 @@ private:
     bool laufSpaltenAufbau_ = false;   // the run list's columns are being set by the program
     bool ersteAnzeige_ = true;
     bool autoBreiten_ = true;            // no stored widths of the wage-line columns apply
+    bool breitenSetzen_ = false;         // SpaltenbreitenSetzen at work: not the user's widths
     bool grundwertZuruecksetzen_[2]{};   // row height, column widths: stored empty at closing
 };
 

@@ -1,5 +1,6 @@
 #include "abrechnung/fenster/AbrgVerbuchen.h"
 #include "frame/Rahmen.h"
+#include "frame/fenster/Formhilfen.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -61,6 +62,12 @@ AbrgVerbuchen::AbrgVerbuchen(QWidget* eltern) : Fensterbasis(eltern, Qt::Dialog 
         accept();
     });
     connect(abbruch, &QPushButton::clicked, this, [this] { escape(); });
+    frame::HilfezeileSetzen(ok, QStringLiteral("Aktion durchführen"));
+    frame::HilfezeileSetzen(abbruch, QStringLiteral("Fenster schließen"));
+    for (int i = 0; i < 2; ++i) {
+        frame::HilfezeileSetzen(o1_[i], oben);
+        frame::HilfezeileSetzen(o2_[i], unten);
+    }
 
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addStretch();

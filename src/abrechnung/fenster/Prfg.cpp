@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace abrechnung::fenster {
@@ -35,6 +36,15 @@ public:
 private:
     QString text_;
 };
+
+// The check gives one line per finding, separated by CR as the old panels took them; QPainter
+// breaks lines only at LF.
+QString zeilen(QString t)
+{
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
 } // namespace
 
 Prfg::Prfg(data::Mandant& m, QWidget* eltern)
@@ -57,6 +67,15 @@ Prfg::Prfg(data::Mandant& m, QWidget* eltern)
         panels_[i] = new steuerelemente::BeschriftungsPanel(QString(), this);
         panels_[i]->setObjectName(QStringLiteral("VSElastic2_%1").arg(i));
         panels_[i]->setMinimumHeight(48);
+    }
+    // The two result panels grow with their lines and scroll when a year has many findings.
+    for (int i = 1; i < 3; ++i) {
+        rollen_[i - 1] = new QScrollArea(this);
+        rollen_[i - 1]->setWidgetResizable(true);
+        rollen_[i - 1]->setFrameShape(QFrame::NoFrame);
+        panels_[i]->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        rollen_[i - 1]->setWidget(panels_[i]);
+        rollen_[i - 1]->setMinimumHeight(52);
     }
     panels_[0]->setzeText(PruefungJahrText(m_.AbrJahr));
     panels_[1]->setzeText(QStringLiteral("Einzelabrechnungen"));
@@ -89,10 +108,10 @@ Prfg::Prfg(data::Mandant& m, QWidget* eltern)
     knoepfe->addStretch();
     auto* l = new QVBoxLayout(this);
     l->addLayout(oben);
-    l->addWidget(panels_[1]);
-    l->addWidget(panels_[2]);
+    l->addWidget(rollen_[0], 1);
+    l->addWidget(rollen_[1], 1);
     l->addLayout(knoepfe);
-    resize(440, 260);
+    resize(520, 360);
 }
 
 Prfg::~Prfg() = default;
@@ -110,8 +129,13 @@ void Prfg::pruefen()
             panels_[panel]->repaint();
         }
     });
-    panels_[1]->setzeText(e.Einzelabrechnungen);
-    panels_[2]->setzeText(e.LohnkontenVerbuchung);
+    for (int i = 1; i < 3; ++i) {
+        const QString t = zeilen(i == 1 ? e.Einzelabrechnungen : e.LohnkontenVerbuchung);
+        const auto anzahl = t.count(QLatin1Char('\n')) + 1;
+        panels_[i]->setzeAusrichtung(anzahl > 1 ? Qt::AlignLeft : Qt::AlignCenter);
+        panels_[i]->setzeText(t);
+        panels_[i]->setMinimumHeight(std::max(48, static_cast<int>(anzahl) * panels_[i]->fontMetrics().lineSpacing() + 10));
+    }
     panels_[1]->setzeFortschritt(0);
     panels_[2]->setzeFortschritt(0);
 }

@@ -5,6 +5,7 @@
 
 class QComboBox;
 class QPushButton;
+class QScrollArea;
 
 namespace data {
 class Mandant;
@@ -33,6 +34,7 @@ private:
     data::Mandant& m_;
     QComboBox* combo_ = nullptr;
     steuerelemente::BeschriftungsPanel* panels_[3]{};
+    QScrollArea* rollen_[2]{};
     QPushButton* pruefen_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "druck/fenster/DruckLLDialog.h"
 
 #include "druck/fenster/PDFAnzeige.h"
+#include "frame/fenster/Formhilfen.h"
 #include "plattform/bericht/fenster/BerichtOberflaeche.h"
 
 #include <QApplication>
@@ -121,6 +122,7 @@ DruckLLDialog::DruckLLDialog(DruckLL& wahl, QWidget* eltern) : Fensterbasis(elte
     l->addLayout(oben, 1);
     l->addLayout(knopfLayout);
     knoepfeFreigeben();
+    frame::StatusTippsAlsHilfezeile(this);
 }
 
 void DruckLLDialog::knoepfeFreigeben()
@@ -193,8 +195,9 @@ void DruckRegistrieren()
         DruckLLDialog d(wahl, QApplication::activeWindow());
         d.exec();
     });
-    bericht::fenster::BerichtOberflaeche::setzeVorschauFenster([](QWidget* eltern, const QString& pdf, const QString&) {
+    bericht::fenster::BerichtOberflaeche::setzeVorschauFenster([](QWidget* eltern, const QString& pdf, const QString& titel) {
         PDFAnzeige a(eltern);
+        a.setzeBerichtsVorschau(titel);
         a.DateinamezurAnzeige(pdf);
         a.exec();
     });

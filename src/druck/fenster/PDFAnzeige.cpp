@@ -10,6 +10,7 @@
 #include <QPdfView>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace druck::fenster {
@@ -66,6 +67,14 @@ void PDFAnzeige::DateiDruckOptionen(bool mitDialog, int kopien)
     druckAnstehend_ = true;
 }
 
+void PDFAnzeige::setzeBerichtsVorschau(const QString& titel)
+{
+    berichtsVorschau_ = true;
+    setObjectName(QStringLiteral("Berichtsvorschau"));
+    setWindowTitle(titel.isEmpty() ? QStringLiteral("Druckvorschau") : titel);
+    knopf_[2]->hide();
+}
+
 void PDFAnzeige::laden()
 {
     dokument_->close();
@@ -76,6 +85,23 @@ void PDFAnzeige::laden()
 void PDFAnzeige::showEvent(QShowEvent* e)
 {
     Fensterbasis::showEvent(e);
+    // 90 % of the main window, centred over it, whatever was stored: the window keeps no place.
+    if (!platziert_) {
+        platziert_ = true;
+        if (steuerelemente::Fensterdienste* d = steuerelemente::fensterdienste()) {
+            d->formPosition(this, true, 90, false, false);
+        } else {
+            const QWidget* bezug = parentWidget() ? parentWidget()->window() : nullptr;
+            QRect r = bezug ? bezug->frameGeometry() : QRect();
+            if (r.isEmpty())
+                if (const QScreen* s = screen())
+                    r = s->availableGeometry();
+            if (!r.isEmpty()) {
+                resize(r.width() * 9 / 10, r.height() * 9 / 10);
+                move(r.center() - rect().center());
+            }
+        }
+    }
     laden();
     QApplication::processEvents();
     if (druckAnstehend_)
@@ -136,9 +162,16 @@ void PDFAnzeige::andereDatei()
     QApplication::processEvents();
 }
 
-void PDFAnzeige::escape() { andereDatei(); }
+void PDFAnzeige::escape()
+{
+    if (berichtsVorschau_)
+        Fensterbasis::reject();
+    else
+        andereDatei();
+}
 
-// The window closes only through "Schließen": Esc, wherever it lands, asks for another file.
-void PDFAnzeige::reject() { andereDatei(); }
+// The wage tax return viewer closes only through "Schließen": Esc, wherever it lands, asks for
+// another file. A report preview closes on Esc.
+void PDFAnzeige::reject() { escape(); }
 
 } // namespace druck::fenster

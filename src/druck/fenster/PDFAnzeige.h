@@ -2,6 +2,8 @@
 // The PDF viewer "PDF-Anzeige": shows one file, prints it with the print dialog or, when the
 // caller asked for it, at once without a dialog as often as given, and opens another wage tax
 // return ("LStA*.Pdf") from the data folder. Esc presses "Andere PDF-Datei anzeigen".
+// As the preview of a report it shows that report only: caption of the report, "Drucken" and
+// "Schließen", and Esc closes it. Either way it opens at 90 % of the main window.
 #include "plattform/steuerelemente/Fensterbasis.h"
 
 #include <QPrinter>
@@ -22,6 +24,9 @@ public:
 
     void DateinamezurAnzeige(const QString& pfad);
     void DateiDruckOptionen(bool mitDialog, int kopien);
+    // The window shows the preview of a report (its caption: the report's title).
+    void setzeBerichtsVorschau(const QString& titel);
+    bool berichtsVorschau() const { return berichtsVorschau_; }
     // The data folder the file dialog starts in.
     void setzeDatenPfad(const QString& pfad) { datenPfad_ = pfad; }
 
@@ -50,6 +55,8 @@ private:
     bool mitDialog_ = true;
     int kopien_ = 1;
     bool druckAnstehend_ = false;
+    bool berichtsVorschau_ = false;
+    bool platziert_ = false;
     QPdfDocument* dokument_;
     QPdfView* ansicht_;
     QPushButton* knopf_[3];

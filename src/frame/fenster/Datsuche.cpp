@@ -344,6 +344,16 @@ bool datsuche::tasteVorschau(QKeyEvent* e)
     return false;
 }
 
+void datsuche::showEvent(QShowEvent* e)
+{
+    Fensterbasis::showEvent(e);
+    // In the program font, with a few pixels to spare: with a substituted font the label's own
+    // measure fell short and cut the last letter of "Such-Text".
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->buddy() && !l->wordWrap())
+            l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QString(l->text()).remove(QLatin1Char('&'))) + 8);
+}
+
 SuchDialogOeffnen SuchDialogFenster(QWidget* eltern)
 {
     return [eltern](Datensuche& kern) {

@@ -46,6 +46,7 @@ public:
     QCheckBox* nicht() const { return nicht_; }
 
 protected:
+    void showEvent(QShowEvent* e) override;
     bool tasteVorschau(QKeyEvent* e) override;
     void escape() override;
 

@@ -80,12 +80,19 @@ void ExportDialog::escape() { knopf(0); }
 
 void ExportDialog::showEvent(QShowEvent* e)
 {
+    // The program font is applied at the first showing: the fixed size follows it, so that no
+    // text is cut.
+    Fensterbasis::showEvent(e);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (layout())
+        layout()->activate();
+    setFixedSize(sizeHint().expandedTo(QSize(375, 197)));
     // Centred over the main window, at three tenths of the free height.
     if (QWidget* haupt = hauptfensterWidget()) {
         const QRect h = haupt->frameGeometry();
         move(h.left() + (h.width() - width()) / 2, h.top() + static_cast<int>((h.height() - height()) * 0.3));
     }
-    Fensterbasis::showEvent(e);
 }
 
 QString ExportDialog::dateiName() const { return name_->text(); }

@@ -8,7 +8,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QUrl>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
@@ -99,9 +102,24 @@ void FensterdiensteEinrichten()
 void HilfeKontextZeigen(int kontext)
 {
     (void)kontext;   // the help viewer of the desktop opens the file at its start page
+    HilfedateiOeffnen();
+}
+
+void HilfedateiOeffnen()
+{
     const QString datei = programm().HilfeDatei;
-    if (!datei.isEmpty())
+    if (!datei.isEmpty() && QFileInfo(datei).isFile()) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(datei));
+        return;
+    }
+    static bool gesagt = false;
+    if (!gesagt) {
+        gesagt = true;
+        dialoge::MsgBox(KeineHilfedateiText + QStringLiteral("\rDie Hilfe mit F1 steht deshalb nicht zur Verfügung."),
+                        dialoge::vbNurOK | dialoge::vbInformation, QStringLiteral("Hilfe"));
+    } else if (Rahmen* r = rahmen()) {
+        r->hilfe(KeineHilfedateiText);
+    }
 }
 
 void setzeHauptfensterWidget(QWidget* w)
@@ -174,11 +192,81 @@ void SchriftAnwenden(QWidget* form)
             sub->setWindowState(sub->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
 }
 
+namespace {
+// The label that names a field (its buddy), "" when none does.
+QString beschriftungVon(QWidget* feld)
+{
+    for (const QLabel* l : feld->window()->findChildren<QLabel*>())
+        if (l->buddy() == feld)
+            return l->text().trimmed();
+    return QString();
+}
+
+class StatusTippFilter : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn)
+            if (auto* w = qobject_cast<QWidget*>(o); w && !w->statusTip().isEmpty())
+                if (Rahmen* r = rahmen())
+                    r->hilfe(w->statusTip());
+        return false;
+    }
+};
+
+StatusTippFilter& statusTippFilter()
+{
+    static StatusTippFilter f;
+    return f;
+}
+} // namespace
+
+void HilfezeileSetzen(QWidget* feld, const QString& text)
+{
+    if (!feld)
+        return;
+    feld->setStatusTip(text);
+    feld->removeEventFilter(&statusTippFilter());
+    feld->installEventFilter(&statusTippFilter());
+}
+
+void StatusTippsAlsHilfezeile(QWidget* fenster)
+{
+    if (!fenster)
+        return;
+    for (QWidget* w : fenster->findChildren<QWidget*>())
+        if (!w->statusTip().isEmpty())
+            HilfezeileSetzen(w, w->statusTip());
+}
+
 void FeldFokus(QWidget* feld, const QString& beschreibung)
 {
     if (!feld)
         return;
     QString t = text(feld->property("Tag"));
+    if (auto* box = qobject_cast<QCheckBox*>(feld)) {
+        // A check box says what it switches.
+        const QString c = box->text().trimmed();
+        if (rahmen())
+            rahmen()->hilfe((c.isEmpty() ? t : c) + QStringLiteral(" ein/aus"));
+        return;
+    }
+    if (qobject_cast<QComboBox*>(feld)) {
+        // A combo takes typing and its list on F4.
+        if (t.isEmpty())
+            t = beschriftungVon(feld);
+        if (t.isEmpty())
+            t = feld->toolTip();
+        if (t.isEmpty())
+            t = text(feld->property("DataField"));
+        if (t.isEmpty())
+            t = beschreibung;
+        if (auto* r = rahmen(); r && !t.isEmpty())
+            r->hilfe(t + QStringLiteral(" eingeben oder auswählen per F4"));
+        if (QLineEdit* le = static_cast<QComboBox*>(feld)->lineEdit())
+            le->selectAll();
+        return;
+    }
     if (t.isEmpty())
         t = text(feld->property("DataField"));
     if (t.isEmpty())

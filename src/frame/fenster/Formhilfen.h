@@ -25,7 +25,15 @@ void FormPosition(QWidget* form, bool laden, bool nachCaption = false, int proze
 // the normal state unless work windows are to be maximised.
 void SchriftAnwenden(QWidget* form);
 // "Eingabefeld " + Tag, DataField or beschreibung in the help line; selects the text of a text box.
+// A check box shows its caption + " ein/aus", a combo its tag, label or tool tip + " eingeben oder
+// auswählen per F4".
 void FeldFokus(QWidget* feld, const QString& beschreibung = QString());
+// The help line of a control that is not a bound field: shown while it has the focus. It is kept
+// as the control's status tip, which Qt itself would show only on mouse-over, never on the focus.
+void HilfezeileSetzen(QWidget* feld, const QString& text);
+// Every control of a window that carries a status tip shows it on the help line when it gets the
+// focus.
+void StatusTippsAlsHilfezeile(QWidget* fenster);
 // Explains an out-of-range entry, puts the lower bound in and gives the focus back.
 void BereichsFehler(QWidget* feld);
 // Moves the focus to the next control once the present key handler has returned; returns 0, which
@@ -37,8 +45,12 @@ int NaechstesFeld();
 // when it registers; tests that drive a window without one call it themselves.
 void FensterdiensteEinrichten();
 // F1: opens the help file at the window's topic when a help file exists (the context number picks
-// the topic in the help viewer; without a help file nothing opens).
+// the topic in the help viewer). Without one the first F1 of the run says so in a message, every
+// later one on the help line.
 void HilfeKontextZeigen(int kontext);
+// Opens the help file, or says as above that none is installed.
+void HilfedateiOeffnen();
+inline const QString KeineHilfedateiText = QStringLiteral("Es ist keine Hilfedatei installiert.");
 
 // The message of BereichsFehler (for tests and callers that check ranges themselves).
 QString BereichsFehlerText(const QString& tag, const QString& dataField, const QString& eingabe, const QString& art,

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMdiArea>
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QUrl>
 #include <cmath>
 
@@ -331,6 +333,8 @@ void HauptFenster::fensterOeffnen(const FensterAufruf& aufruf)
             return;
         }
         d->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        if (hilfe() == WarteText)
+            hilfe(QString());
         emit fensterGeoeffnet(d);
         d->exec();
         delete d;
@@ -339,6 +343,20 @@ void HauptFenster::fensterOeffnen(const FensterAufruf& aufruf)
     w->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sub = mdi_->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A work window that ends itself (Schließen, Esc, accept or reject of its dialog, close())
+    // takes its frame along; otherwise an empty frame would stay behind in the MDI area and under
+    // "Fenster". Queued, because the window is still inside its own handler.
+    const auto rahmenSchliessen = [sub] {
+        QTimer::singleShot(0, sub, [sub] {
+            if (!sub->isHidden())
+                sub->close();
+        });
+    };
+    if (auto* d = qobject_cast<QDialog*>(w))
+        connect(d, &QDialog::finished, sub, rahmenSchliessen);
+    connect(w, &QObject::destroyed, sub, rahmenSchliessen);
+    if (hilfe() == WarteText)
+        hilfe(QString());
     sub->setWindowTitle(w->windowTitle());
     sub->setWindowIcon(windowIcon());
     if (programm().opt.KindFensterStatus != 0)
@@ -393,9 +411,7 @@ void HauptFenster::fensterAnordnen(int art)
 void HauptFenster::hilfeDateiOeffnen(int befehl)
 {
     (void)befehl;   // contents and index are the same file here
-    const QString datei = programm().HilfeDatei;
-    if (!datei.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(datei));
+    HilfedateiOeffnen();
 }
 
 void HauptFenster::schriftartEinstellen()

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QHeaderView>
+#include <QStyle>
+#include <algorithm>
 #include <QMenu>
 
 namespace frame {
@@ -80,7 +82,7 @@ std::vector<steuerelemente::GitterSpalte> GitterSpaltenVon(int nr, bool alle, co
     for (const SpaltenEinstellung& s : frame::ListeSpaltenAufbauen(nr, alle, rs, db)) {
         steuerelemente::GitterSpalte g;
         g.name = s.feld;
-        g.caption = s.feld;
+        g.caption = SpaltenKopf(s.feld);
         g.feld = s.feld;
         g.format = s.format;
         g.ausrichtung = ausrichtung(s.ausrichtung, dao::Typ::Text);
@@ -112,7 +114,86 @@ void ListeSpaltenAufbauen(steuerelemente::Gitter& g, int nr, bool alle, const da
     g.setSelectionBehavior(QAbstractItemView::SelectRows);
     g.setzeZebra(!programm().opt.TabellenOhneZebramuster);
     if (spalten.empty()) spalten.push_back(steuerelemente::GitterSpalte{});
+    std::vector<bool> ohneBreite;
+    for (const auto& s : spalten) ohneBreite.push_back(s.breite < 1);
     g.binden(rs, std::move(spalten));
+    for (int i = 0; i < static_cast<int>(ohneBreite.size()) && i < g.modell()->columnCount(); ++i)
+        if (ohneBreite[static_cast<size_t>(i)]) g.setColumnWidth(i, StandardBreite(g, i));
+}
+
+QString SpaltenKopf(const QString& feld)
+{
+    QString k = feld.section(QLatin1Char('.'), -1).trimmed();
+    if (k.startsWith(QLatin1Char('[')) && k.endsWith(QLatin1Char(']'))) k = k.mid(1, k.size() - 2);
+    return k;
+}
+
+int StandardBreite(const steuerelemente::Gitter& g, int spalte)
+{
+    const steuerelemente::RecordsetModel* md = g.modell();
+    const steuerelemente::GitterSpalte& sp = md->spalte(spalte);
+    const QFontMetrics fm(g.font());
+    const QFontMetrics kopf(g.horizontalHeader()->font());
+    const int rand = 2 * g.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &g) + 8;
+    // Caption plus room for the sort arrow.
+    int breite = kopf.horizontalAdvance(sp.caption) + rand + 14;
+    // What a value of the column's kind typically needs, so that a nearly empty list is readable.
+    QString muster;
+    const dao::Typ typ = md->typVon(spalte);
+    switch (typ) {
+    case dao::Typ::Currency: muster = QStringLiteral("999.999,99"); break;
+    case dao::Typ::Date: muster = QStringLiteral("00.00.0000"); break;
+    case dao::Typ::Boolean: muster = QStringLiteral("XX"); break;
+    case dao::Typ::Byte:
+    case dao::Typ::Integer: muster = QStringLiteral("00000"); break;
+    case dao::Typ::Long: muster = QStringLiteral("0000000"); break;
+    case dao::Typ::Single:
+    case dao::Typ::Double: muster = QStringLiteral("99.999,99"); break;
+    default: {
+        const int laenge = md->maxLaengeVon(spalte);
+        muster = QString(std::clamp(laenge > 0 ? laenge : 24, 2, 24), QLatin1Char('n'));
+        break;
+    }
+    }
+    breite = std::max(breite, fm.horizontalAdvance(muster) + rand);
+    // And what the first rows hold.
+    const int zeilen = std::min(md->rowCount(), 30);
+    for (int z = 0; z < zeilen; ++z)
+        breite = std::max(breite, fm.horizontalAdvance(md->anzeigeText(z, spalte)) + rand);
+    return std::min(breite, 360);
+}
+
+void ListeGridGestalten(steuerelemente::DropDown& d, int ListenNr, const QWidget* w)
+{
+    steuerelemente::RecordsetModel* md = d.modell();
+    std::vector<SpaltenEinstellung> e;
+    for (int i = 0; i < md->columnCount(); ++i) {
+        SpaltenEinstellung s;
+        s.feld = md->spalte(i).feld;
+        s.sichtbar = md->spalte(i).sichtbar;
+        switch (md->typVon(i)) {
+        case dao::Typ::Currency: s.datentyp = 6; break;
+        case dao::Typ::Boolean: s.datentyp = 11; break;
+        case dao::Typ::Date: s.datentyp = 7; break;
+        case dao::Typ::Integer: s.datentyp = 2; break;
+        case dao::Typ::Long: s.datentyp = 3; break;
+        case dao::Typ::Single: s.datentyp = 4; break;
+        case dao::Typ::Double: s.datentyp = 5; break;
+        default: break;
+        }
+        e.push_back(s);
+    }
+    frame::ListeGridGestalten(e, ListenNr);
+    d.setzeZebra(!programm().opt.TabellenOhneZebramuster);
+    for (int i = 0; i < md->columnCount(); ++i) {
+        const SpaltenEinstellung& s = e[static_cast<size_t>(i)];
+        md->aendereSpalte(i, [&](steuerelemente::GitterSpalte& g) {
+            if (s.breite >= 1) g.breite = TwipsInPixel(s.breite, w);
+            if (!s.format.isEmpty()) g.format = s.format;
+            if (s.ausrichtung != SpaltenEinstellung::Ausrichtung::Unveraendert) g.ausrichtung = ausrichtung(s.ausrichtung, dao::Typ::Text);
+            if (s.kontrollkaestchen) g.stil = steuerelemente::SpaltenStil::Kontrollkaestchen;
+        });
+    }
 }
 
 void SpaltenbreitenMerken(const steuerelemente::Gitter& g, int nr, bool alle)
@@ -196,7 +277,7 @@ void ListenGitterSteuerung::sortieren(const QString& feld, const QString& folge)
 void ListenGitterSteuerung::kopfGeklickt(int spalte)
 {
     if (!g_ || spalte < 0 || spalte >= g_->modell()->columnCount()) return;
-    const QString feld = g_->modell()->spalte(spalte).caption;
+    const QString feld = g_->modell()->spalte(spalte).name;
     const ListenDefinition* d = ListenDefinitionVon(nr_);
     const QString bisher = d ? d->Sortierfeld : QString();
     const bool ab = d && d->Sortierfolge.trimmed().compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;

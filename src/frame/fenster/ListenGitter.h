@@ -5,6 +5,7 @@
 // grid and its data control and calls nothing else for these things.
 #include "frame/ListenQuelle.h"
 #include "frame/Listenspalten.h"
+#include "plattform/steuerelemente/DropDown.h"
 #include "plattform/steuerelemente/Gitter.h"
 
 #include <QObject>
@@ -27,6 +28,13 @@ std::vector<steuerelemente::GitterSpalte> GitterSpaltenVon(int ListenNr, bool Al
 // Binds the grid to rs with the columns of list nr and the zebra option.
 void ListeSpaltenAufbauen(steuerelemente::Gitter& g, int ListenNr, bool Alle, const dao::Recordset& rs, dao::Database* db,
                           const dao::Recordset* typen = nullptr);
+// The caption of a list column: its field without the table ("Lohnjournal.PersonalNr" shows as
+// "PersonalNr"); the column's name keeps the whole field for sorting.
+QString SpaltenKopf(const QString& feld);
+// The width of a column that has none stored: its caption, a value of its kind and the first rows.
+int StandardBreite(const steuerelemente::Gitter& g, int spalte);
+// Formats a drop-down's columns with list nr's own widths and formats (see the core function).
+void ListeGridGestalten(steuerelemente::DropDown& d, int ListenNr, const QWidget* w);
 // The grid's current widths into the definition.
 void SpaltenbreitenMerken(const steuerelemente::Gitter& g, int ListenNr, bool Alle);
 // The widths of the visible columns as one client setting (Wert) under the key.

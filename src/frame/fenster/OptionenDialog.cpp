@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QHeaderView>
+#include <algorithm>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -102,6 +103,10 @@ OptionenDialog::OptionenDialog(data::Mandant& m, HauptFenster& haupt)
     status_->setObjectName(QStringLiteral("SSDBGrid1"));
     status_->setHorizontalHeaderLabels({QStringLiteral("Tabelle aus: ") + m.MandantDatei, QStringLiteral("Datenanzahl")});
     status_->verticalHeader()->hide();
+    // The long path of the client file stays readable at both ends; the whole path is the tip.
+    status_->horizontalHeader()->setTextElideMode(Qt::ElideMiddle);
+    if (QTableWidgetItem* kopf = status_->horizontalHeaderItem(0))
+        kopf->setToolTip(kopf->text());
     const QLocale de(QLocale::German, QLocale::Germany);
     for (int i = 0; i < static_cast<int>(tabellen.size()); ++i) {
         status_->setItem(i, 0, new QTableWidgetItem(tabellen[static_cast<std::size_t>(i)].first));
@@ -111,6 +116,13 @@ OptionenDialog::OptionenDialog(data::Mandant& m, HauptFenster& haupt)
     }
     status_->installEventFilter(this);
     reiter_->addTab(status_, QStringLiteral("&3-Status"));
+    // The tabs not shown at first have no size of their own yet: the first column takes what the
+    // second, sized to its caption and content, leaves.
+    for (QTableWidget* t : {passwoerter_, status_}) {
+        t->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+        t->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
+        t->setColumnWidth(1, std::max(t->horizontalHeader()->sectionSizeHint(1), 140));
+    }
 
     auto* anpassen = new QPushButton(QStringLiteral("Funktionsleiste anpassen"), this);
     auto* okKnopf = new QPushButton(QStringLiteral("OK"), this);
@@ -192,9 +204,6 @@ void OptionenDialog::showEvent(QShowEvent* e)
     Fensterbasis::showEvent(e);
     const QRect g = haupt_.frameGeometry();
     move(g.left() + (g.width() - width()) / 2, g.top() + static_cast<int>((g.height() - height()) * 0.3));
-    passwoerter_->setColumnWidth(0, static_cast<int>(passwoerter_->viewport()->width() * 0.6));
-    passwoerter_->setColumnWidth(1, static_cast<int>(passwoerter_->viewport()->width() * 0.3));
-    status_->setColumnWidth(0, static_cast<int>(status_->viewport()->width() * 0.66));
     reiter_->setFocus();
 }
 

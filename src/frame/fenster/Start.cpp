@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QLockFile>
 #include <sys/stat.h>
 
@@ -22,6 +24,18 @@ namespace frame {
 namespace {
 QString mitTrenner(const QString& pfad) { return pfad.endsWith(QLatin1Char('/')) ? pfad : pfad + QLatin1Char('/'); }
 } // namespace
+
+QTranslator* QtTexteDeutsch()
+{
+    const QStringList ordner = {QLibraryInfo::path(QLibraryInfo::TranslationsPath), QStringLiteral("/usr/share/qt6/translations"),
+                                QStringLiteral("/usr/share/qt5/translations")};
+    auto* t = new QTranslator(QCoreApplication::instance());
+    for (const QString& o : ordner)
+        if (t->load(QStringLiteral("qtbase_de"), o) && QCoreApplication::installTranslator(t))
+            return t;
+    delete t;
+    return nullptr;
+}
 
 QString StandardSperrDatei() { return registry::ordner() + QStringLiteral("/zqlohn.lock"); }
 
@@ -112,6 +126,7 @@ int programmStarten(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZQLOHN30"));
     bericht::VorschauresteEntfernen();
+    QtTexteDeutsch();
     dialoge::QtDialoge dienst;
     dialoge::setzeDienst(&dienst);
 

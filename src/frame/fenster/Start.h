@@ -8,6 +8,7 @@
 #include <memory>
 
 class QLockFile;
+class QTranslator;
 
 namespace data {
 class Mandant;
@@ -46,6 +47,12 @@ struct StartErgebnis {
 // client. When the program is to end, the window has already gone (with or without its end
 // handling as the case demands).
 StartErgebnis Hochfahren(const StartOptionen& o, data::Mandant& m);
+
+// Qt's own texts in German (file, font, print and page set-up dialogs, the context menu of text
+// fields): installs Qt's German catalogue from Qt 6's translation folder or, where the system has
+// none for Qt 6, from Qt 5's (the same catalogue format and the same texts). Returns the installed
+// translator (owned by the application), nullptr when no catalogue was found.
+QTranslator* QtTexteDeutsch();
 
 // Runs the program: start-up, main window, event loop, shutdown. Returns the exit code.
 int programmStarten(int argc, char** argv);

@@ -56,7 +56,7 @@ SuchlisteMaske::SuchlisteMaske(QWidget* eltern) : Fensterbasis(eltern)
     connect(gitter_, &QAbstractItemView::doubleClicked, this, &SuchlisteMaske::waehlen);
     connect(gitter_, &steuerelemente::Gitter::kopfKlick, this, [this](int spalte) {
         if (spalte < 0 || spalte >= gitter_->modell()->columnCount()) return;
-        if (kern_.sortieren(gitter_->modell()->spalte(spalte).caption)) binden();
+        if (kern_.sortieren(gitter_->modell()->spalte(spalte).name)) binden();
     });
     connect(gitter_, &steuerelemente::Gitter::zeileSpalteGewechselt, this, [this] {
         gitter_->selectRow(gitter_->aktuelleZeile());

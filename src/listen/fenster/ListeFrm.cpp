@@ -343,7 +343,8 @@ void ListeFrm::kopfKlick(int spalte)
     Liste& l = *liste_;
     if (!l.Combo1.aktiv || spalte < 0 || spalte >= gitter_->modell()->columnCount())
         return;
-    const QString kopf = gitter_->modell()->spalte(spalte).caption;
+    // A list column shows its field without the table; the sort list names it whole.
+    const QString kopf = l.SonderlisteAktiv ? gitter_->modell()->spalte(spalte).caption : gitter_->modell()->spalte(spalte).name;
     if (kopf != l.Combo1.text()) {
         const int i = static_cast<int>(l.Combo1.eintraege.indexOf(kopf));
         if (i < 0)
@@ -399,7 +400,7 @@ void ListeFrm::selektivdruckGeklickt(bool an)
 
 void ListeFrm::befehl(const QString& schluessel)
 {
-    if (schluessel == QLatin1String("Schließen"))
+    if (schluessel == QStringLiteral("Schließen"))
         close();
     else if (schluessel == QLatin1String("Suchen"))
         suchen();

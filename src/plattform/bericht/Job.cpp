@@ -90,6 +90,12 @@ void Oberflaeche::designer(const DesignerAufruf& aufruf)
     }
 }
 
+QString Oberflaeche::druckerFehlt(const QString& name)
+{
+    (void)name;
+    return QStringLiteral("Es ist kein Drucker installiert.\rBitte richten Sie einen Drucker ein oder wählen Sie die Ausgabe in eine PDF-Datei.");
+}
+
 QString Oberflaeche::dateiWaehlen(const QString& titel, int projektTyp, const QString& startPfad)
 {
     const QString e = ErweiterungVonTyp(projektTyp);
@@ -141,6 +147,9 @@ std::optional<QString> schlichterText(const QString& t, bool einzeilig)
 // The open output of one print: the device and the painter on it, fonts by layout font and the
 // texts laid out so far.
 struct Job::Ausgabe {
+    // The PDF file of target 3, written beside its old version and put in its place only when the
+    // print ends without a cancel. Declared before the device, which writes into it to its end.
+    std::unique_ptr<QSaveFile> datei;
     std::unique_ptr<QPagedPaintDevice> geraet;
     QPainter maler;
     double f = 1;   // device units per mm
@@ -386,7 +395,9 @@ int Job::PrintWithBoxStart(int projektTyp, const QString& pfad, long druckOption
         summen_[s.name] = basis::Currency();
     gestartet_ = true;
     abgebrochen_ = false;
+    boxAbbruch_ = false;
     geraeteFehler_ = LL_OK;
+    geraeteFehlerText_.clear();
     seite_ = 0;
     seiteOffen_ = false;
     seiteBenutzt_ = false;
@@ -419,8 +430,11 @@ int Job::PrintOptionsDialogTitle(const QString& titel, const QString& text)
     o.pdfDatei = pdfDatei_;
     o.sortierungen = sortierungen_;
     o.sortierung = sortierung_;
-    if (!oberflaeche().optionenDialog(titel, text, o))
+    if (!oberflaeche().optionenDialog(titel, text, o)) {
+        // Nothing is put out once the options were cancelled, not even an empty page.
+        abgebrochen_ = true;
         return LL_ERR_USER_ABORTED;
+    }
     druckOptionen_[LL_PRNOPT_TARGET] = o.ziel;
     druckOptionen_[LL_PRNOPT_COPIES] = std::max(1, o.kopien);
     druckOptionen_[LL_PRNOPT_LASTPAGE] = o.letzteSeite > 0 ? o.letzteSeite : std::numeric_limits<int>::max();
@@ -437,6 +451,7 @@ int Job::PrintSetBoxText(const QString& text, int prozent)
 {
     if (oberflaeche().boxText(text, prozent)) {
         abgebrochen_ = true;
+        boxAbbruch_ = true;
         return LL_ERR_USER_ABORTED;
     }
     return abgebrochen_ ? LL_ERR_USER_ABORTED : LL_OK;
@@ -454,6 +469,7 @@ bool Job::ausgabeOeffnen()
         a->geraet = oberflaeche().drucker(druckerName_, static_cast<int>(PrintGetOption(LL_PRNOPT_COPIES)), kannKopien);
         if (!a->geraet) {
             geraeteFehler_ = LL_ERR_NOPRINTER;
+            geraeteFehlerText_ = oberflaeche().druckerFehlt(druckerName_);
             return false;
         }
         a->geraet->setPageSize(QPageSize(papier, QPageSize::Millimeter));
@@ -475,9 +491,29 @@ bool Job::ausgabeOeffnen()
         }
         if (datei.isEmpty()) {
             geraeteFehler_ = LL_ERR_PRINTING;
+            geraeteFehlerText_ = QStringLiteral("Es ist keine PDF-Datei für die Ausgabe angegeben.");
             return false;
         }
-        auto pdf = ziel == ZielPdfDatei ? std::make_unique<QPdfWriter>(datei) : std::make_unique<QPdfWriter>(vorschau_.get());
+        std::unique_ptr<QPdfWriter> pdf;
+        if (ziel == ZielPdfDatei) {
+            const QFileInfo info(datei);
+            const QDir ordner = info.absoluteDir();
+            a->datei = std::make_unique<QSaveFile>(info.absoluteFilePath());
+            if (!ordner.exists() || !a->datei->open(QIODevice::WriteOnly)) {
+                geraeteFehler_ = LL_ERR_PRINTING;
+                geraeteFehlerText_ = ordner.exists()
+                                         ? QStringLiteral("Die PDF-Datei \"%1\" kann nicht geschrieben werden.\rBitte prüfen Sie, ob der Ordner "
+                                                          "\"%2\" beschreibbar ist und die Datei nicht von einem anderen Programm geöffnet ist.")
+                                               .arg(QDir::toNativeSeparators(info.absoluteFilePath()), QDir::toNativeSeparators(ordner.path()))
+                                         : QStringLiteral("Der Ordner \"%1\" für die PDF-Datei existiert nicht.\rBitte wählen Sie einen vorhandenen Ordner.")
+                                               .arg(QDir::toNativeSeparators(ordner.path()));
+                return false;
+            }
+            a->datei->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            pdf = std::make_unique<QPdfWriter>(a->datei.get());
+        } else {
+            pdf = std::make_unique<QPdfWriter>(vorschau_.get());
+        }
         pdf->setResolution(1200);
         pdf->setCreator(QStringLiteral("ZQ-Lohn"));
         pdf->setTitle(layout_ ? layout_->beschreibung : QString());
@@ -879,14 +915,27 @@ int Job::PrintEnd(int option)
     const int ziel = static_cast<int>(PrintGetOption(LL_PRNOPT_TARGET));
     if (!aus_ && !abgebrochen_ && layout_ && ziel != ZielDrucker)
         ausgabeOeffnen();
+    QString verworfen;
     if (aus_) {
         aus_->maler.end();
+        aus_->geraet.reset();
+        if (aus_->datei) {
+            if (abgebrochen_) {
+                aus_->datei->cancelWriting();
+                verworfen = aus_->datei->fileName();
+            }
+            aus_->datei->commit();
+        }
         aus_.reset();
         if (vorschau_)
             vorschau_->flush();
     }
+    if (abgebrochen_ && ziel == ZielPdfDatei && verworfen.isEmpty() && !pdfDatei_.isEmpty())
+        verworfen = QFileInfo(pdfDatei_).absoluteFilePath();
     gestartet_ = false;
     oberflaeche().boxEnde();
+    if (boxAbbruch_)
+        oberflaeche().abgebrochen(verworfen);
     return abgebrochen_ ? LL_ERR_USER_ABORTED : LL_OK;
 }
 

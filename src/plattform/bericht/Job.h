@@ -71,6 +71,11 @@ public:
     }
     // Whether the printer named (or the default printer) makes copies itself.
     virtual bool druckerKannKopien(const QString& name) { (void)name; return false; }
+    // Why drucker() found no printer of that name, in words a clerk can act on.
+    virtual QString druckerFehlt(const QString& name);
+    // The user stopped a running print with "Abbrechen"; datei: the PDF file that was therefore
+    // not written (empty for other targets).
+    virtual void abgebrochen(const QString& datei) { (void)datei; }
     virtual void vorschau(const QString& pdfDatei, const QString& titel) { (void)pdfDatei; (void)titel; }
     virtual void designer(const DesignerAufruf& aufruf);
     // The file dialog of the job; empty when cancelled.
@@ -154,6 +159,8 @@ public:
     bool gestartet() const { return gestartet_; }
     // The preview file of the last job with target 2.
     QString vorschauDatei() const { return vorschauDatei_; }
+    // The cause of the last -11 or -12 when the job knows it ("" when it does not).
+    QString geraeteFehlerText() const { return geraeteFehlerText_; }
 
 private:
     struct Ausgabe;
@@ -201,7 +208,9 @@ private:
     bool gestartet_ = false;
     bool abgebrochen_ = false;
     int geraeteFehler_ = LL_OK;
-    const std::vector<Tabellenzeile> leer_;
+    QString geraeteFehlerText_;
+    bool boxAbbruch_ = false;     // aborted through the progress box, not the options dialog
+    std::vector<Tabellenzeile> leer_;
     int projektTyp_ = LL_PROJECT_LIST;
     QString projektPfad_;
     std::optional<Layout> layout_;

@@ -664,7 +664,9 @@ bool LGrpMask::tasteVorschau(QKeyEvent* e)
             if (z < 0 || gitter_->selectionModel()->isRowSelected(z, QModelIndex())) {
                 befehl(QStringLiteral("Schließen"));
             } else {
+                // The row is marked again, so that the next Esc closes the window.
                 gitter_->gehe(z);
+                gitter_->selectRow(z);
             }
             return true;
         }

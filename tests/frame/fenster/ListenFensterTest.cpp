@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -265,8 +266,10 @@ TEST_F(ListenFenster, TabellendruckVorschauUndSeitenaufbau)
     p.setOutputFormat(QPrinter::PdfFormat);
     p.setOutputFileName(pdf);
     frame::TabellenDruckMalen(p, *gitter_, QStringLiteral("Elster-Versionsinformationen"), QDate(2024, 3, 25));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext fehlt (poppler-utils, scripts/abhaengigkeiten.sh)";
     QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    text.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(10000));
     const QString inhalt = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(inhalt.contains(QStringLiteral("Elster-Versionsinformationen"))) << inhalt.toStdString();

@@ -324,8 +324,8 @@ TEST_F(Fenster, ExportSchreibtDieGezeigtenZeilen)
     EXPECT_EQ(vorgabe, QDir(m_.DatenPfad).absoluteFilePath(QStringLiteral("Export.TXT")));
     EXPECT_TRUE(dialoge_.gezeigt().empty());
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (python.isEmpty())
-        GTEST_SKIP() << "python3 fehlt: die Datei wird nicht mit dem CSV-Leser geprüft";
+    // python3's CSV reader is the independent check of the file; scripts/abhaengigkeiten.sh installs it.
+    ASSERT_FALSE(python.isEmpty()) << "python3 fehlt (scripts/abhaengigkeiten.sh)";
     QProcess p;
     p.start(python, {QStringLiteral("-c"),
                      QStringLiteral("import csv, sys\n"

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -30,8 +31,18 @@ std::function<void(QWidget*, const QString&, const QString&)>& vorschauFenster()
     static std::function<void(QWidget*, const QString&, const QString&)> f;
     return f;
 }
+std::function<QStringList()>& druckerListe()
+{
+    static std::function<QStringList()> f = [] { return QPrinterInfo::availablePrinterNames(); };
+    return f;
+}
 const QString Standarddrucker = QStringLiteral("Standarddrucker");
 } // namespace
+
+void BerichtOberflaeche::setzeDruckerListe(std::function<QStringList()> f)
+{
+    druckerListe() = f ? std::move(f) : [] { return QPrinterInfo::availablePrinterNames(); };
+}
 
 void BerichtOberflaeche::setzeVorschauFenster(std::function<void(QWidget*, const QString&, const QString&)> f)
 {
@@ -41,40 +52,62 @@ void BerichtOberflaeche::setzeVorschauFenster(std::function<void(QWidget*, const
 BerichtOberflaeche::BerichtOberflaeche(QWidget* eltern) : eltern_(eltern) {}
 BerichtOberflaeche::~BerichtOberflaeche() { delete box_; }
 
+QProgressDialog* BerichtOberflaeche::box() const { return box_; }
+
+// The box is made and shown only from boxText, that is while the job prints rows: no timer of
+// its own can bring it up over the options dialog, an error message or the preview that follow.
 void BerichtOberflaeche::boxStart(const QString& titel)
 {
-    delete box_;
+    boxEnde();
+    boxTitel_ = titel;
     abgebrochen_ = false;
-    box_ = new QProgressDialog(eltern_);
-    box_->setWindowTitle(titel);
-    box_->setCancelButtonText(QStringLiteral("Abbrechen"));
-    box_->setRange(0, 100);
-    box_->setWindowModality(Qt::WindowModal);
-    box_->setMinimumDuration(300);
-    box_->setAutoClose(false);
-    box_->setAutoReset(false);
-    QObject::connect(box_, &QProgressDialog::canceled, [this] { abgebrochen_ = true; });
+    laeuft_ = true;
+    boxUhr_.start();
 }
 
 bool BerichtOberflaeche::boxText(const QString& text, int prozent)
 {
-    if (!box_)
+    if (!laeuft_)
         return false;
     QString t = text;
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    box_->setLabelText(t);
-    box_->setValue(std::clamp(prozent, 0, 100));
+    if (!box_ && boxUhr_.elapsed() >= boxNachMs_) {
+        box_ = new QProgressDialog(eltern_);
+        box_->setObjectName(QStringLiteral("Reportausgabe"));
+        box_->setWindowTitle(boxTitel_);
+        box_->setCancelButtonText(QStringLiteral("Abbrechen"));
+        box_->setRange(0, 100);
+        box_->setWindowModality(Qt::WindowModal);
+        box_->setAutoClose(false);
+        box_->setAutoReset(false);
+        QObject::connect(box_, &QProgressDialog::canceled, box_, [this] { abgebrochen_ = true; });
+        box_->show();
+    }
+    if (box_) {
+        box_->setLabelText(t);
+        box_->setValue(std::clamp(prozent, 0, 100));
+    }
     QApplication::processEvents();
-    return abgebrochen_ || box_->wasCanceled();
+    return abgebrochen_;
 }
 
 void BerichtOberflaeche::boxEnde()
 {
+    laeuft_ = false;
     if (box_) {
+        box_->disconnect();
         box_->hide();
-        box_->deleteLater();
+        delete box_.data();
     }
     box_ = nullptr;
+}
+
+void BerichtOberflaeche::abgebrochen(const QString& datei)
+{
+    QString text = QStringLiteral("Die Ausgabe wurde abgebrochen.");
+    if (!datei.isEmpty())
+        text += QStringLiteral("\rDie PDF-Datei \"%1\" wurde nicht geschrieben.").arg(QDir::toNativeSeparators(datei));
+    dialoge::MsgBox(text, dialoge::vbNurOK | dialoge::vbInformation, boxTitel_);
 }
 
 std::unique_ptr<QPrinter> DruckerFuer(const QString& name, int kopien)
@@ -92,14 +125,30 @@ std::unique_ptr<QPrinter> DruckerFuer(const QString& name, int kopien)
 
 std::unique_ptr<QPagedPaintDevice> BerichtOberflaeche::drucker(const QString& name, int kopien, bool& kannKopien)
 {
+    // Without an installed printer QPrinter falls back to writing a PDF nobody named; a named
+    // printer that has gone is not replaced by another one.
+    const QStringList liste = druckerListe()();
+    if (liste.isEmpty() || (!name.isEmpty() && name != Standarddrucker && !liste.contains(name)))
+        return nullptr;
     auto p = DruckerFuer(name, kopien);
-    if (!p->isValid())
+    if (!p->isValid() || p->outputFormat() != QPrinter::NativeFormat)
         return nullptr;
     kannKopien = p->supportsMultipleCopies();
     return p;
 }
 
 bool BerichtOberflaeche::druckerKannKopien(const QString& name) { return DruckerFuer(name, 1)->supportsMultipleCopies(); }
+
+QString BerichtOberflaeche::druckerFehlt(const QString& name)
+{
+    const QStringList liste = druckerListe()();
+    if (liste.isEmpty())
+        return Oberflaeche::druckerFehlt(name);
+    if (!name.isEmpty() && name != Standarddrucker && !liste.contains(name))
+        return QStringLiteral("Der Drucker \"%1\" ist nicht mehr eingerichtet.\rBitte wählen Sie in den Ausgabeeinstellungen einen anderen Drucker.")
+            .arg(name);
+    return QString();
+}
 
 void BerichtOberflaeche::vorschau(const QString& pdfDatei, const QString& titel)
 {
@@ -144,7 +193,7 @@ bool BerichtOberflaeche::optionenDialog(const QString& titel, const QString& tex
     form->addRow(QStringLiteral("Ausgabe"), zeile);
     auto* drucker = new QComboBox(&d);
     drucker->addItem(Standarddrucker);
-    drucker->addItems(QPrinterInfo::availablePrinterNames());
+    drucker->addItems(druckerListe()());
     drucker->setCurrentText(o.drucker.isEmpty() ? Standarddrucker : o.drucker);
     form->addRow(QStringLiteral("Drucker"), drucker);
     auto* kopien = new QSpinBox(&d);

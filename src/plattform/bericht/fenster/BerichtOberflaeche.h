@@ -1,9 +1,10 @@
 #pragma once
-// The window side of the report job: the modal progress box with its cancel button, the
-// print-options dialog ("Ausgabeeinstellungen": target, printer, copies, last page, sort order,
-// PDF file), the printer through QPrinter, the preview window and the designer.
+// The window side of the report job: the progress box with its cancel button (shown only while a
+// job runs), the print-options dialog ("Ausgabeeinstellungen": target, printer, copies, last page,
+// sort order, PDF file), the printer through QPrinter, the preview window and the designer.
 #include "plattform/bericht/Job.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QPrinter>
 #include <functional>
@@ -24,15 +25,28 @@ public:
     bool optionenDialog(const QString& titel, const QString& text, DruckOptionen& o) override;
     std::unique_ptr<QPagedPaintDevice> drucker(const QString& name, int kopien, bool& kannKopien) override;
     bool druckerKannKopien(const QString& name) override;
+    QString druckerFehlt(const QString& name) override;
+    void abgebrochen(const QString& datei) override;
     void vorschau(const QString& pdfDatei, const QString& titel) override;
     void designer(const DesignerAufruf& aufruf) override;
 
     // The preview window of the program (the PDF viewer); without one a plain viewer is shown.
     static void setzeVorschauFenster(std::function<void(QWidget* eltern, const QString& pdf, const QString& titel)> f);
+    // The printers the options dialog and the printer target know (tests replace the list).
+    static void setzeDruckerListe(std::function<QStringList()> f);
+    // How long a job runs before its box appears (tests: 0).
+    void setzeBoxVerzoegerung(int ms) { boxNachMs_ = ms; }
+
+    // The progress box of the running job (nullptr while none is shown).
+    QProgressDialog* box() const;
 
 private:
     QPointer<QWidget> eltern_;
     QPointer<QProgressDialog> box_;
+    QString boxTitel_;
+    QElapsedTimer boxUhr_;   // since the job started; the box appears once the job takes a while
+    int boxNachMs_ = 300;
+    bool laeuft_ = false;
     bool abgebrochen_ = false;
 };
 
