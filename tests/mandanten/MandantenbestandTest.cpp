@@ -39,20 +39,20 @@ QByteArray lesen(const QString& pfad)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A plain database of 2000 rows and a hot journal: a process changed every row, spilled pages into
+// A plain database of 500 rows and a hot journal: a process changed every row, spilled pages into
 // the file and died before its commit.
 void mitHeissemJournal(const QString& pfad)
 {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(pfad).constData(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<2000) "
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<500) "
                                "INSERT INTO t SELECT zeroblob(1000) FROM n;", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
     const pid_t kind = fork();
     if (kind == 0) {
         sqlite3* k = nullptr;
         sqlite3_open(QFile::encodeName(pfad).constData(), &k);
-        sqlite3_exec(k, "PRAGMA cache_size=2; BEGIN; UPDATE t SET x = randomblob(1000);", nullptr, nullptr, nullptr);
+        sqlite3_exec(k, "PRAGMA synchronous=OFF; PRAGMA cache_size=2; BEGIN; UPDATE t SET x = randomblob(1000);", nullptr, nullptr, nullptr);
         _exit(0);
     }
     int status = 0;
@@ -109,8 +109,8 @@ TEST_F(Bestand, HotJournalIsRolledBackBeforeCopyAndDelete)
     const auto k = mandanten::MandantDateiKopieren(p, daten + QStringLiteral("/DUDE005.MDB"), true);
     ASSERT_TRUE(k.ok) << k.beschreibung.toStdString();
     EXPECT_FALSE(QFile::exists(p + QStringLiteral("-journal")));
-    EXPECT_EQ(nullen(p), 2000);
-    EXPECT_EQ(nullen(daten + QStringLiteral("/DUDE005.MDB")), 2000);
+    EXPECT_EQ(nullen(p), 500);
+    EXPECT_EQ(nullen(daten + QStringLiteral("/DUDE005.MDB")), 500);
 
     // Copy never replaces; delete removes the file with its journal.
     const auto z = mandanten::MandantDateiKopieren(p, daten + QStringLiteral("/DUDE005.MDB"), true);
