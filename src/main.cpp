@@ -4,6 +4,7 @@
 #include "frame/fenster/Start.h"
 #include "listen/fenster/ListeFrm.h"
 #include "mandanten/fenster/MandWechsel.h"
+#include "mandanten/fenster/ZipSicherung.h"
 #include "stammdaten/fenster/PersonalFenster.h"
 #include "stammdaten/fenster/KKMask.h"
 #include "stammdaten/fenster/LGrpMask.h"
@@ -22,5 +23,6 @@ int main(int argc, char** argv)
     abrechnung::fenster::AbrgMaskRegistrieren();
     abrechnung::fenster::PrfgRegistrieren();
     mandanten::fenster::MandWechselRegistrieren();
+    mandanten::fenster::ZipSicherungRegistrieren();
     return frame::programmStarten(argc, argv);
 }
