@@ -105,6 +105,10 @@ ziparchiv::Ergebnis Ruecksichern(const QString& archiv, const QString& ordner, c
 {
     if (!backupOrdner.isEmpty())
         QDir().mkpath(backupOrdner);
+    // Temporary files of a restore that was killed midway; the targets themselves were never touched.
+    const QDir d(ordner);
+    for (const QString& rest : d.entryList({QStringLiteral(".zq-entpacken-*")}, QDir::Files | QDir::Hidden))
+        QFile::remove(d.filePath(rest));
     const auto pruefung = [&](const QString& temp, const QString& name, const QString& ziel) -> QString {
         if (mandanten && name.endsWith(QStringLiteral(".MDB"), Qt::CaseInsensitive)) {
             try {
