@@ -105,6 +105,8 @@ ziparchiv::Ergebnis Ruecksichern(const QString& archiv, const QString& ordner, c
 {
     if (!backupOrdner.isEmpty())
         QDir().mkpath(backupOrdner);
+    // The report folder may not have been made yet on this machine.
+    QDir().mkpath(ordner);
     // Temporary files of a restore that was killed midway; the targets themselves were never touched.
     const QDir d(ordner);
     for (const QString& rest : d.entryList({QStringLiteral(".zq-entpacken-*")}, QDir::Files | QDir::Hidden))

@@ -387,7 +387,7 @@ ziparchiv::ZipEreignisse ZipSicherung::ereignisse()
                                            QStringLiteral("Sicherung aufgetreten!") + CR + CR + QStringLiteral("Nr: ") + QString::number(code) + CR +
                                            ziparchiv::ZipFehlertext(code, sichern_, lib) + CR + CR +
                                            QStringLiteral("Soll die Aktion abgebrochen werden?"),
-                                       dialoge::vbJaNein | dialoge::vbFrage, QStringLiteral(" "));
+                                       dialoge::vbJaNein | dialoge::vbFrage);
         abbruch_ = a == dialoge::vbJa;
         return abbruch_;
     };
@@ -505,7 +505,7 @@ void ZipSicherung::pruefen(bool reparieren)
                             QStringLiteral("Da die Reparatur nicht garantiert werden kann, sollte sicherheitshalber vorher die Zip-Datei umkopiert werden und "
                                            "erst dann der Reparatur-Versuch gestartet werden.") +
                             CR + CR + QStringLiteral("Reparatur jetzt starten?"),
-                        dialoge::vbJaNein | dialoge::vbAusruf | dialoge::vbStandard2, QStringLiteral(" ")) != dialoge::vbJa)
+                        dialoge::vbJaNein | dialoge::vbAusruf | dialoge::vbStandard2) != dialoge::vbJa)
         return;
     statusAnzeige_->hide();
     abbruch_ = false;
@@ -534,7 +534,7 @@ void ZipSicherung::pruefen(bool reparieren)
     for (int i = 1; i <= 4; ++i)
         knopf_[i]->setEnabled(true);
     knopf_[1]->setEnabled(liste_[1]->count() > 0 && !markierte(liste_[1]).isEmpty());
-    dialoge::MsgBox(text, dialoge::vbNurOK, QStringLiteral(" "));
+    dialoge::MsgBox(text, dialoge::vbNurOK);
 }
 
 void ZipSicherung::ordnerWaehlen()

@@ -146,4 +146,32 @@ TEST_F(ZipFenster, RestoreAsksKeepsASafetyCopyAndTestFindsAFlippedByte)
         << dialoge_.texte()[0].toStdString();
 }
 
+TEST_F(ZipFenster, AdditionalSetRestoresReportFilesOnlyAndNamesTheRest)
+{
+    const QString fremd = ordner() + QStringLiteral("/fremd");
+    QDir().mkpath(fremd);
+    for (const char* n : {"Lohn.LST", "evil.sh"}) {
+        QFile f(fremd + QLatin1Char('/') + QLatin1String(n));
+        f.open(QIODevice::WriteOnly);
+        f.write("gesichert");
+    }
+    QDir().mkpath(daten + QStringLiteral("/Sicherung"));
+    ASSERT_TRUE(ziparchiv::Hinzufuegen(daten + QStringLiteral("/Sicherung/ZQLohnSicherungZusatz.ZIP"), fremd,
+                                       {QStringLiteral("Lohn.LST"), QStringLiteral("evil.sh")})
+                    .ok());
+    auto w = zeigen(false);
+    w->satz(2)->click();
+    EXPECT_EQ(markiert(w->liste2()), (QStringList{QStringLiteral("Lohn.LST"), QStringLiteral("evil.sh")}));
+    EXPECT_FALSE(w->mandantenNr(1)->isEnabled());
+    dialoge_.antworte(dialoge::vbOK);
+    dialoge_.antworte(dialoge::vbOK);
+    w->knopf(1)->click();
+    ASSERT_EQ(dialoge_.texte().size(), 2);
+    EXPECT_EQ(dialoge_.texte()[1], QStringLiteral("Folgende Dateien wurden nicht zurückgesichert:\r\revil.sh: unzulässiger Name"));
+    EXPECT_EQ(lesen(daten + QStringLiteral("/Reports/Lohn.LST")), QByteArray("gesichert"));
+    EXPECT_EQ(lesen(daten + QStringLiteral("/Backup/Lohn.LST")), QByteArray("Bericht"));
+    EXPECT_FALSE(QFile::exists(daten + QStringLiteral("/Reports/evil.sh")));
+    EXPECT_FALSE(QFile::exists(daten + QStringLiteral("/evil.sh")));
+}
+
 } // namespace
