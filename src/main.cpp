@@ -9,6 +9,8 @@
 #include "druck/fenster/DruckLLDialog.h"
 #include "frame/fenster/Start.h"
 #include "listen/fenster/ListeFrm.h"
+#include "mandanten/fenster/MandWechsel.h"
+#include "mandanten/fenster/ZipSicherung.h"
 #include "stammdaten/fenster/PersonalFenster.h"
 #include "stammdaten/fenster/KKMask.h"
 #include "stammdaten/fenster/LGrpMask.h"
@@ -32,5 +34,7 @@ int main(int argc, char** argv)
     abschluss::fenster::MonAbschlussRegistrieren();
     abschluss::fenster::FiBuKontenRegistrieren();
     abschluss::fenster::ZQDTAExportRegistrieren();
+    mandanten::fenster::MandWechselRegistrieren();
+    mandanten::fenster::ZipSicherungRegistrieren();
     return frame::programmStarten(argc, argv);
 }

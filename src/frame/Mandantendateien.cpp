@@ -56,10 +56,14 @@ void reparaturFehler(long nummer)
 }
 } // namespace
 
-QString SicherungsMaske(const QString& datenPfad, const QString& programmPfad)
+// The report files the user may change live in the writable report folder of the data folder (the
+// printing module seeds it there); the program folder is read-only.
+QString BerichtsOrdner(const QString& datenPfad) { return mitTrenner(datenPfad) + QStringLiteral("Reports/"); }
+
+QString SicherungsMaske(const QString& datenPfad, const QString& berichtsPfad)
 {
-    return datenPfad + QStringLiteral("*.MDB;") + programmPfad + QStringLiteral("*.LST;") + programmPfad + QStringLiteral("*.CRD;") +
-           programmPfad + QStringLiteral("*.LBL");
+    return datenPfad + QStringLiteral("*.MDB;") + berichtsPfad + QStringLiteral("*.LST;") + berichtsPfad + QStringLiteral("*.CRD;") +
+           berichtsPfad + QStringLiteral("*.LBL");
 }
 
 void Sicherung(data::Mandant& m, Rahmen& r, bool sichern)
@@ -71,7 +75,7 @@ void Sicherung(data::Mandant& m, Rahmen& r, bool sichern)
     FensterAufruf a{QStringLiteral("ZipSicherung"), true, true, {}};
     a.eingaben[QStringLiteral("SicherungOptionen")] =
         QVariantList{sichern, QStringLiteral("Datensicherung ZQ-Lohn 27"), haupt,
-                     SicherungsMaske(mitTrenner(m.DatenPfad), mitTrenner(m.ProgrammPfad)), QStringLiteral("ZQLohnSicherung")};
+                     SicherungsMaske(mitTrenner(m.DatenPfad), BerichtsOrdner(m.DatenPfad)), QStringLiteral("ZQLohnSicherung")};
     r.fensterOeffnen(a);
     // A restored file may carry another client password: a changed file is opened with its password.
     const bool ersetzt = !sichern && pruefsumme(haupt) != vorher;

@@ -17,8 +17,11 @@ class Rahmen;
 
 // "Datensicherung" (sichern) or "Datenrücksicherung".
 void Sicherung(data::Mandant& m, Rahmen& r, bool sichern);
-// The ";"-separated list of folders and patterns the backup takes.
-QString SicherungsMaske(const QString& datenPfad, const QString& programmPfad);
+// The ";"-separated list of folders and patterns the backup takes: the client files of the data
+// folder and the report files of the writable report folder.
+QString SicherungsMaske(const QString& datenPfad, const QString& berichtsPfad);
+// The writable report folder of a data folder (with a trailing separator).
+QString BerichtsOrdner(const QString& datenPfad);
 // "Daten-Laufwerk".
 void DatenLaufwerk(data::Mandant& m, Rahmen& r);
 // "Komprimieren/Reparieren" of the open client.

@@ -127,8 +127,9 @@ protected:
     {
         const QVariant schrift = QVariant::fromValue(frame::programm().ProgrammSchrift);
         const QString haupt = data::Mandant::DateiPfad(m_.DatenPfad, 0);
-        const QString maske = m_.DatenPfad + QStringLiteral("*.MDB;") + m_.ProgrammPfad + QStringLiteral("*.LST;") + m_.ProgrammPfad +
-                              QStringLiteral("*.CRD;") + m_.ProgrammPfad + QStringLiteral("*.LBL");
+        const QString berichte = m_.DatenPfad + QStringLiteral("Reports/");
+        const QString maske = m_.DatenPfad + QStringLiteral("*.MDB;") + berichte + QStringLiteral("*.LST;") + berichte +
+                              QStringLiteral("*.CRD;") + berichte + QStringLiteral("*.LBL");
         const auto liste = [](int zusatz, int art) { return QVariantMap{{QStringLiteral("daten"), QVariantList{zusatz, art}}}; };
         const QString listeTitel = QStringLiteral("Liste");
         using D = dialoge::Antwort;
