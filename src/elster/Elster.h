@@ -11,6 +11,8 @@
 //   ETin.h          ETinSchluessel (eTIN), BundeslandAusAGS (state of residence)
 //   Anfragen.h      AbholIdsErmitteln, AbholungNutzdatenHeader, OeffentlichenSchluesselHolen,
 //                   FehlermeldungenAusAntwort
+//   ElsterEinstellungen.h  ElsterDatenschutzBestaetigt (consent), EinstellungGeprueftSpeichern,
+//                   MandantOrdner, PseOrdner, ElsterPSEPIN (random, protected, never shown)
 //   Geheimnisse.h   the secret store: ElsterProxyLesen/ElsterProxySpeichern ("Pwd"),
 //                   ElsterPinLesen/ElsterPinSchreiben ("ElsterLStBeschPIN", "ElsterPSEPIN"),
 //                   GeheimnisVerschluesseln/GeheimnisEntschluesseln, GeheimnisseSchwaerzen
@@ -22,6 +24,7 @@
 // with the stand-in returns eric::NichtUebermittelt, never 0.
 #include "elster/Anfragen.h"
 #include "elster/ETin.h"
+#include "elster/ElsterEinstellungen.h"
 #include "elster/ElsterHilfen.h"
 #include "elster/EricAufrufe.h"
 #include "elster/Geheimnisse.h"
