@@ -75,6 +75,8 @@ void mElsterVersion::tabelleDrucken(const std::function<void(frame::TabellenVors
     frame::TabellenDruckEinrichten(gitter_, windowTitle(), bedienen);
 }
 
+void mElsterVersion::escape() { drucken_->click(); }
+
 void ElsterVersionZeigen(QWidget* eltern)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -30,6 +30,10 @@ public:
     // "Tabelle drucken"; tests pass what the user does in the preview.
     void tabelleDrucken(const std::function<void(frame::TabellenVorschau&)>& bedienen = {});
 
+protected:
+    // "Tabelle drucken" is the window's cancel button: Esc prints.
+    void escape() override;
+
 private:
     QTableView* gitter_ = nullptr;
     QStandardItemModel* tabelle_ = nullptr;

@@ -241,10 +241,11 @@ void mElsterZertifikat::dateiAuswaehlen()
 {
     frame::OpenSaveDLG d;
     d.setDialogTitle(u"Authentifizierungsdatei auswählen"_s);
-    // Linux names are case-sensitive: both spellings of each ending are offered, and a token
-    // library is a shared object here.
-    d.setFilter(u"Softzertifikat (*.PFX)"_s + QChar(0) + u"*.pfx;*.PFX;*.p12;*.P12"_s + QChar(0) + u"Systemdatei (*.DLL)"_s
-                + QChar(0) + u"*.dll;*.DLL;*.so;*.SO"_s);
+    // Linux names are case-sensitive: the dialog compares the patterns without regard to case, and
+    // the other endings of the same kind (PKCS#12 as .p12, a token library as a shared object) are
+    // offered beside the ones the program always named.
+    d.setFilter(u"Softzertifikat (*.PFX *.P12)"_s + QChar(0) + u"*.PFX;*.P12"_s + QChar(0) + u"Systemdatei (*.DLL *.SO)"_s
+                + QChar(0) + u"*.DLL;*.SO"_s);
     d.setInitDir(hilfen::Verzeichnis(pfad_->text()));
     d.setFileName(pfad_->text());
     d.setFileNameModus(1);

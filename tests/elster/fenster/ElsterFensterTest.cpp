@@ -31,6 +31,7 @@
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -286,6 +287,24 @@ TEST_F(ElsterFenster, ZertifikatfensterInDenVierAufrufarten)
         EXPECT_TRUE(f->speichernUnten()->isEnabled());
     }
     EXPECT_TRUE(dialoge_.gezeigt().empty());
+
+    // "Auswählen...": the open dialog, case ignored in its patterns; a cancel keeps the path.
+    const QString p12 = ordner() + u"/zert/Mein.P12"_s;
+    datei(p12);
+    {
+        auto f = zertifikatFenster(true, true);
+        f->aendernUnten()->click();
+        dialoge_.antworteText(p12);
+        f->auswaehlen()->click();
+        EXPECT_EQ(f->pfadFeld()->text(), p12);
+        ASSERT_EQ(dialoge_.gezeigt().size(), 1u);
+        EXPECT_EQ(dialoge_.gezeigt().back().text, u"Authentifizierungsdatei auswählen"_s);
+        EXPECT_EQ(dialoge_.gezeigt().back().titel, u"Softzertifikat (*.PFX *.P12)|*.PFX;*.P12|Systemdatei (*.DLL *.SO)|*.DLL;*.SO"_s);
+        dialoge_.antworteText(QString());
+        f->auswaehlen()->click();
+        EXPECT_EQ(f->pfadFeld()->text(), p12);
+        dialoge_.leeren();
+    }
 
     // The lower "Speichern" stores path and PIN, the PIN protected.
     auto f = zertifikatFenster(true, false);
@@ -559,6 +578,26 @@ TEST_F(ZertifikatSuche, UebernahmeMitFrage)
     f_->uebernehmenKnopf()->click();
     EXPECT_EQ(f_->RueckDatei(), pfad);
     EXPECT_FALSE(f_->isVisible());
+}
+
+TEST_F(ZertifikatSuche, AusDemZertifikatfensterGesucht)
+{
+    mandantOeffnen();
+    auto z = zertifikatFenster(true, false);
+    bool gesehen = false;
+    QTimer::singleShot(0, [&] {
+        auto* s = qobject_cast<elster::fenster::SucheZertfikat*>(QApplication::activeModalWidget());
+        ASSERT_NE(s, nullptr);
+        gesehen = true;
+        s->setzeLaufwerke({{u"Testbaum"_s, baum_}});
+        s->namensfeld()->setText(u"abc"_s);
+        s->startenKnopf()->click();
+        dialoge_.antworte(dialoge::vbJa);
+        s->uebernehmenKnopf()->click();
+    });
+    z->suchen()->click();
+    EXPECT_TRUE(gesehen);
+    EXPECT_EQ(z->pfadFeld()->text(), baum_ + u"/a/ABC_cert.pfx"_s);
 }
 
 TEST_F(ElsterFenster, VersionsfensterUndDruck)
