@@ -1,4 +1,5 @@
 #include "elster/fenster/SucheZertfikat.h"
+#include "frame/fenster/Symbole.h"
 #include "plattform/dialoge/Dialoge.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ SucheZertfikat::SucheZertfikat(QWidget* eltern)
 {
     setObjectName(u"SucheZertfikat"_s);
     setWindowTitle(u"Suchen nach einem Zertifikat"_s);
+    setWindowIcon(frame::Bild2(u"Suchen"_s));
     setzePlatz(80);
     setModal(true);
 
