@@ -166,6 +166,16 @@ TEST_F(ElsterFenster, EinstellungDieNichtAnkommtWirdGemeldet)
     EXPECT_TRUE(elster::ElsterDatenschutzBestaetigt());   // counts for now
     ASSERT_EQ(dialoge_.gezeigt().size(), 2u);
     EXPECT_TRUE(dialoge_.gezeigt().back().text.startsWith(u"Die Einstellung \"ElsterDatenschutzhinweis\" konnte nicht gespeichert werden."_s));
+
+    // The proxy window says so too and stays open.
+    elster::fenster::mElsterProxy f;
+    f.show();
+    f.server()->setText(u"proxy.example"_s);
+    dialoge_.antworte(dialoge::vbOK);
+    f.speichernKnopf()->click();
+    EXPECT_TRUE(letzterText().startsWith(u"Die Einstellung \"ElsterLohnProxy\" konnte nicht gespeichert werden."_s))
+        << letzterText().toStdString();
+    EXPECT_TRUE(f.isVisible());
 }
 
 TEST_F(ElsterFenster, DiagnosefrageNeinOeffnetNichts)
