@@ -13,6 +13,10 @@
 //                   FehlermeldungenAusAntwort
 //   ElsterEinstellungen.h  ElsterDatenschutzBestaetigt (consent), EinstellungGeprueftSpeichern,
 //                   MandantOrdner, PseOrdner, ElsterPSEPIN (random, protected, never shown)
+//   ZertifikatSuche.h  Laufwerke, ZertifikateSuchen (no links, one file system, no /proc /sys /dev /run),
+//                   NamensanfangPasst, FundeSortieren
+// The windows over it (src/elster/fenster, registered by ElsterFensterRegistrieren): mElsterProxy,
+// mElsterZertifikat, SucheZertfikat, mElsterVersion (ElsterVersionZeigen).
 //   Geheimnisse.h   the secret store: ElsterProxyLesen/ElsterProxySpeichern ("Pwd"),
 //                   ElsterPinLesen/ElsterPinSchreiben ("ElsterLStBeschPIN", "ElsterPSEPIN"),
 //                   GeheimnisVerschluesseln/GeheimnisEntschluesseln, GeheimnisseSchwaerzen
@@ -28,5 +32,6 @@
 #include "elster/ElsterHilfen.h"
 #include "elster/EricAufrufe.h"
 #include "elster/Geheimnisse.h"
+#include "elster/ZertifikatSuche.h"
 #include "plattform/eric/Eric.h"
 #include "plattform/eric/Fehlercodes.h"
