@@ -7,6 +7,7 @@
 #include "abschluss/fenster/MonAbschluss.h"
 #include "abschluss/fenster/ZQDTAExport.h"
 #include "druck/fenster/DruckLLDialog.h"
+#include "elster/fenster/ElsterZertifikat.h"
 #include "frame/fenster/Start.h"
 #include "listen/fenster/ListeFrm.h"
 #include "mandanten/fenster/MandWechsel.h"
@@ -36,5 +37,6 @@ int main(int argc, char** argv)
     abschluss::fenster::ZQDTAExportRegistrieren();
     mandanten::fenster::MandWechselRegistrieren();
     mandanten::fenster::ZipSicherungRegistrieren();
+    elster::fenster::ElsterFensterRegistrieren();
     return frame::programmStarten(argc, argv);
 }

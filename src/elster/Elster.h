@@ -11,6 +11,12 @@
 //   ETin.h          ETinSchluessel (eTIN), BundeslandAusAGS (state of residence)
 //   Anfragen.h      AbholIdsErmitteln, AbholungNutzdatenHeader, OeffentlichenSchluesselHolen,
 //                   FehlermeldungenAusAntwort
+//   ElsterEinstellungen.h  ElsterDatenschutzBestaetigt (consent), EinstellungGeprueftSpeichern,
+//                   MandantOrdner, PseOrdner, ElsterPSEPIN (random, protected, never shown)
+//   ZertifikatSuche.h  Laufwerke, ZertifikateSuchen (no links, one file system, no /proc /sys /dev /run),
+//                   NamensanfangPasst, FundeSortieren
+// The windows over it (src/elster/fenster, registered by ElsterFensterRegistrieren): mElsterProxy,
+// mElsterZertifikat, SucheZertfikat, mElsterVersion (ElsterVersionZeigen).
 //   Geheimnisse.h   the secret store: ElsterProxyLesen/ElsterProxySpeichern ("Pwd"),
 //                   ElsterPinLesen/ElsterPinSchreiben ("ElsterLStBeschPIN", "ElsterPSEPIN"),
 //                   GeheimnisVerschluesseln/GeheimnisEntschluesseln, GeheimnisseSchwaerzen
@@ -22,8 +28,10 @@
 // with the stand-in returns eric::NichtUebermittelt, never 0.
 #include "elster/Anfragen.h"
 #include "elster/ETin.h"
+#include "elster/ElsterEinstellungen.h"
 #include "elster/ElsterHilfen.h"
 #include "elster/EricAufrufe.h"
 #include "elster/Geheimnisse.h"
+#include "elster/ZertifikatSuche.h"
 #include "plattform/eric/Eric.h"
 #include "plattform/eric/Fehlercodes.h"
