@@ -1,4 +1,4 @@
-// The monthly payroll of a fixture client: for 1,000 and 10,000 employees, each with a monthly
+// The monthly payroll of a fixture client: for 1,000, 10,000 and 50,000 employees, each with a monthly
 // salary, an hourly bonus and a capital-forming deduction as fixed items, the runs of one month are
 // created, computed (gross, taxes, social insurance, net pay), written with their reporting-portal
 // rows and stored, then posted into the payroll accounts in one call. A second benchmark posts
@@ -175,7 +175,8 @@ void BM_MonatErzeugenBerechnenSpeichernVerbuchen(benchmark::State& state)
     }
     zaehler(state, n);
 }
-BENCHMARK(BM_MonatErzeugenBerechnenSpeichernVerbuchen)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// 50,000 employees show whether the month stays linear (the same time per run as at 1,000).
+BENCHMARK(BM_MonatErzeugenBerechnenSpeichernVerbuchen)->Arg(1000)->Arg(10000)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Each run stored in its own transaction, as the window saves one run after the other; then posted.
 void BM_MonatLaufweiseGespeichert(benchmark::State& state)

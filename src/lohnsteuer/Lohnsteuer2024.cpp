@@ -5,6 +5,7 @@
 #include "lohnsteuer/LohnsteuerJahre.h"
 #include "lohnsteuer/PapSchnittstelle.h"
 #include "lohnsteuer/PapTabellen.h"
+#include "lohnsteuer/PapTarif.h"
 
 namespace lohnsteuer {
 
@@ -12,6 +13,9 @@ namespace {
 
 using namespace pap::namen;
 using namespace pap::entlastung; // TAB1 to TAB5
+
+// The tariff of UPTAB24 below, in whole numbers.
+constexpr pap::Tarif tarif2024{17006, 66761, 277826, 92298, 1400, 17005, 18119, 2397, 102538, 42, 1060213, 45, 1893688};
 
 struct Lohnsteuer2024 {
     // Inputs
@@ -839,6 +843,9 @@ void Lohnsteuer2024::MRE4SONST()
 // Tarifliche Einkommensteuer §32a EStG, PAP Seite 39
 void Lohnsteuer2024::UPTAB24()
 {
+    // The same steps in whole numbers (see PapTarif.h); the steps below where X has more decimals.
+    if (pap::tarifGanzzahlig(tarif2024, X, GFB, KZTAB, Y, RW, ST))
+        return;
     if (X.compareTo(GFB.add(ZAHL1)) == -1) {
         ST = BigDecimal::ZERO;
     } else {
@@ -873,7 +880,7 @@ void Lohnsteuer2024Berechnen(LohnsteuerDaten& Daten)
     Lohnsteuer2024 ablauf;
     pap::eingabenUebernehmen(ablauf, Daten);
     ablauf.MAIN();
-    pap::ergebnisseZurueckgeben(ablauf, Daten);
+    pap::gelesenesZurueckgeben(ablauf, Daten);
 }
 
 } // namespace lohnsteuer

@@ -8,6 +8,7 @@
 #include "lohnsteuer/LohnsteuerJahre.h"
 #include "lohnsteuer/PapSchnittstelle.h"
 #include "lohnsteuer/PapTabellen.h"
+#include "lohnsteuer/PapTarif.h"
 
 namespace lohnsteuer {
 
@@ -15,6 +16,10 @@ namespace {
 
 using namespace pap::namen;
 using namespace pap::entlastung; // TAB1 to TAB5
+
+// The tariffs of UPTAB24A and UPTAB24N below, in whole numbers.
+constexpr pap::Tarif tarif2024A{17006, 66761, 277826, 92298, 1400, 17005, 18119, 2397, 102538, 42, 1060213, 45, 1893688};
+constexpr pap::Tarif tarif2024N{17006, 66761, 277826, 95480, 1400, 17005, 18119, 2397, 99121, 42, 1063631, 45, 1897106};
 
 struct Lohnsteuer2024Dezember {
     // Inputs
@@ -983,6 +988,9 @@ void Lohnsteuer2024Dezember::MRE4SONST()
 // Tarifliche Einkommensteuer §32a EStG vor Gesetzesänderung, PAP Seite 42
 void Lohnsteuer2024Dezember::UPTAB24A()
 {
+    // The same steps in whole numbers (see PapTarif.h); the steps below where X has more decimals.
+    if (pap::tarifGanzzahlig(tarif2024A, X, GFB, KZTAB, Y, RW, ST))
+        return;
     if (X.compareTo(GFB.add(ZAHL1)) == -1) {
         ST = BigDecimal::ZERO;
     } else {
@@ -1014,6 +1022,9 @@ void Lohnsteuer2024Dezember::UPTAB24A()
 // Existenzminimums 2024, PAP Seite 43
 void Lohnsteuer2024Dezember::UPTAB24N()
 {
+    // The same steps in whole numbers (see PapTarif.h); the steps below where X has more decimals.
+    if (pap::tarifGanzzahlig(tarif2024N, X, GFB, KZTAB, Y, RW, ST))
+        return;
     if (X.compareTo(GFB.add(ZAHL1)) == -1) {
         ST = BigDecimal::ZERO;
     } else {
@@ -1048,7 +1059,7 @@ void Lohnsteuer2024DezemberBerechnen(LohnsteuerDaten& Daten)
     Lohnsteuer2024Dezember ablauf;
     pap::eingabenUebernehmen(ablauf, Daten);
     ablauf.MAIN();
-    pap::ergebnisseZurueckgeben(ablauf, Daten);
+    pap::gelesenesZurueckgeben(ablauf, Daten);
 }
 
 } // namespace lohnsteuer

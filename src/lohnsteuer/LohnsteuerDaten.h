@@ -4,7 +4,8 @@
 // LohnsteuerBerechnen and reads the outputs from the same record. The field names are the variable
 // names of the official wage-tax flow charts; amounts are in cent (Pfennig in the DM years) unless
 // the comment says euro. New fields are only ever appended, so each year's procedure finds the
-// fields of its own year where they always were.
+// fields of its own year where they always were. Of the working values, the procedures of 2024
+// hand back those their readers use (see gelesenesZurueckgeben); the others stay 0.
 //
 // The record is a plain value: no heap memory, no Qt types, cheap to create per computation.
 #include "plattform/basis/Currency.h"

@@ -99,7 +99,7 @@ BigDecimal BigDecimal::eingepasst(i128 u, int scale) noexcept
     return b;
 }
 
-BigDecimal BigDecimal::valueOf(double d) noexcept
+BigDecimal BigDecimal::ausDouble(double d) noexcept
 {
     // The factors and rates the charts take from doubles have few decimals; a value that is
     // exactly the double of k/1000 has that decimal as its shortest form.
@@ -144,7 +144,7 @@ BigDecimal BigDecimal::valueOf(double d) noexcept
     return normal(negativ ? -u : u, scale);
 }
 
-BigDecimal BigDecimal::divide(BigDecimal b) const noexcept
+BigDecimal BigDecimal::teileExakt(BigDecimal b) const noexcept
 {
     const int bevorzugt = s_ - b.s_;
     // Dividing by a power of ten only moves the decimal point.
@@ -168,6 +168,14 @@ BigDecimal BigDecimal::divide(BigDecimal b) const noexcept
 BigDecimal BigDecimal::teilen(BigDecimal b, int scale, int modus) const noexcept
 {
     const int e = scale - s_ + b.s_;
+    // Most operands of the charts fit 64 bits: one division gives quotient and remainder.
+    if (e >= 0 && b.u_ > 0) {
+        std::int64_t n = u_;
+        if (!ueberlaufMal10hoch(n, e)) {
+            const std::int64_t q = n / b.u_, r = n % b.u_;
+            return direkt(r == 0 ? q : gerundet(q, r, b.u_, n < 0, modus), scale);
+        }
+    }
     if (e >= 0)
         return roh(teileGerundet(u_ * pot(e), b.u_, modus), scale);
     return roh(teileGerundet(u_, b.u_ * pot(-e), modus), scale);

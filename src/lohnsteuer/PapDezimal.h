@@ -68,8 +68,14 @@ public:
 
     static BigDecimal valueOf(std::int64_t v) noexcept { return roh(v, 0); }
     static BigDecimal valueOf(int v) noexcept { return roh(v, 0); }
-    // As Java's BigDecimal.valueOf(double): the shortest decimal that gives the double back.
-    static BigDecimal valueOf(double d) noexcept;
+    // As Java's BigDecimal.valueOf(double): the shortest decimal that gives the double back. A whole
+    // number (the factor 1, a count) is itself.
+    static BigDecimal valueOf(double d) noexcept
+    {
+        if (d > -9e15 && d < 9e15 && d == static_cast<double>(static_cast<std::int64_t>(d)))
+            return direkt(static_cast<std::int64_t>(d), 0);
+        return ausDouble(d);
+    }
     // The exact value of a Currency (four decimals). A whole amount (the record's amounts are whole
     // cents) comes without decimals, so that the chart's steps to two decimals or none need not
     // divide; the value, and with it every result, is the same.
@@ -82,7 +88,7 @@ public:
         return direkt(r, 4);
     }
 
-    BigDecimal add(BigDecimal b) const noexcept
+    [[gnu::always_inline]] BigDecimal add(BigDecimal b) const noexcept
     {
         std::int64_t a = u_, c = b.u_, summe;
         int scale = s_;
@@ -98,7 +104,7 @@ public:
             return roh(i128{a} + c, scale);
         return direkt(summe, scale);
     }
-    BigDecimal subtract(BigDecimal b) const noexcept
+    [[gnu::always_inline]] BigDecimal subtract(BigDecimal b) const noexcept
     {
         std::int64_t a = u_, c = b.u_, differenz;
         int scale = s_;
@@ -114,7 +120,7 @@ public:
             return roh(i128{a} - c, scale);
         return direkt(differenz, scale);
     }
-    BigDecimal multiply(BigDecimal b) const noexcept
+    [[gnu::always_inline]] BigDecimal multiply(BigDecimal b) const noexcept
     {
         std::int64_t produkt;
         if (__builtin_mul_overflow(u_, b.u_, &produkt)) [[unlikely]]
@@ -132,21 +138,39 @@ public:
     }
     BigDecimal negate() const noexcept { return roh(-i128{u_}, s_); }
     // Exact quotient; the charts divide this way only where the quotient terminates.
-    BigDecimal divide(BigDecimal b) const noexcept;
-    // Quotient at `scale` decimals, rounded by `modus`.
-    BigDecimal divide(BigDecimal b, int scale, int modus) const noexcept
+    BigDecimal divide(BigDecimal b) const noexcept
     {
-        // Dividing by a power of ten (ZAHL100, ZAHL10000) only drops decimals.
+        // Dividing by a power of ten only moves the decimal point.
+        const int k = zehnerExponent(b.u_);
+        if (k >= 0 && s_ - b.s_ + k >= 0)
+            return direkt(u_, s_ - b.s_ + k);
+        return teileExakt(b);
+    }
+    // Quotient at `scale` decimals, rounded by `modus`. Inlined, so that the chart's constant
+    // divisor (ZAHL100, ZAHL10000) and rounding mode fold at each call.
+    [[gnu::always_inline]] BigDecimal divide(BigDecimal b, int scale, int modus) const noexcept
+    {
+        // Dividing by a power of ten only drops decimals, or adds them.
         const int k = zehnerExponent(b.u_);
         if (k >= 0) {
             const int weg = s_ + k - scale - b.s_;
             if (weg > 0)
-                return roh(teile10hoch(u_, weg, modus), scale);
+                return direkt(teile10hoch(u_, weg, modus), scale);
+            std::int64_t v = u_;
+            if (!ueberlaufMal10hoch(v, -weg)) [[likely]]
+                return direkt(v, scale);
             return roh(mal10hoch(u_, -weg), scale);
+        }
+        // Most operands fit 64 bits: one division gives quotient and remainder.
+        const int e = scale - s_ + b.s_;
+        std::int64_t n = u_;
+        if (e >= 0 && b.u_ > 0 && !ueberlaufMal10hoch(n, e)) [[likely]] {
+            const std::int64_t q = n / b.u_, r = n % b.u_;
+            return direkt(r == 0 ? q : gerundet(q, r, b.u_, n < 0, modus), scale);
         }
         return teilen(b, scale, modus);
     }
-    BigDecimal setScale(int scale, int modus) const noexcept
+    [[gnu::always_inline]] BigDecimal setScale(int scale, int modus) const noexcept
     {
         if (scale >= s_) {
             std::int64_t v = u_;
@@ -160,7 +184,7 @@ public:
     BigDecimal setScale(int scale) const noexcept { return setScale(scale, ROUND_HALF_EVEN); }
 
     // -1, 0 or 1, as Java's compareTo.
-    int compareTo(BigDecimal b) const noexcept
+    [[gnu::always_inline]] int compareTo(BigDecimal b) const noexcept
     {
         if (s_ == b.s_)
             return u_ < b.u_ ? -1 : (u_ > b.u_ ? 1 : 0);
@@ -270,6 +294,8 @@ public:
     }
 
 private:
+    static BigDecimal ausDouble(double d) noexcept;
+    BigDecimal teileExakt(BigDecimal b) const noexcept;
     static std::int64_t teile10hochGross(std::int64_t v, int k, int modus) noexcept;
     BigDecimal teilen(BigDecimal b, int scale, int modus) const noexcept;
     static constexpr BigDecimal direkt(std::int64_t unscaled, int scale) noexcept

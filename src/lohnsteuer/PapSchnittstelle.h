@@ -189,6 +189,59 @@ void ergebnisseZurueckgeben(const P& p, LohnsteuerDaten& d)
 #undef ZQ_ZURUECK2
 }
 
+// The procedures of 2024 hand back what the record's readers use: the outputs, the inputs the chart
+// changes, and the working values the payroll, the wage-tax table and the checks read (the taxable
+// income and its parts, the annual tax, the other payment's two runs and the December runs). The
+// chart's many other working values stay inside the computation, which copies them no more.
+template <int Rundung = BigDecimal::ROUND_HALF_UP, class P>
+void gelesenesZurueckgeben(const P& p, LohnsteuerDaten& d)
+{
+#define ZQ_ZURUECK2(chart, feld)                                                                                       \
+    if constexpr (requires { p.chart; } && detail::imSatz<P>(#chart))                                                 \
+        detail::zuweisen<Rundung>(d.feld, p.chart);
+#define ZQ_ZURUECK(name) ZQ_ZURUECK2(name, name)
+    // Outputs.
+    ZQ_ZURUECK(BK)
+    ZQ_ZURUECK(BKS)
+    ZQ_ZURUECK(LSTLZZ)
+    ZQ_ZURUECK(SOLZLZZ)
+    ZQ_ZURUECK(SOLZS)
+    ZQ_ZURUECK(STS)
+    ZQ_ZURUECK(VKVLZZ)
+    ZQ_ZURUECK(VKVSONST)
+    // Inputs the chart changes.
+    ZQ_ZURUECK(LZZ)
+    ZQ_ZURUECK(f)
+    // Working values that are read.
+    ZQ_ZURUECK(ANP)
+    ZQ_ZURUECK(JBMG)
+    ZQ_ZURUECK(KZTAB)
+    ZQ_ZURUECK(LSTJAHR)
+    ZQ_ZURUECK(VSP)
+    ZQ_ZURUECK(VSP1)
+    ZQ_ZURUECK(VSP2)
+    ZQ_ZURUECK(VSP3)
+    ZQ_ZURUECK(VSPN)
+    ZQ_ZURUECK(X)
+    ZQ_ZURUECK(ZRE4)
+    ZQ_ZURUECK(ZRE4J)
+    ZQ_ZURUECK(ZTABFB)
+    ZQ_ZURUECK(ZVE)
+    ZQ_ZURUECK(ZX)
+    ZQ_ZURUECK(ZZX)
+    ZQ_ZURUECK(LSTSO)
+    ZQ_ZURUECK(LSTOSO)
+    ZQ_ZURUECK2(SCHLEIFZ, Durchlauf)
+    ZQ_ZURUECK2(JWLSTA, JWLStLauf1)
+    ZQ_ZURUECK2(JWLSTN, JWLStLauf2)
+    ZQ_ZURUECK2(JWSOLZA, JWSolZLauf1)
+    ZQ_ZURUECK2(JWSOLZN, JWSolZLauf2)
+    ZQ_ZURUECK2(JWBKA, JWBKLauf1)
+    ZQ_ZURUECK2(JWBKN, JWBKLauf2)
+#undef ZQ_ZURUECK
+#undef ZQ_ZURUECK2
+}
+
 // Work values that the record keeps only up to 2011: the rounded-up share of UPANTEIL and the parts
 // of the old Vorsorgepauschale. The charts of later years have variables of these names too, but
 // their record leaves them alone, so only the procedures of 2006 to 2011 call this after
