@@ -100,7 +100,7 @@ protected:
     void fuellen()
     {
         db().Execute(QStringLiteral("UPDATE Mandanten SET Suchname = 'Muster', [Adresse 1] = 'Muster GmbH', [Adresse 3] = '24103 Kiel', "
-                                    "[Steuer-Nr] = '1234567890'"));
+                                    "[Steuer-Nr] = '1234567890', [Aktuelles Abrechnungsjahr] = 2023"));
         einfuegen("Krankenkassen", {{"Nr", 3}, {"Suchname", QStringLiteral("AOK Nord")}, {"Betriebs-Nr", QStringLiteral("12345678")}});
         einfuegen("Banken", {{"Nr", 4}, {"Bezeichnung", QStringLiteral("Förde Sparkasse")}, {"BLZ", QStringLiteral("21050170")}});
         einfuegen("Personal", {{"Nr", 1}, {"Suchname", QStringLiteral("Erika")}, {"Adresse 1", QStringLiteral("Mustermann, Erika")},
