@@ -3,6 +3,7 @@
 #include "druck/fenster/DruckLLDialog.h"
 #include "frame/fenster/Start.h"
 #include "listen/fenster/ListeFrm.h"
+#include "mandanten/fenster/ArchivierungFenster.h"
 #include "stammdaten/fenster/PersonalFenster.h"
 #include "stammdaten/fenster/KKMask.h"
 #include "stammdaten/fenster/LGrpMask.h"
@@ -20,5 +21,6 @@ int main(int argc, char** argv)
     listen::fenster::ListeFrmRegistrieren();
     abrechnung::fenster::AbrgMaskRegistrieren();
     abrechnung::fenster::PrfgRegistrieren();
+    mandanten::fenster::ArchivierungRegistrieren();
     return frame::programmStarten(argc, argv);
 }
