@@ -198,6 +198,28 @@ TEST_F(DLSExport, ExportjahrBestimmtDieRegeln)
     EXPECT_EQ(d[u"arbeitnehmerstammdaten.csv"_s].toArray()[0].toArray()[38].toString(), u"A"_s);
 }
 
+TEST_F(DLSExport, ArbeitgeberAusEinstellungBescheinigungOderMandant)
+{
+    const auto spalte1 = [&] {
+        const DLSErgebnis e = exportieren(2023, 0);
+        EXPECT_TRUE(e.ok);
+        return leseCsv(exportOrdner(2023))[u"arbeitgeberstammdaten.csv"_s].toArray()[0].toArray()[0].toString();
+    };
+    EXPECT_EQ(spalte1(), u"1234567890"_s);   // the client's tax number
+    einfuegen("LStBescheinigung", {{"PersonalNr", 1}, {"Von", QDate(2022, 1, 1)}, {"Bis", QDate(2022, 12, 31)}, {"Status", 2},
+                                   {"XMLMeldung1", u"<Allgemein/>"_s}, {"XMLMeldung2", u"<ArbGStNr>2181508150</ArbGStNr>"_s}});
+    EXPECT_EQ(spalte1(), u"2181508150"_s);   // the newest confirmed certificate
+    einfuegen("Einstellungen", {{"Einstellung", u"DLS_AG_ST_Nr"_s}, {"Wert", u"12345678901234567"_s}});
+    EXPECT_EQ(spalte1(), u"12345678901234"_s);   // the setting, cut to 14 characters
+
+    const long nr = lauf(2, 2023, 7);
+    einfuegen("Lohnzeilen", {{"JournalLfdNr", qlonglong(nr)}, {"Lohnart", 20}, {"Betrag", mandantentest::geld(400)}, {"Kennzeichen", 6}});
+    einfuegen("Lohnzeilen", {{"JournalLfdNr", qlonglong(nr)}, {"Lohnart", 20}, {"Betrag", mandantentest::geld(50)}, {"Kennzeichen", 12}});
+    einfuegen("Lohnzeilen", {{"JournalLfdNr", qlonglong(nr)}, {"Lohnart", 20}, {"Betrag", mandantentest::geld(7)}, {"Kennzeichen", 23}});
+    EXPECT_EQ(LohnzeilenSumme(m_, nr, {6, 7, 8, 12, 15, 22}), u"450,00"_s);
+    EXPECT_EQ(LohnzeilenSumme(m_, nr + 1, {23}), u"0,00"_s);
+}
+
 TEST_F(DLSExport, LeeresJahrGibtLeereDateien)
 {
     const DLSErgebnis e = exportieren(2020, 0);
