@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,6 +32,7 @@ namespace mandanten::fenster {
 namespace {
 const QString kApp = u"ZQLOHN30"_s;
 const QString kAbschnitt = u"Archivierung"_s;
+constexpr int kHilfeKontext = 1709;
 
 QLabel* textfeld(const QString& name, QWidget* eltern)
 {
@@ -193,6 +195,16 @@ void Archivierung::done(int r)
 {
     speichern();
     QDialog::done(r);
+}
+
+void Archivierung::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F1) {
+        frame::HilfeKontextZeigen(kHilfeKontext);
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 int Archivierung::trennerbehandlung() const

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <array>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -35,6 +36,9 @@ public:
     QString bereitstellungsordner() const { return ordner_; }
 
     void done(int r) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void laden();
