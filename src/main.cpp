@@ -12,6 +12,7 @@
 #include "listen/fenster/ListeFrm.h"
 #include "mandanten/fenster/MandWechsel.h"
 #include "mandanten/fenster/ZipSicherung.h"
+#include "mandanten/fenster/ArchivierungFenster.h"
 #include "stammdaten/fenster/PersonalFenster.h"
 #include "stammdaten/fenster/KKMask.h"
 #include "stammdaten/fenster/LGrpMask.h"
@@ -38,5 +39,6 @@ int main(int argc, char** argv)
     mandanten::fenster::MandWechselRegistrieren();
     mandanten::fenster::ZipSicherungRegistrieren();
     elster::fenster::ElsterFensterRegistrieren();
+    mandanten::fenster::ArchivierungRegistrieren();
     return frame::programmStarten(argc, argv);
 }

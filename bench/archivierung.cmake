@@ -1,0 +1,1 @@
+target_link_libraries(bench_archivierung PRIVATE zq_mandanten benchmark::benchmark)
