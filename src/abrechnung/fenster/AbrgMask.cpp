@@ -433,7 +433,7 @@ QWidget* AbrgMask::einzelabrechnung()
     // range message on leaving and is refused on saving.
     feldBinden({QString(), svTage_, 0, 30, {}, QStringLiteral("SV-Tage")});
     feldBinden({QString(), stTage_, 0, 31, {}, QStringLiteral("Steuer-Tage")});
-    feldBinden({QString(), urlaub_, 0.0, 31.0, {}, QStringLiteral("Urlaub genommen")});
+    feldBinden({QString(), urlaub_, 0.0, 31.0, {}, QStringLiteral("Urlaub")});
     beschriftet(kopf, 0, 0, QStringLiteral("PersonalNr"), pnr);
     beschriftet(kopf, 0, 2, QStringLiteral("Suchname"), such);
     beschriftet(kopf, 0, 4, QStringLiteral("SV-Nr"), svnr);

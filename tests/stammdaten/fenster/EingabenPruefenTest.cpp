@@ -356,7 +356,7 @@ TEST_F(EingabenPruefenTest, AbrechnungsfensterPrueftTageUndUrlaub)
         {"Steuer-Tage", QStringLiteral("40"),
          bereich(QStringLiteral("Steuer-Tage"), QStringLiteral("40"), QStringLiteral("0"), QStringLiteral("31"))},
         {"Urlaub genommen", QStringLiteral("32"),
-         bereich(QStringLiteral("Urlaub genommen"), QStringLiteral("32"), QStringLiteral("0"), QStringLiteral("31"))},
+         bereich(QStringLiteral("Urlaub"), QStringLiteral("32"), QStringLiteral("0"), QStringLiteral("31"))},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.feld);
