@@ -1,0 +1,39 @@
+#pragma once
+// The list print of the notification form: one form per listed employee, with the values the print
+// works out for each of them, and the switching off of the print marks of the employees that
+// actually reached the printer.
+#include "auswertungen/SVMeldung.h"
+#include "druck/DruckKontext.h"
+#include "plattform/dao/Dao.h"
+
+#include <vector>
+
+namespace data {
+class Mandant;
+}
+namespace bericht {
+class Job;
+}
+
+namespace auswertungen {
+
+// The 30 notification variables (element 0 unused) with their names and report types, values empty.
+std::vector<druck::DruckVariable> SVMeldungVariablen();
+
+struct SVListenDruck {
+    Meldegrund grund = Meldegrund::Anmeldung;
+    bool euro = true;                         // EuroAktiv
+    bool aktualisieren = false;               // "Nach Druck aktualisieren"
+    int ziel = 0;                             // AusgabeZiel
+    std::vector<dao::Bookmark> markiert;      // the selected rows; empty: every row of the list
+    QString projektdatei;                     // the chosen report file
+};
+
+// Prints the forms of `personal` (rows of Personal). After a print that ran to its end on the
+// printer of registrations or deregistrations with `aktualisieren`, asks whether to switch off the
+// marks and, on Yes, switches them off for the printed employees in one transaction. Returns true
+// when marks were switched off.
+bool SVListeDrucken(data::Mandant& m, bericht::Job& job, dao::Recordset& personal, const SVListenDruck& d,
+                    const druck::DruckFenster& fenster);
+
+} // namespace auswertungen
