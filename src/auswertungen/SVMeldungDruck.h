@@ -6,6 +6,8 @@
 #include "druck/DruckKontext.h"
 #include "plattform/dao/Dao.h"
 
+#include <QDate>
+#include <cstdint>
 #include <vector>
 
 namespace data {
@@ -35,5 +37,28 @@ struct SVListenDruck {
 // when marks were switched off.
 bool SVListeDrucken(data::Mandant& m, bericht::Job& job, dao::Recordset& personal, const SVListenDruck& d,
                     const druck::DruckFenster& fenster);
+
+// What a single notification prints: the fields of the window as the user left them.
+struct SVEinzelMeldung {
+    std::int32_t personalNr = 0;
+    QString sozialversicherungsNr;      // the employee's; empty when he has none
+    int grund = 0;                      // the reason's key number; 0 none
+    QDate von, bis, geburtsdatum;       // invalid: empty field
+    bool kontrollmeldung = false, sofortmeldung = false, namensaenderung = false, staatAenderung = false;
+    bool euro = true, maennlich = false, weiblich = false;
+    QString beitragsgruppe, taetigkeitsschluessel, laenderschluessel, bruttoentgelt;
+    QString bisherigerName, bisherigerVorname, geburtsname, geburtsort, laenderschluesselOhneSVNr;
+    QString laenderschluesselGeburtsland, svNrEG, laenderschluesselNeu;
+    int gleitzone = 0;                  // entry of the Gleitzone list
+    QString rentenEntgelt;
+    long kasse = 0;                     // the fund chosen for the value determination; 0 none
+};
+
+// The 30 variables of a single notification, by the rules in their order (a later one overrides).
+std::vector<druck::DruckVariable> SVEinzelVariablen(dao::Database& db, int abrJahr, const SVEinzelMeldung& e);
+
+// Prints the single notification for the current row of `personal`, the fund data of `e.kasse`.
+void SVEinzelDrucken(data::Mandant& m, bericht::Job& job, dao::Recordset& personal, const SVEinzelMeldung& e, int ziel,
+                     const QString& projektdatei, const druck::DruckFenster& fenster);
 
 } // namespace auswertungen

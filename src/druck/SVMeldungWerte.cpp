@@ -122,7 +122,13 @@ void UnfallversicherungZeilen(dao::Database& db, int abrJahr, std::int32_t perso
 
 QString Beitragsgruppe(const QString& svSchluessel, int pflegeversicherung, int abrJahr)
 {
-    QString g = svSchluessel.trimmed() + ((pflegeversicherung == 0 || pflegeversicherung == 3) ? QStringLiteral("1") : QStringLiteral("0"));
+    return RentenzifferAngleichen(
+        svSchluessel.trimmed() + ((pflegeversicherung == 0 || pflegeversicherung == 3) ? QStringLiteral("1") : QStringLiteral("0")),
+        abrJahr);
+}
+
+QString RentenzifferAngleichen(QString g, int abrJahr)
+{
     // From 2005 the pension digits of the reduced and the half contribution merged into the full ones.
     if (abrJahr > 2004 && g.size() >= 2) {
         const QChar c = g.at(1);

@@ -57,6 +57,8 @@ void UnfallversicherungZeilen(dao::Database& db, int abrJahr, std::int32_t perso
 // The contribution group of the form: the three-digit key, "1" for care insurance 0 or 3 else "0",
 // and from 2005 the pension digit 2/4/6 mapped to 1/3/5.
 QString Beitragsgruppe(const QString& svSchluessel, int pflegeversicherung, int abrJahr);
+// The pension digit (second character) of a contribution group by the 2005 rules.
+QString RentenzifferAngleichen(QString gruppe, int abrJahr);
 // "000" overwritten from the left by up to three characters of the trimmed key.
 QString Laenderschluessel(const QString& schluessel);
 

@@ -4,6 +4,8 @@
 #include "druck/DruckFixture.h"
 
 #include <QPdfWriter>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -132,6 +134,85 @@ TEST_F(SVMeldungDruckTest, FormularZeigtWerteUndKasse)
     // Entered in September without a pay run: notified from the entry date.
     EXPECT_TRUE(s[1].contains(QStringLiteral("Ayşe Öztürk")));
     EXPECT_TRUE(s[1].contains(QStringLiteral("01.09.2024")));
+}
+
+} // namespace
+
+namespace {
+
+// The single notification: the window's fields, overridden by reason and special forms.
+TEST_F(SVMeldungDruckTest, EinzelmeldungUeberschreibtNachAbgabegrundUndSonderform)
+{
+    einfuegen("Unfallversicherung", {{"PersonalNr", 3}, {"Jahr", 2024}, {"Gefahrtarifstelle", QStringLiteral("12")},
+                                     {"Arbeitsentgelt", 4000.0}, {"Arbeitsstunden", 300.0},
+                                     {"BetriebsNrUnfallversicherungsträger", QStringLiteral("44556677")}});
+    auswertungen::SVEinzelMeldung basis;
+    basis.personalNr = 3;
+    basis.grund = 30;
+    basis.von = QDate(2024, 1, 1);
+    basis.bis = QDate(2024, 6, 30);
+    basis.beitragsgruppe = QStringLiteral("1211");
+    basis.taetigkeitsschluessel = QStringLiteral("12345");
+    basis.laenderschluessel = QStringLiteral("000");
+    basis.bruttoentgelt = QStringLiteral("012345");
+    basis.rentenEntgelt = QStringLiteral("012000");
+    basis.gleitzone = 2;
+    basis.geburtsname = QStringLiteral("Brandt");
+    basis.bisherigerName = QStringLiteral("Alt");
+    struct Fall {
+        const char* name;
+        std::function<void(auswertungen::SVEinzelMeldung&)> aendern;
+        std::map<int, QVariant> erwartet;
+    };
+    const QString leer;
+    const Fall faelle[] = {
+        {"Abmeldung druckt Bis, Entgelt, Gleitzone und Rentenentgelt", [](auto&) {},
+         {{1, QStringLiteral("30")}, {3, QDate(2024, 6, 30)}, {13, QStringLiteral("012345")}, {25, QStringLiteral("2")},
+          {30, QStringLiteral("012000")}, {9, QStringLiteral("1111")}, {4, QStringLiteral("T")}, {14, leer},
+          {16, QStringLiteral("Brandt")}, {26, QStringLiteral("12")}, {29, QStringLiteral("44556677")}}},
+        {"Anmeldung: kein Bis, kein Entgelt", [](auto& e) { e.grund = 10; },
+         {{1, QStringLiteral("10")}, {2, QDate(2024, 1, 1)}, {3, QVariant()}, {13, leer}, {25, leer}, {30, leer},
+          {26, QStringLiteral("12")}}},
+        {"ohne Abgabegrund", [](auto& e) { e.grund = 0; }, {{1, leer}, {3, QVariant()}, {13, leer}}},
+        {"mit Versicherungsnummer keine Geburtsdaten",
+         [](auto& e) { e.sozialversicherungsNr = QStringLiteral("12150380S123"); }, {{16, leer}, {18, QVariant()}, {19, QStringLiteral("F")}}},
+        {"Namensänderung leert Daten, Schlüssel und Entgelt",
+         [](auto& e) { e.namensaenderung = true; },
+         {{7, QStringLiteral("T")}, {2, QVariant()}, {3, QVariant()}, {9, leer}, {10, leer}, {11, leer}, {13, leer}, {16, leer},
+          {30, leer}, {14, QStringLiteral("Alt")}}},
+        {"Kontrollmeldung ohne Bis und Entgelt", [](auto& e) { e.kontrollmeldung = true; },
+         {{5, QStringLiteral("T")}, {2, QDate(2024, 1, 1)}, {3, QVariant()}, {13, leer}, {30, leer}, {25, QStringLiteral("2")}}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        auswertungen::SVEinzelMeldung e = basis;
+        f.aendern(e);
+        const std::vector<druck::DruckVariable> v = auswertungen::SVEinzelVariablen(db(), 2024, e);
+        for (const auto& [pos, wert] : f.erwartet) {
+            SCOPED_TRACE(pos);
+            if (wert.isNull() || wert.typeId() == QMetaType::QDate)
+                EXPECT_EQ(v[pos].Wert.toDate(), wert.toDate());
+            else
+                EXPECT_EQ(v[pos].Wert.toString(), wert.toString());
+        }
+    }
+    EXPECT_EQ(auswertungen::SVEinzelVariablen(db(), 2004, basis)[9].Wert.toString(), QStringLiteral("1211"));
+
+    // Printed with the fund chosen for the value determination, not the employee's own one.
+    kasse(8);
+    dao::Recordset rs = liste();
+    rs.MoveLast();
+    basis.kasse = 8;
+    basis.namensaenderung = true;
+    auswertungen::SVEinzelDrucken(m_, job_, rs, basis, bericht::ZielDrucker,
+                                  druck::kontext().ReportPfad + QStringLiteral("KKMeldeformular.CRD"), fenster_);
+    const QStringList s = seiten();
+    ASSERT_EQ(s.size(), 1);
+    EXPECT_TRUE(s[0].contains(QStringLiteral("Uwe Brandt")));
+    EXPECT_TRUE(s[0].contains(QStringLiteral("Kasse 8")));
+    EXPECT_TRUE(s[0].contains(QStringLiteral("Alt")));
+    EXPECT_FALSE(s[0].contains(QStringLiteral("012345")));
+    EXPECT_FALSE(s[0].contains(QStringLiteral("01.01.2024")));
 }
 
 } // namespace
