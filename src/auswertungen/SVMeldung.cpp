@@ -112,6 +112,27 @@ QString MeldeMarke(Meldegrund g)
     }
 }
 
+QString MeldeListenBedingung(Meldegrund g, Beschaeftigung b)
+{
+    QString w = g == Meldegrund::Anmeldung   ? QStringLiteral("Anmeldungdrucken = TRUE")
+                : g == Meldegrund::Abmeldung ? QStringLiteral("Abmeldungdrucken = TRUE")
+                                             : QStringLiteral("Aktiv = TRUE");
+    if (b == Beschaeftigung::Normal)
+        w += QStringLiteral(" AND Versteuerungsart = 0");
+    else if (b == Beschaeftigung::Geringfuegig)
+        w += QStringLiteral(" AND Versteuerungsart > 0");
+    return w;
+}
+
+QString MeldeListenSQL(dao::Database& db, bool einzelModus, const QString& bedingung, const QString& sortfeld, bool absteigend)
+{
+    QString sql = QStringLiteral("SELECT * FROM Personal ");
+    if (!einzelModus)
+        sql += QStringLiteral(" WHERE ") + bedingung;
+    const QString feld = SortierfeldGueltig(db, sortfeld) ? sortfeld : QStringLiteral("Nr");
+    return sql + QStringLiteral(" ORDER BY Personal.[") + feld + (absteigend ? QStringLiteral("] DESC") : QStringLiteral("] ASC"));
+}
+
 bool MarkenZuruecksetzen(dao::Workspace& ws, dao::Database& db, Meldegrund g, const std::vector<QVariant>& personalNr)
 {
     const QString marke = MeldeMarke(g);

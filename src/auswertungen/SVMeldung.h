@@ -74,6 +74,16 @@ bool SortierfeldGueltig(dao::Database& db, const QString& feld);
 enum class Meldegrund { Anmeldung = 10, Abmeldung = 30, Jahresmeldung = 50 };
 QString MeldeMarke(Meldegrund g);   // "Anmeldungdrucken", "Abmeldungdrucken"; empty for the annual one
 
+// The employment kind of the list: every employee, the normally taxed ones, the flat-rate taxed ones.
+enum class Beschaeftigung { Alle, Normal, Geringfuegig };
+// The condition of the list: the mark of the reason (the active employees for the annual one) and
+// the employment kind.
+QString MeldeListenBedingung(Meldegrund g, Beschaeftigung b);
+// The record source of the list, sorted by `sortfeld` of the employee list definition. A name that
+// is no field of Personal never reaches the SQL: the list is then sorted by the employee number.
+// In single mode the list holds every employee.
+QString MeldeListenSQL(dao::Database& db, bool einzelModus, const QString& bedingung, const QString& sortfeld, bool absteigend);
+
 // Switches off the mark of the reason for the employees `personalNr`, all in one transaction. On a
 // failure nothing changes and "Fehler beim Speichern der Daten!" with the error is shown; false then.
 bool MarkenZuruecksetzen(dao::Workspace& ws, dao::Database& db, Meldegrund g, const std::vector<QVariant>& personalNr);

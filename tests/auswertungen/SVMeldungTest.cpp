@@ -279,6 +279,24 @@ TEST_F(SVMeldungTest, SortierfeldNurAusPersonal)
     EXPECT_FALSE(auswertungen::SortierfeldGueltig(db(), QStringLiteral("Suchname; DROP TABLE Personal")));
     EXPECT_FALSE(auswertungen::SortierfeldGueltig(db(), QStringLiteral("Nr] DESC, [Suchname")));
     EXPECT_FALSE(auswertungen::SortierfeldGueltig(db(), QString()));
+
+    using auswertungen::Beschaeftigung;
+    using auswertungen::Meldegrund;
+    const QString bedingung = auswertungen::MeldeListenBedingung(Meldegrund::Abmeldung, Beschaeftigung::Geringfuegig);
+    EXPECT_EQ(bedingung, QStringLiteral("Abmeldungdrucken = TRUE AND Versteuerungsart > 0"));
+    EXPECT_EQ(auswertungen::MeldeListenBedingung(Meldegrund::Jahresmeldung, Beschaeftigung::Alle), QStringLiteral("Aktiv = TRUE"));
+    EXPECT_EQ(auswertungen::MeldeListenSQL(db(), false, bedingung, QStringLiteral("Suchname"), true),
+              QStringLiteral("SELECT * FROM Personal  WHERE Abmeldungdrucken = TRUE AND Versteuerungsart > 0 ORDER BY Personal.[Suchname] DESC"));
+    // A sort field from a tampered list definition falls back to the employee number.
+    const QString sql = auswertungen::MeldeListenSQL(db(), true, bedingung, QStringLiteral("Nr]; DELETE FROM Personal; --"), false);
+    EXPECT_EQ(sql, QStringLiteral("SELECT * FROM Personal  ORDER BY Personal.[Nr] ASC"));
+    mitarbeiter(4, {{"Abmeldungdrucken", true}, {"Versteuerungsart", 2}});
+    mitarbeiter(5, {{"Abmeldungdrucken", true}, {"Versteuerungsart", 0}});
+    dao::Recordset rs = db().OpenRecordset(auswertungen::MeldeListenSQL(db(), false, bedingung, QStringLiteral("Suchname"), false));
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs[QStringLiteral("Nr")].Value().toInt(), 4);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
 }
 
 } // namespace
