@@ -1,5 +1,7 @@
 #include "druck/ReportDrucken.h"
 
+#include "druck/SVMeldungWerte.h"
+
 #include "data/Mandant.h"
 #include "frame/Programm.h"
 #include "plattform/basis/Fehler.h"
@@ -22,6 +24,7 @@ namespace {
 
 const QString Fehlerpraefix = QStringLiteral("Bei der Reportausgabe ist ein Problem entstanden!\r\r");
 const QString Beispielzahl = QStringLiteral("12345");
+DruckErgebnis letzterDruck_;
 constexpr double KeinDatum = 1e100;
 
 QString datumsZahl(double d)
@@ -284,6 +287,8 @@ private:
     std::optional<std::vector<BenutztesFeld>> unterBenutzt_;
     int seite_ = 1;
     int gitterZeile_ = 0;
+    std::vector<DruckVariable>* variablen_ = nullptr;
+    void svMeldungUebergeben();
 };
 
 void Lauf::mandantenUebergeben()
@@ -363,6 +368,7 @@ void Lauf::datensatzUebergeben()
         }
     }
     berechneteVariablen();
+    svMeldungUebergeben();
     if (k_.DruckDatenquellen.size() > 1)
         datenquellenAktualisieren();
 }
@@ -388,6 +394,21 @@ void Lauf::berechneteVariablen()
                                    LL_BOOLEAN);
         }
     }
+}
+
+// The notification form: each employee's period, keys and sums from his own data.
+void Lauf::svMeldungUebergeben()
+{
+    if (phase_ != Phase::Druck || !k_.DruckSVMeldung || !variablen_ || klon_.Eof() || klon_.Bof())
+        return;
+    SVMeldungUmgebung u;
+    u.abrJahr = m_.AbrJahr;
+    u.firmenKrankenkasseNr = m_.FirmenKrankenkasseNr;
+    u.lohnkontoOhneVortragswerte = frame::programm().opt.LohnkontoOhneVortragswerte;
+    const auto feld = [this](const QString& name) { return feldWert(klon_, name); };
+    std::vector<DruckVariable>& v = *variablen_;
+    for (std::size_t i : SVMeldungDatensatz(*m_.MandantDB(), u, feld, v))
+        job_.DefineVariableExt(v[i].Name, WertText(v[i].Wert, v[i].Typ), v[i].Typ);
 }
 
 // The derived sources: announced with a query that matches no row, looked up per record by a
@@ -732,6 +753,8 @@ void Lauf::ausfuehren(dao::Recordset& Daten, int ProjektTyp, bool NurMarkierte, 
                       bool Entwerfen, const QString& Projektdatei, int Ziel, std::vector<DruckVariable>& Variablen, int& Kopienzahl)
 {
     m_.umgebung().Hilfe(QStringLiteral("Ausgabe..."));
+    variablen_ = &Variablen;
+    letzterDruck_ = {};
     // A layout may show files of the report folder and the data folder (the PDF of a return).
     job_.erlaubeOrdner(k_.ReportPfad);
     job_.erlaubeOrdner(m_.DatenPfad);
@@ -744,6 +767,8 @@ void Lauf::ausfuehren(dao::Recordset& Daten, int ProjektTyp, bool NurMarkierte, 
         // Steps 28/30: end the job; show the preview of a finished job, delete that of an aborted one.
         if (gestartet) {
             const int e = job_.PrintEnd(0);
+            letzterDruck_.beendet = normal && ergebnis >= 0 && e >= 0;
+            letzterDruck_.ziel = ziel;
             if (normal && ziel == bericht::ZielVorschau && ergebnis >= 0 && e != bericht::LL_ERR_USER_ABORTED) {
                 QCoreApplication::processEvents();
                 job_.PreviewDisplay(Projektdatei, fenster_.Caption);
@@ -939,6 +964,8 @@ void Lauf::ausfuehren(dao::Recordset& Daten, int ProjektTyp, bool NurMarkierte, 
                     return ende(false);
                 if (ergebnis != bericht::LL_OK)
                     break;
+                if (kopie == 1)
+                    letzterDruck_.gedruckteNr.push_back(feldWert(klon_, QStringLiteral("Nr")));
                 ++index;
                 try {
                     if (!NurMarkierte) {
@@ -982,6 +1009,8 @@ void Lauf::ausfuehren(dao::Recordset& Daten, int ProjektTyp, bool NurMarkierte, 
 
 } // namespace
 
+const DruckErgebnis& LetzterDruck() { return letzterDruck_; }
+
 QString fehlerText(int ergebnis, const QString& ursache)
 {
     // The device errors name their real cause where the job knows it (no printer, folder missing).
@@ -1013,6 +1042,7 @@ void ReportDrucken(data::Mandant& m, bericht::Job& job, dao::Recordset& Daten, i
         } catch (const basis::Fehler& f) {
             if (job.gestartet())
                 job.PrintEnd(0);
+            letzterDruck_.beendet = false;
             dialoge::MsgBox(Fehlerpraefix + QStringLiteral("Der Fehler Nummer: %1 ist aufgetreten!").arg(f.nummer()), dialoge::vbNurOK, QString());
         }
     }

@@ -23,6 +23,16 @@ void ReportDrucken(data::Mandant& m, bericht::Job& job, dao::Recordset& Daten, i
                    const std::vector<dao::Bookmark>& Lesezeichen, bool Entwerfen, const QString& Projektdatei, int Ziel,
                    std::vector<DruckVariable>& Variablen, int& Kopienzahl, const DruckFenster& Fenster);
 
+// What the last ReportDrucken call got done: whether the job ran to its end without error, the
+// output target it printed to, and the field "Nr" of every record printed (a window that changes
+// records after a print changes only these).
+struct DruckErgebnis {
+    bool beendet = false;
+    int ziel = 0;
+    std::vector<QVariant> gedruckteNr;
+};
+const DruckErgebnis& LetzterDruck();
+
 // The payout in words for payment forms: "***Drei-Null-Fünf***" for 305.75. Null or a missing
 // amount gives the frame alone ("******").
 QString BetragAlsText(const QVariant& auszahlungsbetrag);
