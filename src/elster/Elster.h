@@ -11,6 +11,7 @@
 //   ETin.h          ETinSchluessel (eTIN), BundeslandAusAGS (state of residence)
 //   Anfragen.h      AbholIdsErmitteln, AbholungNutzdatenHeader, OeffentlichenSchluesselHolen,
 //                   FehlermeldungenAusAntwort
+//   ELStAM.h        the ELStAM lists, entries, sending of one kind, direct entry
 //   Geheimnisse.h   the secret store: ElsterProxyLesen/ElsterProxySpeichern ("Pwd"),
 //                   ElsterPinLesen/ElsterPinSchreiben ("ElsterLStBeschPIN", "ElsterPSEPIN"),
 //                   GeheimnisVerschluesseln/GeheimnisEntschluesseln, GeheimnisseSchwaerzen
@@ -21,6 +22,7 @@
 // does it); never put a PIN or password into a document, log, diagnosis file or message; a send
 // with the stand-in returns eric::NichtUebermittelt, never 0.
 #include "elster/Anfragen.h"
+#include "elster/ELStAM.h"
 #include "elster/ETin.h"
 #include "elster/ElsterHilfen.h"
 #include "elster/EricAufrufe.h"
