@@ -1,6 +1,7 @@
 #include "abrechnung/fenster/AbrgMask.h"
 #include "abrechnung/fenster/Prfg.h"
 #include "druck/fenster/DruckLLDialog.h"
+#include "elster/fenster/ELStAMFenster.h"
 #include "frame/fenster/Start.h"
 #include "listen/fenster/ListeFrm.h"
 #include "stammdaten/fenster/PersonalFenster.h"
@@ -20,5 +21,6 @@ int main(int argc, char** argv)
     listen::fenster::ListeFrmRegistrieren();
     abrechnung::fenster::AbrgMaskRegistrieren();
     abrechnung::fenster::PrfgRegistrieren();
+    elster::fenster::ELStAMRegistrieren();
     return frame::programmStarten(argc, argv);
 }
