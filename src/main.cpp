@@ -8,6 +8,7 @@
 #include "abschluss/fenster/ZQDTAExport.h"
 #include "druck/fenster/DruckLLDialog.h"
 #include "elster/fenster/ElsterZertifikat.h"
+#include "elster/fenster/ELStAMFenster.h"
 #include "frame/fenster/Start.h"
 #include "listen/fenster/ListeFrm.h"
 #include "mandanten/fenster/MandWechsel.h"
@@ -40,5 +41,6 @@ int main(int argc, char** argv)
     mandanten::fenster::ZipSicherungRegistrieren();
     elster::fenster::ElsterFensterRegistrieren();
     mandanten::fenster::ArchivierungRegistrieren();
+    elster::fenster::ELStAMRegistrieren();
     return frame::programmStarten(argc, argv);
 }

@@ -17,6 +17,7 @@
 //                   NamensanfangPasst, FundeSortieren
 // The windows over it (src/elster/fenster, registered by ElsterFensterRegistrieren): mElsterProxy,
 // mElsterZertifikat, SucheZertfikat, mElsterVersion (ElsterVersionZeigen).
+//   ELStAM.h        the ELStAM lists, entries, sending of one kind, direct entry
 //   Geheimnisse.h   the secret store: ElsterProxyLesen/ElsterProxySpeichern ("Pwd"),
 //                   ElsterPinLesen/ElsterPinSchreiben ("ElsterLStBeschPIN", "ElsterPSEPIN"),
 //                   GeheimnisVerschluesseln/GeheimnisEntschluesseln, GeheimnisseSchwaerzen
@@ -27,6 +28,7 @@
 // does it); never put a PIN or password into a document, log, diagnosis file or message; a send
 // with the stand-in returns eric::NichtUebermittelt, never 0.
 #include "elster/Anfragen.h"
+#include "elster/ELStAM.h"
 #include "elster/ETin.h"
 #include "elster/ElsterEinstellungen.h"
 #include "elster/ElsterHilfen.h"
