@@ -15,9 +15,9 @@
 //                   MandantOrdner, PseOrdner, ElsterPSEPIN (random, protected, never shown)
 //   ZertifikatSuche.h  Laufwerke, ZertifikateSuchen (no links, one file system, no /proc /sys /dev /run),
 //                   NamensanfangPasst, FundeSortieren
+//   ELStAM.h        the ELStAM lists, entries, sending of one kind, direct entry
 // The windows over it (src/elster/fenster, registered by ElsterFensterRegistrieren): mElsterProxy,
 // mElsterZertifikat, SucheZertfikat, mElsterVersion (ElsterVersionZeigen).
-//   ELStAM.h        the ELStAM lists, entries, sending of one kind, direct entry
 //   Geheimnisse.h   the secret store: ElsterProxyLesen/ElsterProxySpeichern ("Pwd"),
 //                   ElsterPinLesen/ElsterPinSchreiben ("ElsterLStBeschPIN", "ElsterPSEPIN"),
 //                   GeheimnisVerschluesseln/GeheimnisEntschluesseln, GeheimnisseSchwaerzen
