@@ -1,0 +1,188 @@
+// The period sums of the wage tax return over a small fixture year: January, the 3rd quarter and
+// the year against the pay runs summed one by one, the employee count of a quarter, the
+// Energiepreispauschale periods, the years the lines change in, and the rounding to cents.
+#include "abrechnung/MandantFixture.h"
+#include "auswertungen/LStAnmeldung.h"
+#include "testhilfe/CurrencyAusgabe.h"
+
+#include <QProcess>
+#include <set>
+
+namespace {
+
+using abrechnungtest::geld;
+using basis::Currency;
+
+Currency eur(double d) { return Currency::ausDouble(d); }
+
+class LStAnmeldung : public abrechnungtest::MandantFixture {
+protected:
+    // Pay runs of `jahr`: employees 1..4, each month, with amounts that differ by employee and
+    // month (odd cents included); employee 4 leaves after June, employee 5 runs in September only.
+    void jahrFuellen(int jahr)
+    {
+        if (!mitarbeiterDa_)
+            for (int nr = 1; nr <= 5; ++nr)
+                mitarbeiter(nr);
+        mitarbeiterDa_ = true;
+        for (int monat = 1; monat <= 12; ++monat)
+            for (int nr = 1; nr <= 5; ++nr) {
+                if ((nr == 4 && monat > 6) || (nr == 5 && monat != 9))
+                    continue;
+                const double b = nr * 100 + monat + nr * 0.07;
+                einfuegen("Lohnjournal", {{"PersonalNr", nr}, {"Abrechnungsjahr", jahr}, {"Abrechnungsmonat", monat},
+                                          {"Lohnsteuer", geld(b)}, {"Solidaritätszuschlag", geld(b / 20)},
+                                          {"Kindergeld", geld(nr == 2 ? 154 : 0)}, {"Kirchensteuer", geld(b / 11)},
+                                          {"Pauschale LSt", geld(monat % 3 == 0 ? 30.3 : 0)},
+                                          {"Pauschale LSt aus Sachzuwendung", geld(monat % 3 == 0 ? 10.1 : 0)},
+                                          {"Pauschale KiSt", geld(monat % 3 == 0 ? 2.42 : 0)}, {"Pauschale SolZ", geld(1.66)},
+                                          {"EZ LSt", geld(monat == 11 ? 500.55 : 0)}, {"EZ KiSt", geld(monat == 11 ? 45.04 : 0)},
+                                          {"EZ SolZ", geld(monat == 11 ? 27.5 : 0)}, {"Kammerbeitrag", geld(0.99)}});
+            }
+    }
+
+    bool mitarbeiterDa_ = false;
+
+    // The same sums by the sqlite3 program over the client file: wage tax, solidarity surcharge,
+    // church tax (each with its flat-rate and one-off parts) and the distinct employees.
+    QStringList sqlite3Summen(int von, int bis)
+    {
+        const QString sql = QStringLiteral(
+            "SELECT printf('%.4f|%.4f|%.4f|%d', total(Lohnsteuer) + total([Pauschale LSt]) + total([EZ LSt]), "
+            "total([Solidaritätszuschlag]) + total([Pauschale SolZ]) + total([EZ SolZ]), "
+            "total(Kirchensteuer) + total([Pauschale KiSt]) + total([EZ KiSt]), COUNT(DISTINCT PersonalNr)) "
+            "FROM Lohnjournal WHERE Abrechnungsjahr = %1 AND Abrechnungsmonat BETWEEN %2 AND %3;").arg(m_.AbrJahr).arg(von).arg(bis);
+        QProcess p;
+        p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), QStringLiteral("-readonly"), m_.MandantDatei, sql});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(QLatin1Char('|'));
+    }
+
+    // The sums computed row by row over every pay run, without the code under test's query.
+    struct Erwartet {
+        Currency lst, plst, sach, ezlst, kigeld, solz, kist, pkist, kammer;
+        std::set<long> personen;
+    };
+    Erwartet zeilenweise(int von, int bis)
+    {
+        Erwartet e;
+        dao::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT * FROM Lohnjournal"), dao::dbOpenDynaset, dao::dbReadOnly);
+        while (!rs.Eof()) {
+            const auto c = [&rs](const char* n) { return rs.Fields(QString::fromUtf8(n)).alsCurrency(); };
+            const long monat = rs.Fields(QStringLiteral("Abrechnungsmonat")).alsLong();
+            if (rs.Fields(QStringLiteral("Abrechnungsjahr")).alsLong() == m_.AbrJahr && monat >= von && monat <= bis) {
+                e.lst += c("Lohnsteuer");
+                e.plst += c("Pauschale LSt");
+                e.sach += c("Pauschale LSt aus Sachzuwendung");
+                e.ezlst += c("EZ LSt");
+                e.kigeld += c("Kindergeld");
+                e.solz += c("Solidaritätszuschlag") + c("Pauschale SolZ") + c("EZ SolZ");
+                e.kist += c("Kirchensteuer") + c("Pauschale KiSt") + c("EZ KiSt");
+                e.pkist += c("Pauschale KiSt");
+                e.kammer += c("Kammerbeitrag");
+                e.personen.insert(rs.Fields(QStringLiteral("PersonalNr")).alsLong());
+            }
+            rs.MoveNext();
+        }
+        return e;
+    }
+};
+
+TEST_F(LStAnmeldung, ZeitraeumeGleichDerSummeIhrerLaeufe)
+{
+    struct Fall {
+        int jahr, land, zeitraum, von, bis;
+        long anzahl;
+    };
+    // Hessen 2024, Saarland (chamber fee) 2024, Bremen 2006 (before the flat-rate lines).
+    const Fall faelle[] = {{2024, 7, 1, 1, 1, 4},  {2024, 7, 43, 7, 9, 4}, {2024, 7, 19, 1, 12, 5},
+                           {2024, 12, 44, 10, 12, 3}, {2006, 5, 1, 1, 1, 4}, {2006, 5, 19, 1, 12, 5}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.jahr << " Land " << f.land << " Zeitraum " << f.zeitraum);
+        db().Execute(QStringLiteral("DELETE FROM Lohnjournal"), {}, dao::dbFailOnError);
+        jahrFuellen(f.jahr);
+        jahrFuellen(f.jahr == 2024 ? 2023 : 2007);   // another year that must not count
+        periode(f.jahr, 5, f.land);
+        const Erwartet e = zeilenweise(f.von, f.bis);
+        const auto s = auswertungen::LStAnmeldungBerechnen(m_, f.zeitraum);
+        EXPECT_EQ(s.AnzahlAN, f.anzahl);
+        EXPECT_EQ(static_cast<long>(e.personen.size()), f.anzahl);
+        const auto& fe = s.Felder;
+        EXPECT_EQ(fe[auswertungen::FeldLohnsteuer], e.lst + e.plst + e.ezlst);
+        EXPECT_EQ(fe[auswertungen::FeldKindergeld], e.kigeld);
+        EXPECT_EQ(fe[auswertungen::FeldVerbleiben], e.lst + e.plst + e.ezlst - e.kigeld);
+        EXPECT_EQ(fe[auswertungen::FeldSolZ], e.solz);
+        EXPECT_EQ(fe[auswertungen::FeldKirchensteuer], e.kist);
+        const bool kammer = f.land == 5 || f.land == 12;
+        EXPECT_EQ(fe[auswertungen::FeldKammer], kammer ? e.kammer : Currency());
+        EXPECT_EQ(fe[auswertungen::FeldGesamt], e.lst + e.plst + e.ezlst - e.kigeld + e.solz + e.kist + (kammer ? e.kammer : Currency()));
+        EXPECT_TRUE(fe[auswertungen::FeldEnergiepreis].istNull());
+        const QStringList sq = sqlite3Summen(f.von, f.bis);
+        ASSERT_EQ(sq.size(), 4) << sq.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(fe[auswertungen::FeldLohnsteuer], Currency::ausText(sq[0]));
+        EXPECT_EQ(fe[auswertungen::FeldSolZ], Currency::ausText(sq[1]));
+        EXPECT_EQ(fe[auswertungen::FeldKirchensteuer], Currency::ausText(sq[2]));
+        EXPECT_EQ(s.AnzahlAN, sq[3].toLong());
+        const auto& z = s.Zeilenwerte;
+        const bool ab2007 = f.jahr > 2006;
+        EXPECT_EQ(z[18], ab2007 ? e.lst + e.ezlst : e.lst + e.plst + e.ezlst);
+        EXPECT_EQ(z[19], e.kigeld);
+        EXPECT_EQ(z[21], fe[auswertungen::FeldVerbleiben]);
+        EXPECT_EQ(z[22], e.solz);
+        EXPECT_EQ(z[30], fe[auswertungen::FeldGesamt]);
+        EXPECT_EQ(z[31], ab2007 ? e.plst - e.sach : Currency());
+        EXPECT_EQ(z[32], ab2007 ? e.pkist : Currency());
+        EXPECT_EQ(z[33], ab2007 ? e.lst + e.ezlst : Currency());
+        EXPECT_EQ(z[34], ab2007 ? e.sach : Currency());
+        EXPECT_TRUE(z[35].istNull());
+        EXPECT_EQ(s.KindergeldWarnung, f.jahr > 2023 && !e.kigeld.istNull());
+    }
+}
+
+TEST_F(LStAnmeldung, LeererZeitraumUndUngueltigerCode)
+{
+    jahrFuellen(2023);
+    periode(2024, 5, 7);
+    const auto s = auswertungen::LStAnmeldungBerechnen(m_, 42);
+    EXPECT_EQ(s.AnzahlAN, 0);
+    for (Currency c : s.Zeilenwerte)
+        EXPECT_TRUE(c.istNull());
+    EXPECT_FALSE(s.KindergeldWarnung);
+    for (int code : {0, 13, 18, 20, 40, 45})
+        EXPECT_THROW(auswertungen::LStAnmeldungBerechnen(m_, code), basis::Fehler) << code;
+}
+
+// 300 euros per employee in August, the 3rd quarter and the year of 2022 only; it lowers "Verbleiben".
+TEST_F(LStAnmeldung, EnergiepreispauschaleNurInIhrenZeitraeumen)
+{
+    jahrFuellen(2022);
+    jahrFuellen(2023);
+    const struct {
+        int jahr, zeitraum;
+        bool zaehlt;
+    } faelle[] = {{2022, 8, true}, {2022, 43, true}, {2022, 19, true}, {2022, 7, false}, {2022, 42, false}, {2023, 8, false}};
+    for (const auto& f : faelle) {
+        periode(f.jahr, 5, 7);
+        const auto ohne = auswertungen::LStAnmeldungBerechnen(m_, f.zeitraum, 0);
+        const auto mit = auswertungen::LStAnmeldungBerechnen(m_, f.zeitraum, 3);
+        const Currency pauschale = f.zaehlt ? eur(900) : Currency();
+        EXPECT_EQ(mit.Felder[auswertungen::FeldEnergiepreis], pauschale) << f.jahr << "/" << f.zeitraum;
+        EXPECT_EQ(mit.Zeilenwerte[35], pauschale);
+        EXPECT_EQ(mit.Zeilenwerte[21], ohne.Zeilenwerte[21] - pauschale);
+        EXPECT_EQ(mit.Zeilenwerte[30], ohne.Zeilenwerte[30] - pauschale);
+    }
+}
+
+TEST(LStAnmeldungCentRunden, HalbeCentVonNullWeg)
+{
+    const struct {
+        std::int64_t roh, erwartetCent;
+    } faelle[] = {{0, 0},        {12345, 123},   {12350, 124},     {12349, 123},   {-12350, -124},
+                  {-12349, -123}, {-50, -1},     {50, 1},          {49, 0},        {-49, 0},
+                  {1000000, 10000}, {99999950, 1000000}};
+    for (const auto& f : faelle)
+        EXPECT_EQ(auswertungen::CentRunden(Currency::ausRoh(f.roh)), Currency::ausCent(f.erwartetCent)) << f.roh;
+}
+
+} // namespace
