@@ -3,6 +3,7 @@
 #include "data/Mandant.h"
 #include "frame/Rahmen.h"
 #include "frame/fenster/Fensterfabrik.h"
+#include "frame/fenster/Formhilfen.h"
 #include "plattform/steuerelemente/Panels.h"
 
 #include <QComboBox>
@@ -21,21 +22,6 @@ void hilfe(const QString& t)
     if (frame::Rahmen* r = frame::rahmen())
         r->hilfe(t);
 }
-
-// The help line of a button while it has the focus.
-class FokusHilfe : public QObject {
-public:
-    FokusHilfe(QObject* eltern, QString text) : QObject(eltern), text_(std::move(text)) {}
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusIn)
-            hilfe(text_);
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    QString text_;
-};
 
 // The check gives one line per finding, separated by CR as the old panels took them; QPainter
 // breaks lines only at LF.
@@ -87,8 +73,8 @@ Prfg::Prfg(data::Mandant& m, QWidget* eltern)
     auto* abbruch = new QPushButton(QStringLiteral("Abbruch"), this);
     abbruch->setObjectName(QStringLiteral("Abbruch"));
     abbruch->setFont(f);
-    pruefen_->installEventFilter(new FokusHilfe(this, pruefen_->text() + QStringLiteral(" durchführen")));
-    abbruch->installEventFilter(new FokusHilfe(this, QStringLiteral("Fenster schließen")));
+    frame::HilfezeileSetzen(pruefen_, pruefen_->text() + QStringLiteral(" durchführen"));
+    frame::HilfezeileSetzen(abbruch, QStringLiteral("Fenster schließen"));
     connect(pruefen_, &QPushButton::clicked, this, &Prfg::pruefen);
     connect(abbruch, &QPushButton::clicked, this, &QDialog::reject);
     connect(combo_, qOverload<int>(&QComboBox::activated), this, [this](int) {

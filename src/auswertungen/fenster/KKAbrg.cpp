@@ -6,6 +6,7 @@
 #include "data/Mandant.h"
 #include "frame/Rahmen.h"
 #include "frame/fenster/Fensterfabrik.h"
+#include "frame/fenster/Formhilfen.h"
 #include "frame/fenster/Symbole.h"
 #include "plattform/bericht/Job.h"
 #include "plattform/hilfen/Texte.h"
@@ -35,21 +36,6 @@ void hilfe(const QString& t)
     if (frame::Rahmen* r = frame::rahmen())
         r->hilfe(t);
 }
-
-// The help line of a control while it has the focus.
-class FokusHilfe : public QObject {
-public:
-    FokusHilfe(QObject* eltern, QString text) : QObject(eltern), text_(std::move(text)) {}
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusIn)
-            hilfe(text_);
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    QString text_;
-};
 
 // The hourglass while a step runs, also when it leaves early.
 struct Sanduhr {
@@ -86,7 +72,7 @@ KKAbrg::~KKAbrg()
         einstellungenSchreiben();
 }
 
-void KKAbrg::hilfeBeiFokus(QWidget* w, const QString& text) { w->installEventFilter(new FokusHilfe(w, text)); }
+void KKAbrg::hilfeBeiFokus(QWidget* w, const QString& text) { frame::HilfezeileSetzen(w, text); }
 
 void KKAbrg::aufbauen()
 {

@@ -37,21 +37,6 @@ void hilfe(const QString& text)
 
 void meldung(const QString& text) { dialoge::MsgBox(text, dialoge::vbNurOK); }
 
-// Shows the help text while the control has the focus.
-class FokusHilfe : public QObject {
-public:
-    FokusHilfe(QWidget* w, QString text) : QObject(w), text_(std::move(text)) { w->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusIn)
-            hilfe(text_);
-        return false;
-    }
-
-private:
-    QString text_;
-};
-
 QTableWidget* neuesGitter(QWidget* eltern, const QStringList& spalten, const QString& name)
 {
     auto* g = new QTableWidget(0, static_cast<int>(spalten.size()), eltern);
@@ -130,9 +115,9 @@ MandWechsel::MandWechsel(data::Mandant& m, int actionart, QWidget* eltern) : QDi
     gitter_->setColumnWidth(2, breite / 5);
     resize(breite + 40, 420);
 
-    new FokusHilfe(nummer_, QStringLiteral("Eingabe Mandant-Nr"));
-    new FokusHilfe(gitter_, QStringLiteral("Mandant auswählen"));
-    new FokusHilfe(abbruch_, QStringLiteral("Fenster schließen"));
+    frame::HilfezeileSetzen(nummer_, QStringLiteral("Eingabe Mandant-Nr"));
+    frame::HilfezeileSetzen(gitter_, QStringLiteral("Mandant auswählen"));
+    frame::HilfezeileSetzen(abbruch_, QStringLiteral("Fenster schließen"));
     nummer_->installEventFilter(this);
     gitter_->installEventFilter(this);
 
@@ -171,7 +156,7 @@ void MandWechsel::aktivieren()
     case 5: setWindowTitle(QStringLiteral("Mandanten-Wechsel")); aktion_->setText(QStringLiteral("Wechseln")); break;
     default: aktion_->setText(QStringLiteral("Action")); break;
     }
-    new FokusHilfe(aktion_, aktion_->text() + QStringLiteral(" durchführen"));
+    frame::HilfezeileSetzen(aktion_, aktion_->text() + QStringLiteral(" durchführen"));
     hilfe(QString());
     if (gitter_->rowCount() == 0) {
         meldung(QStringLiteral("Achtung! Es konnten keine Mandanten ermittelt werden"));
@@ -311,7 +296,7 @@ MandKopie::MandKopie(data::Mandant& m, QWidget* eltern) : QDialog(eltern, Qt::Di
         t->setWordWrap(true);
         gl->addWidget(t);
         oben->addWidget(gb);
-        new FokusHilfe(gitter_[i], fokus[i]);
+        frame::HilfezeileSetzen(gitter_[i], fokus[i]);
     }
     l->addLayout(oben);
 
@@ -324,7 +309,7 @@ MandKopie::MandKopie(data::Mandant& m, QWidget* eltern) : QDialog(eltern, Qt::Di
     for (int i = 0; i < 4; ++i) {
         option_[i] = new QRadioButton(optionen[i], i < 2 ? daten : wohin);
         option_[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
-        new FokusHilfe(option_[i], i < 2 ? daten->title() : wohin->title());
+        frame::HilfezeileSetzen(option_[i], i < 2 ? daten->title() : wohin->title());
         connect(option_[i], &QRadioButton::clicked, this, [this, i] { optionGewaehlt(i); });
     }
     const QString boxen[6] = {QStringLiteral("Banken"), QStringLiteral("Krankenkassen"), QStringLiteral("Lohnarten"),
@@ -334,7 +319,7 @@ MandKopie::MandKopie(data::Mandant& m, QWidget* eltern) : QDialog(eltern, Qt::Di
         box_[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
         QString ohne = boxen[i];
         ohne.remove(QLatin1Char('&'));
-        new FokusHilfe(box_[i], i < 5 ? QStringLiteral("Kopiervorgang für ") + ohne + QStringLiteral(" ein-/ausschalten")
+        frame::HilfezeileSetzen(box_[i], i < 5 ? QStringLiteral("Kopiervorgang für ") + ohne + QStringLiteral(" ein-/ausschalten")
                                       : QStringLiteral("Kopieren ") + ohne + QStringLiteral(" ein-/ausschalten"));
     }
     dl->addWidget(option_[0], 0, 0);
@@ -345,7 +330,7 @@ MandKopie::MandKopie(data::Mandant& m, QWidget* eltern) : QDialog(eltern, Qt::Di
     nummer_->setObjectName(QStringLiteral("MhIntInput1"));
     nummer_->setValidator(new QIntValidator(0, 999, nummer_));
     nummer_->setMaximumWidth(80);
-    new FokusHilfe(nummer_, QStringLiteral("Eingabefeld Eingabe der neuen Mandant-Nr, in den kopiert werden soll"));
+    frame::HilfezeileSetzen(nummer_, QStringLiteral("Eingabefeld Eingabe der neuen Mandant-Nr, in den kopiert werden soll"));
     wl->addWidget(option_[2], 0, 0, 1, 2);
     wl->addWidget(option_[3], 1, 0);
     wl->addWidget(nummer_, 1, 1);
@@ -361,8 +346,8 @@ MandKopie::MandKopie(data::Mandant& m, QWidget* eltern) : QDialog(eltern, Qt::Di
     abbruch->setObjectName(QStringLiteral("Commask0"));
     kopieren_->setAutoDefault(false);
     abbruch->setAutoDefault(false);
-    new FokusHilfe(kopieren_, QStringLiteral("Kopiervorgang durchführen"));
-    new FokusHilfe(abbruch, QStringLiteral("Fenster schließen"));
+    frame::HilfezeileSetzen(kopieren_, QStringLiteral("Kopiervorgang durchführen"));
+    frame::HilfezeileSetzen(abbruch, QStringLiteral("Fenster schließen"));
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addStretch();
     knoepfe->addWidget(kopieren_);

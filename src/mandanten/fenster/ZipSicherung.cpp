@@ -2,6 +2,7 @@
 #include "data/Mandant.h"
 #include "frame/Rahmen.h"
 #include "frame/fenster/Fensterfabrik.h"
+#include "frame/fenster/Formhilfen.h"
 #include "plattform/dialoge/Dialoge.h"
 #include "plattform/hilfen/Dateien.h"
 #include "plattform/registry/Registry.h"
@@ -33,29 +34,9 @@ namespace {
 const QString CR = QStringLiteral("\r");
 const QString Abschnitt = QStringLiteral("BackUp");
 
-void hilfe(const QString& text)
-{
-    if (frame::Rahmen* r = frame::rahmen())
-        r->hilfe(text);
-}
-
-class FokusHilfe : public QObject {
-public:
-    FokusHilfe(QWidget* w, std::function<QString()> text) : QObject(w), text_(std::move(text)) { w->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusIn)
-            hilfe(text_());
-        return false;
-    }
-
-private:
-    std::function<QString()> text_;
-};
-
 void hilfeBei(QWidget* w, const QString& text)
 {
-    new FokusHilfe(w, [text] { return text; });
+    frame::HilfezeileSetzen(w, text);
 }
 
 bool option(const QString& wert)
@@ -215,7 +196,7 @@ ZipSicherung::ZipSicherung(data::Mandant& m, const QVariantList& optionen, QWidg
     for (QRadioButton* r : auswahl_)
         r->setToolTip(QStringLiteral("Manuelle Auswahl der Sicherungsdateien"));
     hilfeBei(knopf_[0], QStringLiteral("Aktion abbrechen bzw. Fenster schließen"));
-    new FokusHilfe(knopf_[1], [this] { return knopf_[1]->text() + QStringLiteral(" durchführen"); });
+    frame::HilfezeileSetzen(knopf_[1], knopf_[1]->text() + QStringLiteral(" durchführen"));
     hilfeBei(knopf_[2], QStringLiteral("Sicherungssatz testen"));
     hilfeBei(knopf_[3], QStringLiteral("Sicherungssatz versuchen zu reparieren"));
     hilfeBei(knopf_[4], QStringLiteral("Sicherungslaufwerk einstellen"));
