@@ -15,6 +15,7 @@
 #include "data/Vorlage.h"
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
+#include "KonsolenDialoge.h"
 #include "plattform/registry/Registry.h"
 
 #include <QCoreApplication>
@@ -32,23 +33,6 @@ QTextStream& aus()
     static QTextStream s(stdout);
     return s;
 }
-
-// Every message is counted and written out; questions are answered "Ja" (the delete question).
-class KonsolenDialoge : public dialoge::DialogDienst {
-public:
-    int meldungen = 0;
-    dialoge::Antwort meldung(const QString& text, int stil, const QString&) override
-    {
-        ++meldungen;
-        aus() << "Meldung: " << dialoge::zeilenumbrueche(text) << Qt::endl;
-        const int knoepfe = stil & 7;
-        return knoepfe == dialoge::vbJaNein || knoepfe == dialoge::vbJaNeinAbbrechen ? dialoge::vbJa : dialoge::vbOK;
-    }
-    std::optional<QString> eingabe(const QString&, const QString&, const QString&, bool) override { return std::nullopt; }
-    QString datei(const dialoge::DateiDialog&) override { return {}; }
-    QString ordner(const QString&, const QString&) override { return {}; }
-    std::optional<dialoge::Schrift> schrift(const dialoge::Schrift&) override { return std::nullopt; }
-};
 
 constexpr int Jahr = 2024;
 constexpr int Monat = 5;
@@ -263,7 +247,7 @@ int main(int argc, char** argv)
     }
     QTemporaryDir konfig;
     registry::setzeOrdner(konfig.path());
-    KonsolenDialoge dialoge;
+    KonsolenDialoge dialoge(aus(), dialoge::vbJa, QStringLiteral("Meldung: "));
     dialoge::setzeDienst(&dialoge);
     const QString ordner = QDir(a[2]).absolutePath();
     try {

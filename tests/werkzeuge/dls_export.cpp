@@ -9,6 +9,7 @@
 #include "plattform/basis/Fehler.h"
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
+#include "KonsolenDialoge.h"
 #include "plattform/registry/Registry.h"
 
 #include <QCoreApplication>
@@ -23,21 +24,6 @@ QTextStream& ausgabe()
     static QTextStream s(stderr);
     return s;
 }
-
-// Messages go to stderr; a question would be a fault of the export and is answered No.
-class KonsolenDialoge : public dialoge::DialogDienst {
-public:
-    dialoge::Antwort meldung(const QString& text, int stil, const QString&) override
-    {
-        ausgabe() << dialoge::zeilenumbrueche(text) << Qt::endl;
-        const int knoepfe = stil & 7;
-        return knoepfe == dialoge::vbJaNein || knoepfe == dialoge::vbJaNeinAbbrechen ? dialoge::vbNein : dialoge::vbOK;
-    }
-    std::optional<QString> eingabe(const QString&, const QString&, const QString&, bool) override { return std::nullopt; }
-    QString datei(const dialoge::DateiDialog&) override { return {}; }
-    QString ordner(const QString&, const QString&) override { return {}; }
-    std::optional<dialoge::Schrift> schrift(const dialoge::Schrift&) override { return std::nullopt; }
-};
 
 int abbrechen(const QString& text)
 {
@@ -61,7 +47,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir konfig;   // the user's settings stay untouched
     registry::setzeOrdner(konfig.path());
-    KonsolenDialoge dialoge;
+    KonsolenDialoge dialoge(ausgabe(), dialoge::vbNein);
     dialoge::setzeDienst(&dialoge);
 
     data::Mandant m;

@@ -15,6 +15,7 @@
 #include "plattform/bericht/Typen.h"
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
+#include "KonsolenDialoge.h"
 #include "plattform/registry/Registry.h"
 
 #include <QFile>
@@ -33,23 +34,6 @@ QTextStream& fehlerAusgabe()
     static QTextStream s(stderr);
     return s;
 }
-
-// Every message is written to stderr and counts as a failure; questions are not expected.
-class KonsolenDialoge : public dialoge::DialogDienst {
-public:
-    int meldungen = 0;
-    dialoge::Antwort meldung(const QString& text, int stil, const QString&) override
-    {
-        ++meldungen;
-        fehlerAusgabe() << dialoge::zeilenumbrueche(text) << Qt::endl;
-        const int knoepfe = stil & 7;
-        return knoepfe == dialoge::vbJaNein || knoepfe == dialoge::vbJaNeinAbbrechen ? dialoge::vbNein : dialoge::vbOK;
-    }
-    std::optional<QString> eingabe(const QString&, const QString&, const QString&, bool) override { return std::nullopt; }
-    QString datei(const dialoge::DateiDialog&) override { return {}; }
-    QString ordner(const QString&, const QString&) override { return {}; }
-    std::optional<dialoge::Schrift> schrift(const dialoge::Schrift&) override { return std::nullopt; }
-};
 
 int abbrechen(const QString& text)
 {
@@ -78,7 +62,7 @@ int main(int argc, char** argv)
     // The settings of the user stay untouched.
     QTemporaryDir konfig;
     registry::setzeOrdner(konfig.path());
-    KonsolenDialoge dialoge;
+    KonsolenDialoge dialoge(fehlerAusgabe(), dialoge::vbNein);
     dialoge::setzeDienst(&dialoge);
 
     data::Mandant m;
