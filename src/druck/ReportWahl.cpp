@@ -1,6 +1,7 @@
 #include "druck/ReportWahl.h"
 
 #include "data/Mandant.h"
+#include "frame/Mandantendateien.h"
 #include "frame/Programm.h"
 #include "plattform/bericht/Layout.h"
 #include "plattform/dialoge/Dialoge.h"
@@ -197,8 +198,7 @@ QString InstallierteBerichte()
 
 QString ReportOrdnerEinrichten(const QString& datenPfad, const QString& installiert)
 {
-    QDir daten(datenPfad);
-    const QString ordner = daten.filePath(QStringLiteral("Reports"));
+    const QString ordner = frame::BerichtsOrdner(datenPfad).chopped(1);
     // Seeded once, when the folder is made: a report the user deleted must not come back.
     if (QFileInfo(ordner).isDir())
         return ordner + QLatin1Char('/');

@@ -20,7 +20,7 @@ void Sicherung(data::Mandant& m, Rahmen& r, bool sichern);
 // The ";"-separated list of folders and patterns the backup takes: the client files of the data
 // folder and the report files of the writable report folder.
 QString SicherungsMaske(const QString& datenPfad, const QString& berichtsPfad);
-// The writable report folder of a data folder (with a trailing separator).
+// The writable report folder of a data folder (with a trailing separator); the print path seeds it.
 QString BerichtsOrdner(const QString& datenPfad);
 // "Daten-Laufwerk".
 void DatenLaufwerk(data::Mandant& m, Rahmen& r);
