@@ -285,15 +285,26 @@ void Verbuchen(data::Mandant& m, dao::Recordset& Journal, bool NurAktuelle, cons
         klon = Journal.Clone();
         ws = &m.Arbeitsbereich();
         tiefeVorher = ws->TransaktionsTiefe();
-        ws->BeginTrans();
+        // On its own the call is one transaction. Inside a caller's transaction each run gets a level
+        // of its own instead of one level around the whole call: SQLite keeps a level's journal in
+        // memory and walks it at the end of every statement inside, so one level over a month of
+        // 50,000 runs made each run slower than the one before. Every run still equals its posting;
+        // the caller's own rollback undoes the runs posted before a failure.
+        const bool jeLauf = tiefeVorher > 0;
+        if (!jeLauf)
+            ws->BeginTrans();
 
         Buchung b(m, klon, Storno);
         int lauf = 0;
         auto behandeln = [&] {
+            if (jeLauf)
+                ws->BeginTrans();
             b.laufVerbuchen();
             ++lauf;
             if (testhaken::nachVerbuchtemLauf)
                 testhaken::nachVerbuchtemLauf(lauf);
+            if (jeLauf)
+                ws->CommitTrans();
         };
         if (NurAktuelle) {
             klon.SetBookmark(Journal.GetBookmark());
@@ -310,7 +321,8 @@ void Verbuchen(data::Mandant& m, dao::Recordset& Journal, bool NurAktuelle, cons
             }
         }
         b.positionieren(m);
-        ws->CommitTrans();
+        if (!jeLauf)
+            ws->CommitTrans();
     } catch (const std::exception& e) {
         // Undo everything of this call first, so that nothing stays locked while the message waits.
         if (ws) {

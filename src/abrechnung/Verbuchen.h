@@ -37,7 +37,8 @@ namespace abrechnung {
 //   is never read, as the pay-run window builds its lists); Liste with at most element 0: every row
 //   of Journal in its order (an empty Journal treats no run).
 // Fehler becomes true when the call failed and was rolled back; it is never set to false, so the
-// caller clears it first.
+// caller clears it first. Called inside a transaction, the call rolls back the failing run only (each
+// run is posted at a level of its own); the runs before it stay posted until the caller rolls back.
 // Afterwards the shared Lohnkonto recordset (and, with UrlaubsVerbuchung, the Jahreswerte one)
 // stands on the last row written.
 void Verbuchen(data::Mandant& m, dao::Recordset& Journal, bool NurAktuelle, const QList<dao::Bookmark>& Liste,

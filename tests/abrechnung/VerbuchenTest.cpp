@@ -301,6 +301,42 @@ TEST_F(VerbuchenTest, FehlerImDrittenVonFuenfLaeufenRolltAllesZurueck)
     EXPECT_EQ(verbuchte(), QSet<int>({1, 2, 3, 4, 5}));
 }
 
+// Inside a caller's transaction a failure undoes the failing run only: each run stays equal to its
+// posting, the runs before it stay posted until the caller rolls back, and the caller's level is
+// left as it was.
+TEST_F(VerbuchenTest, FehlerInnerhalbEinerTransaktionRolltDenLaufZurueck)
+{
+    m_.UrlaubsVerbuchung = true;
+    for (int nr = 1; nr <= 5; ++nr)
+        lauf(nr, {{"Brutto Gesamt", geld(1000 + nr)}, {"Urlaub genommen", 2.0f}});
+    const QStringList vorher = abbild();
+    dialoge_.antworte(dialoge::vbOK);
+    nachVerbuchtemLauf = [](int lauf) {
+        if (lauf == 3)
+            throw basis::Fehler(3146, QStringLiteral("Testfehler im dritten Lauf"));
+    };
+    m_.Arbeitsbereich().BeginTrans();
+    EXPECT_TRUE(alleVerbuchen());
+    EXPECT_EQ(m_.Arbeitsbereich().TransaktionsTiefe(), 1);
+    EXPECT_EQ(verbuchte(), QSet<int>({1, 2}));
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Lohnkonto")), 2);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Lohnkonto WHERE PersonalNr = 3")), 0);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Jahreswerte WHERE PersonalNr = 3")), 0);
+    ASSERT_EQ(dialoge_.gezeigt().size(), 1u);
+    EXPECT_EQ(dialoge_.gezeigt()[0].text,
+              QStringLiteral("Beim Verbuchen der Abrechnung ist ein Fehler aufgetreten!\r\rNr: 3146\rBeschreibung: Testfehler im dritten Lauf"));
+    m_.Arbeitsbereich().Rollback();
+    EXPECT_EQ(abbild(), vorher);
+
+    // Without a failure the runs posted inside the caller's transaction commit with it.
+    nachVerbuchtemLauf = nullptr;
+    m_.Arbeitsbereich().BeginTrans();
+    EXPECT_FALSE(alleVerbuchen());
+    m_.Arbeitsbereich().CommitTrans();
+    EXPECT_EQ(verbuchte(), QSet<int>({1, 2, 3, 4, 5}));
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Lohnkonto")), 5);
+}
+
 // Failures the caller causes: no current row, a bookmark of another recordset, an account row that
 // cannot be written. Nothing is posted and the database layer's number and text are shown.
 TEST_F(VerbuchenTest, FehlerDesAufrufersWerdenGemeldet)
