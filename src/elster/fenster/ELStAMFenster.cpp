@@ -9,12 +9,15 @@
 #include "frame/fenster/Fensterfabrik.h"
 #include "frame/fenster/SuchlisteMaske.h"
 #include "frame/fenster/TabellenDruckFenster.h"
+#include "druck/DruckKontext.h"
+#include "druck/ReportDrucken.h"
+#include "druck/ReportWahl.h"
 #include "plattform/basis/Fehler.h"
+#include "plattform/bericht/Job.h"
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
 #include "plattform/eric/Eric.h"
 #include "plattform/steuerelemente/Eingaben.h"
-#include "stammdaten/fenster/LGrpMask.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -215,6 +218,9 @@ private:
 // The caption of the list's print: the tab caption without its access key prefix ("&1 ").
 QString ohnePraefix(const QString& tabText) { return tabText.mid(3); }
 
+// A print through the print path with the program's job (its surface shows the preview and asks
+// for the printer), the list type preset and any type choosable; "Report ändern" prints again after
+// the designer.
 void listeDrucken(data::Mandant& m, const QString& sql, const QString& art, const QString& titel)
 {
     dao::Database* db = m.MandantDB();
@@ -222,12 +228,28 @@ void listeDrucken(data::Mandant& m, const QString& sql, const QString& art, cons
         return;
     try {
         dao::Recordset rs = db->OpenRecordset(sql, dao::dbOpenDynaset);
-        stammdaten::fenster::DruckAuftrag a;
-        a.art = art;
-        a.artWaehlbar = true;
-        a.artVorgabe = 2;
-        a.fensterTitel = titel;
-        stammdaten::fenster::BerichtDrucken(m, rs, a);
+        bericht::Job eigener;
+        bericht::Job& job = bericht::programmJob() ? *bericht::programmJob() : eigener;
+        druck::DruckKontext& k = druck::kontext();
+        do {
+            k.WahlBeginnen();
+            k.ReportArtWaehlbar = true;
+            k.ReportArtVorgabe = bericht::LL_PROJECT_LIST;
+            bool abbruch = true;
+            druck::ReportdateiWaehlen(m, art, abbruch);
+            if (abbruch)
+                break;
+            std::vector<druck::DruckVariable> variablen{druck::DruckVariable{}};
+            const std::vector<dao::Bookmark> lesezeichen{dao::Bookmark()};
+            druck::DruckFenster fenster;
+            fenster.Caption = titel;
+            job.setzeErlaubteOrdner({k.ReportPfad, m.DatenPfad});
+            int kopien = k.DruckKopien;
+            const bool wiederholen = k.ReportWiederholen;
+            druck::ReportDrucken(m, job, rs, k.ReportProjektTyp, false, lesezeichen, wiederholen, k.ReportDatei, k.AusgabeZiel,
+                                 variablen, kopien, fenster);
+            k.ReportWiederholen = wiederholen;
+        } while (k.ReportWiederholen);
         rs.Close();
     } catch (const basis::Fehler& f) {
         dialoge::MsgBox(u"Die Liste konnte nicht gedruckt werden: "_s + f.beschreibung(), dialoge::vbNurOK | dialoge::vbKritisch);
@@ -525,6 +547,12 @@ ELStAMAnzeige::ELStAMAnzeige(data::Mandant& m, const QString& info, std::int32_t
 
 void ELStAMAnzeige::drucken() { listeDrucken(m_, ELStAMAngemeldetSql(personalNr_), u"ELStAMAngemeldet"_s, windowTitle()); }
 
+ELStAMAnzeige* ELStAMAnzeigeErzeugen(data::Mandant& m, const frame::FensterAufruf& a, QWidget* eltern)
+{
+    const QVariantList daten = a.eingaben.value(u"daten"_s).toList();
+    return new ELStAMAnzeige(m, daten.value(0).toString(), daten.value(1).toInt(), eltern);
+}
+
 void ELStAMRegistrieren()
 {
     frame::registriereFenster(u"mElsterELStAM"_s, [](const frame::FensterAufruf&, QWidget* eltern) -> QWidget* {
@@ -537,8 +565,7 @@ void ELStAMRegistrieren()
         data::Mandant& m = data::aktuellerMandant();
         if (!m.offen())
             return nullptr;
-        const QVariantList daten = a.eingaben.value(u"daten"_s).toList();
-        return new ELStAMAnzeige(m, daten.value(0).toString(), daten.value(1).toInt(), eltern);
+        return ELStAMAnzeigeErzeugen(m, a, eltern);
     });
 }
 

@@ -17,6 +17,7 @@ class Mandant;
 
 namespace frame {
 class TabellenVorschau;
+struct FensterAufruf;
 }
 
 namespace elster::fenster {
@@ -69,6 +70,9 @@ private:
     std::int32_t personalNr_;
     QTableWidget* tabelle_ = nullptr;
 };
+
+// The display for a call with "daten" = (info text, personnel number), as the employee window makes it.
+ELStAMAnzeige* ELStAMAnzeigeErzeugen(data::Mandant& m, const frame::FensterAufruf& a, QWidget* eltern = nullptr);
 
 void ELStAMRegistrieren();
 
