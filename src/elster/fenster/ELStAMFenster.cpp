@@ -306,7 +306,7 @@ ELStAMFenster::ELStAMFenster(data::Mandant& m, QWidget* eltern) : QDialog(eltern
     auto* l = new QVBoxLayout(this);
     l->addWidget(tabs_);
     l->addLayout(k);
-    resize(1320, 560);   // all eight tab captions visible without scrolling
+    resize(1440, 560);   // all eight tab captions visible without scrolling
     neuLaden();
     zustand();
 }
