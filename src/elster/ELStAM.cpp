@@ -18,8 +18,11 @@ using namespace Qt::StringLiterals;
 namespace elster {
 namespace {
 
-// The list statement: every ELStAM column with the employee's search name.
-const QString Auswahl = u"SELECT ELStAM.*, (SELECT Suchname FROM Personal WHERE Nr = ELStAM.PersonalNr) AS Suchname FROM ELStAM"_s;
+// The list statement: every ELStAM column with the employee's search name and address (the three
+// address lines joined by CR, as the print layouts expect them).
+const QString Auswahl = u"SELECT ELStAM.*, (SELECT Suchname FROM Personal WHERE Nr = ELStAM.PersonalNr) AS Suchname, "
+                        "(SELECT [Adresse 1] || char(13) || [Adresse 2] || char(13) || [Adresse 3] FROM Personal "
+                        "WHERE Nr = ELStAM.PersonalNr) AS Adresse FROM ELStAM"_s;
 
 struct Bedingung {
     const char* wo;
@@ -142,14 +145,11 @@ QString ELStAMListenTitel(ELStAMListe l)
     return {};
 }
 
-QList<ELStAMZeile> ELStAMListeLesen(dao::Database& db, ELStAMListe liste)
+namespace {
+
+// The employees whose newest confirmed row (latest gueltigAb) is not a deregistration.
+std::set<std::int32_t> angemeldetePersonalNr(dao::Database& db)
 {
-    const Bedingung b = bedingung(liste);
-    const QString sql = Auswahl + u" WHERE "_s + QString::fromUtf8(b.wo) + u" ORDER BY "_s + QString::fromUtf8(b.ordnung);
-    QList<ELStAMZeile> zeilen = lesen(db, sql, {}, true);
-    if (liste != ELStAMListe::Angemeldet)
-        return zeilen;
-    // Registered: the employee's newest confirmed row (latest gueltigAb) is not a deregistration.
     std::set<std::int32_t> angemeldet;
     const QList<ELStAMZeile> neueste =
         lesen(db, Auswahl + u" WHERE Status IN(31, 32, 33, 34, 35) ORDER BY PersonalNr ASC, gueltigAb DESC, LfdNr DESC"_s, {}, false);
@@ -163,15 +163,48 @@ QList<ELStAMZeile> ELStAMListeLesen(dao::Database& db, ELStAMListe liste)
             erste = false;
         }
     }
+    return angemeldet;
+}
+
+const QString AngemeldetBedingung = u" AND Status IN(31, 32, 33, 34, 35) ORDER BY PersonalNr ASC, gueltigAb ASC"_s;
+
+} // namespace
+
+QList<ELStAMZeile> ELStAMListeLesen(dao::Database& db, ELStAMListe liste)
+{
+    const Bedingung b = bedingung(liste);
+    const QString sql = Auswahl + u" WHERE "_s + QString::fromUtf8(b.wo) + u" ORDER BY "_s + QString::fromUtf8(b.ordnung);
+    QList<ELStAMZeile> zeilen = lesen(db, sql, {}, true);
+    if (liste != ELStAMListe::Angemeldet)
+        return zeilen;
+    const std::set<std::int32_t> angemeldet = angemeldetePersonalNr(db);
     zeilen.removeIf([&](const ELStAMZeile& z) { return !angemeldet.contains(z.PersonalNr); });
     return zeilen;
 }
 
+QString ELStAMListeSql(dao::Database& db, ELStAMListe liste)
+{
+    const Bedingung b = bedingung(liste);
+    QString wo = QString::fromUtf8(b.wo);
+    if (liste == ELStAMListe::Angemeldet) {
+        // The numbers come from the table itself (whole numbers), not from anything typed.
+        QStringList nummern;
+        for (const std::int32_t n : angemeldetePersonalNr(db))
+            nummern << QString::number(n);
+        wo = (nummern.isEmpty() ? u"PersonalNr = Null"_s : u"PersonalNr IN("_s + nummern.join(u", "_s) + u")"_s) + u" AND ("_s + wo
+            + u")"_s;
+    }
+    return Auswahl + u" WHERE "_s + wo + u" ORDER BY "_s + QString::fromUtf8(b.ordnung);
+}
+
 QList<ELStAMZeile> ELStAMAngemeldeteZeilen(dao::Database& db, std::int32_t PersonalNr)
 {
-    return lesen(db,
-                 Auswahl + u" WHERE PersonalNr = ? AND Status IN(31, 32, 33, 34, 35) ORDER BY PersonalNr ASC, gueltigAb ASC"_s,
-                 dao::Parameter{PersonalNr}, true);
+    return lesen(db, Auswahl + u" WHERE PersonalNr = ?"_s + AngemeldetBedingung, dao::Parameter{PersonalNr}, true);
+}
+
+QString ELStAMAngemeldetSql(std::int32_t PersonalNr)
+{
+    return Auswahl + u" WHERE PersonalNr = "_s + QString::number(PersonalNr) + AngemeldetBedingung;
 }
 
 QString ELStAMStatusText(int status)
@@ -429,7 +462,7 @@ ELStAMSendung ELStAMSenden(data::Mandant& m, ELStAMArt art, const ELStAMArbeitge
     return s;
 }
 
-QString ELStAMDirektSpeichern(dao::Database& db, const ELStAMZeile& z, std::int32_t* LfdNr)
+QString ELStAMDirektPruefen(dao::Database& db, const ELStAMZeile& z)
 {
     if (ELStAMStatusText(z.Status).isEmpty())
         return u"Der Status %1 ist nicht zulässig. Bitte wählen Sie einen Status aus der Liste."_s.arg(z.Status);
@@ -446,6 +479,13 @@ QString ELStAMDirektSpeichern(dao::Database& db, const ELStAMZeile& z, std::int3
     if (p.Eof())
         return u"Der Mitarbeiter mit der Personalnummer %1 ist nicht vorhanden. Die Zeile wurde nicht gespeichert."_s.arg(
             z.PersonalNr);
+    return {};
+}
+
+QString ELStAMDirektSpeichern(dao::Database& db, const ELStAMZeile& z, std::int32_t* LfdNr)
+{
+    if (QString fehler = ELStAMDirektPruefen(db, z); !fehler.isEmpty())
+        return fehler;
     db.Execute(u"INSERT INTO ELStAM (PersonalNr, Identifikationsnummer, Status, Geburtsdatum, Eintrittsdatum, Austrittsdatum, "
                "ReferenzdatumAG, Eingangsdatum, gueltigAb, Steuerklasse, [Anzahl Kinderfreibeträge], KonfessionskürzelAN, "
                "KonfessionskürzelEhegatte, Faktor, [Freibetrag jährlich], [Freibetrag monatlich], istHauptarbeitgeber, "
@@ -465,6 +505,21 @@ QString ELStAMDirektSpeichern(dao::Database& db, const ELStAMZeile& z, std::int3
         *LfdNr = static_cast<std::int32_t>(r["n"].alsLong());
     }
     return {};
+}
+
+std::int32_t ELStAMZertifikatOeffnen(data::Mandant& m, std::int32_t& handle, QString* pfad)
+{
+    handle = 0;
+    const QString p = m.EinstellungLesen(u"ElsterLStBeschDLL"_s, QString()).trimmed();
+    if (pfad)
+        *pfad = p;
+    if (p.isEmpty())
+        return -1;
+    std::uint32_t pinUnterstuetzung = 0;
+    const std::int32_t code = eric::EricGetHandleToCertificate(handle, pinUnterstuetzung, p);
+    if (code != 0)
+        handle = 0;
+    return code;
 }
 
 } // namespace elster

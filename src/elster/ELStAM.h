@@ -78,6 +78,12 @@ QList<ELStAMZeile> ELStAMListeLesen(dao::Database& db, ELStAMListe liste);
 // One employee's confirmed rows (31 to 35), oldest gueltigAb first.
 QList<ELStAMZeile> ELStAMAngemeldeteZeilen(dao::Database& db, std::int32_t PersonalNr);
 
+// The statements the prints read: a list with its condition and order (the registered list names
+// its employees' numbers), and one employee's confirmed rows as ELStAMAngemeldeteZeilen reads them.
+// Both carry the employee's search name ("Suchname") and address lines ("Adresse").
+QString ELStAMListeSql(dao::Database& db, ELStAMListe liste);
+QString ELStAMAngemeldetSql(std::int32_t PersonalNr);
+
 // The texts of the status and denomination tables ("11;Anmeldung gespeichert nicht gesendet",
 // "-1;", "1;ev", ...). StatusText is empty for a code the table does not know.
 QString ELStAMStatusText(int status);
@@ -136,9 +142,17 @@ ELStAMSendung ELStAMSenden(data::Mandant& m, ELStAMArt art, const ELStAMArbeitge
 QString ELStAMDatenteil(const QList<ELStAMZeile>& zeilen, ELStAMArt art, const ELStAMArbeitgeber& ag,
                         const QString& nutzdatenTicket);
 
+// The checks of the direct entry, without storing: the empty text when the row may be stored, else
+// the German reason (the grid of the direct entry asks this before it writes a row).
+QString ELStAMDirektPruefen(dao::Database& db, const ELStAMZeile& z);
+
 // The direct entry of one row (any status of the status table). Checks: status and denominations from
 // their tables, gueltigAb for 31 to 35, an existing employee. Returns the empty text on success
 // (LfdNr set when given), else the German reason; nothing is stored then.
 QString ELStAMDirektSpeichern(dao::Database& db, const ELStAMZeile& z, std::int32_t* LfdNr = nullptr);
+
+// Opens the certificate of the client settings ("ElsterLStBeschDLL"): 0 with its handle (the caller
+// closes it), the ERiC code of the failure, or -1 when no certificate is set. pfad gets the path.
+std::int32_t ELStAMZertifikatOeffnen(data::Mandant& m, std::int32_t& handle, QString* pfad = nullptr);
 
 } // namespace elster

@@ -2,28 +2,39 @@
 
 #include "data/Mandant.h"
 #include "elster/ELStAM.h"
+#include "elster/ElsterEinstellungen.h"
+#include "elster/EricAufrufe.h"
+#include "elster/fenster/ELStAMDirektEingabe.h"
 #include "frame/Rahmen.h"
 #include "frame/fenster/Fensterfabrik.h"
+#include "frame/fenster/SuchlisteMaske.h"
+#include "frame/fenster/TabellenDruckFenster.h"
+#include "druck/DruckKontext.h"
+#include "druck/ReportDrucken.h"
+#include "druck/ReportWahl.h"
 #include "plattform/basis/Fehler.h"
+#include "plattform/bericht/Job.h"
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
+#include "plattform/eric/Eric.h"
+#include "plattform/steuerelemente/Eingaben.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTimer>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -91,51 +102,52 @@ ELStAMArbeitgeber arbeitgeber(data::Mandant& m)
     return ag;
 }
 
-// The form of a new entry: kind, employee, dates.
+// The form of a new entry for the employee chosen in the search list: kind, dates, main employment
+// and the desired allowance of a secondary one.
 class NeueingabeDialog : public QDialog {
 public:
-    NeueingabeDialog(data::Mandant& m, QWidget* eltern) : QDialog(eltern), m_(m)
+    NeueingabeDialog(data::Mandant& m, std::int32_t personalNr, const QString& suchname, ELStAMArt art, QWidget* eltern)
+        : QDialog(eltern), m_(m), personalNr_(personalNr)
     {
-        setWindowTitle(u"Personal auswählen für Neueingabe ELStAM-Daten"_s);
+        setObjectName(u"ELStAMNeueingabe"_s);
+        setWindowTitle(u"ELStAM-Neueingabe"_s);
         auto* f = new QFormLayout;
         art_ = new QComboBox(this);
+        art_->setObjectName(u"Art"_s);
         art_->addItems({u"Anmeldung"_s, u"Ummeldung"_s, u"Abmeldung"_s});
-        personal_ = new QComboBox(this);
-        try {
-            dao::Recordset rs = m.MandantDB()->OpenRecordset(u"SELECT Nr, Suchname FROM Personal ORDER BY Suchname"_s,
-                                                             dao::Parameter{}, dao::dbOpenSnapshot, dao::dbReadOnly);
-            while (!rs.Eof()) {
-                personal_->addItem(rs["Suchname"].alsText() + u" ("_s + rs["Nr"].alsText() + u")"_s,
-                                   static_cast<int>(rs["Nr"].alsLong()));
-                rs.MoveNext();
-            }
-        } catch (const basis::Fehler&) {
-        }
-        auto datum = [this] {
-            auto* e = new QDateEdit(QDate::currentDate(), this);
-            e->setCalendarPopup(true);
-            e->setDisplayFormat(u"dd.MM.yyyy"_s);
+        art_->setCurrentIndex(static_cast<int>(art) - 11);
+        auto* personal = new QLabel(suchname + u" (Personal-Nr. "_s + QString::number(personalNr) + u")"_s, this);
+        personal->setObjectName(u"Mitarbeiter"_s);
+        auto datum = [this](const QString& name) {
+            auto* e = new steuerelemente::DatumEingabe(this);
+            e->setObjectName(name);
+            e->setzeBereich(QDate(2013, 1, 1), QDate(2100, 12, 31));
             return e;
         };
-        ref_ = datum();
-        eintritt_ = datum();
-        austritt_ = datum();
-        haupt_ = new QCheckBox(u"Hauptarbeitgeber"_s, this);
+        ref_ = datum(u"ReferenzdatumAG"_s);
+        eintritt_ = datum(u"Eintrittsdatum"_s);
+        eintritt_->setzeBereich(QDate(1900, 1, 1), QDate(2100, 12, 31));
+        austritt_ = datum(u"Austrittsdatum"_s);
+        haupt_ = new QCheckBox(u"&Hauptarbeitgeber"_s, this);
+        haupt_->setObjectName(u"istHauptarbeitgeber"_s);
         haupt_->setChecked(true);
-        freibetrag_ = new QDoubleSpinBox(this);
-        freibetrag_->setRange(0, 999999.99);
-        freibetrag_->setDecimals(2);
-        f->addRow(u"Art:"_s, art_);
-        f->addRow(u"Mitarbeiter:"_s, personal_);
-        f->addRow(u"Referenzdatum AG:"_s, ref_);
-        f->addRow(u"Eintrittsdatum:"_s, eintritt_);
+        freibetrag_ = new steuerelemente::RealEingabe(this);
+        freibetrag_->setObjectName(u"gewuenschterFreibetrag"_s);
+        freibetrag_->setzeBereich(0, 999999.99);
+        f->addRow(u"Mitarbeiter:"_s, personal);
+        f->addRow(u"&Art:"_s, art_);
+        f->addRow(u"&Referenzdatum AG:"_s, ref_);
+        f->addRow(u"&Eintrittsdatum:"_s, eintritt_);
         f->addRow(QString(), haupt_);
-        f->addRow(u"Gewünschter Freibetrag:"_s, freibetrag_);
-        f->addRow(u"Austrittsdatum:"_s, austritt_);
+        f->addRow(u"Gewünschter &Freibetrag:"_s, freibetrag_);
+        f->addRow(u"Aus&trittsdatum:"_s, austritt_);
         auto* k = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        k->button(QDialogButtonBox::Ok)->setText(u"Speichern"_s);
+        k->button(QDialogButtonBox::Cancel)->setText(u"Abbrechen"_s);
         connect(k, &QDialogButtonBox::accepted, this, &NeueingabeDialog::speichern);
         connect(k, &QDialogButtonBox::rejected, this, &QDialog::reject);
         connect(art_, &QComboBox::currentIndexChanged, this, &NeueingabeDialog::artGewechselt);
+        connect(haupt_, &QCheckBox::toggled, this, &NeueingabeDialog::artGewechselt);
         auto* l = new QVBoxLayout(this);
         l->addLayout(f);
         l->addWidget(k);
@@ -148,139 +160,101 @@ private:
         const int a = art_->currentIndex();
         eintritt_->setEnabled(a == 0);
         haupt_->setEnabled(a == 0);
-        freibetrag_->setEnabled(a == 0);
+        freibetrag_->setEnabled(a == 0 && !haupt_->isChecked());
         austritt_->setEnabled(a == 2);
-        if (a == 2 && personal_->currentIndex() >= 0)
-            ref_->setDate(ELStAMAbmeldungReferenzdatum(*m_.MandantDB(), personal_->currentData().toInt(), m_.heute()));
+        if (a == 2 && !ref_->istDatum()) {
+            try {
+                ref_->setzeWert(ELStAMAbmeldungReferenzdatum(*m_.MandantDB(), personalNr_, m_.heute()));
+            } catch (const basis::Fehler&) {
+                // Only a proposal: the clerk types the date when it cannot be read.
+            }
+        }
+    }
+    static QDate datum(const steuerelemente::DatumEingabe* e)
+    {
+        const QVariant w = e->wert();
+        return w.isNull() ? QDate() : w.toDate();
     }
     void speichern()
     {
-        if (personal_->currentIndex() < 0) {
-            dialoge::MsgBox(u"Bitte wählen Sie einen Mitarbeiter aus."_s, dialoge::vbNurOK | dialoge::vbInformation);
-            return;
-        }
         ELStAMNeueingabe e;
         e.art = static_cast<ELStAMArt>(11 + art_->currentIndex());
-        e.PersonalNr = personal_->currentData().toInt();
-        e.ReferenzdatumAG = ref_->date();
-        e.Eintrittsdatum = eintritt_->date();
+        e.PersonalNr = personalNr_;
+        e.ReferenzdatumAG = datum(ref_);
+        e.Eintrittsdatum = datum(eintritt_);
         e.istHauptarbeitgeber = haupt_->isChecked();
-        e.gewuenschterFreibetrag = basis::Currency::ausDouble(freibetrag_->value());
-        e.Austrittsdatum = austritt_->date();
+        e.Austrittsdatum = datum(austritt_);
         QString fehler;
         try {
-            fehler = ELStAMNeuEingeben(*m_.MandantDB(), e);
-        } catch (const basis::Fehler& f) {
-            fehler = u"Der Eintrag konnte nicht gespeichert werden: "_s + f.beschreibung();
+            if (!e.istHauptarbeitgeber && !freibetrag_->text().trimmed().isEmpty())
+                e.gewuenschterFreibetrag = basis::Currency::ausText(freibetrag_->text());
+        } catch (const basis::Fehler&) {
+            fehler = u"Der gewünschte Freibetrag \"%1\" ist kein Betrag."_s.arg(freibetrag_->text());
+        }
+        if (fehler.isEmpty()) {
+            try {
+                fehler = ELStAMNeuEingeben(*m_.MandantDB(), e);
+            } catch (const basis::Fehler& f) {
+                fehler = u"Der Eintrag konnte nicht gespeichert werden: "_s + f.beschreibung();
+            }
         }
         if (!fehler.isEmpty()) {
-            dialoge::MsgBox(fehler, dialoge::vbNurOK | dialoge::vbKritisch);
+            dialoge::MsgBox(fehler, dialoge::vbNurOK | dialoge::vbKritisch, windowTitle());
             return;
         }
         accept();
     }
 
     data::Mandant& m_;
+    std::int32_t personalNr_;
     QComboBox* art_;
-    QComboBox* personal_;
-    QDateEdit* ref_;
-    QDateEdit* eintritt_;
-    QDateEdit* austritt_;
+    steuerelemente::DatumEingabe* ref_;
+    steuerelemente::DatumEingabe* eintritt_;
+    steuerelemente::DatumEingabe* austritt_;
     QCheckBox* haupt_;
-    QDoubleSpinBox* freibetrag_;
+    steuerelemente::RealEingabe* freibetrag_;
 };
 
-// The direct entry of one row: status and denominations only from their tables.
-class DirektEingabe : public QDialog {
-public:
-    DirektEingabe(data::Mandant& m, QWidget* eltern) : QDialog(eltern), m_(m)
-    {
-        setObjectName(u"mELStAMDirektEingabe"_s);
-        setWindowTitle(u"ELStAM-Daten direkt eingeben"_s);
-        auto* f = new QFormLayout;
-        personal_ = new QSpinBox(this);
-        personal_->setRange(1, 999999);
-        status_ = new QComboBox(this);
-        status_->addItems(ELStAMStatusListe());
-        status_->setCurrentIndex(6);   // 31
-        ab_ = new QDateEdit(QDate(m.AbrJahr, 1, 1), this);
-        ab_->setDisplayFormat(u"dd.MM.yyyy"_s);
-        ab_->setCalendarPopup(true);
-        klasse_ = new QSpinBox(this);
-        klasse_->setRange(1, 6);
-        kinder_ = new QDoubleSpinBox(this);
-        kinder_->setRange(0, 99);
-        kinder_->setSingleStep(0.5);
-        an_ = new QComboBox(this);
-        an_->addItems(ELStAMKonfessionsListe());
-        ehe_ = new QComboBox(this);
-        ehe_->addItems(ELStAMKonfessionsListe());
-        faktor_ = new QDoubleSpinBox(this);
-        faktor_->setDecimals(3);
-        faktor_->setRange(0, 1);
-        fbJahr_ = new QDoubleSpinBox(this);
-        fbJahr_->setRange(0, 9999999.99);
-        fbMonat_ = new QDoubleSpinBox(this);
-        fbMonat_->setRange(0, 999999.99);
-        f->addRow(u"Personal-Nr.:"_s, personal_);
-        f->addRow(u"Status:"_s, status_);
-        f->addRow(u"gültig ab:"_s, ab_);
-        f->addRow(u"Steuerklasse:"_s, klasse_);
-        f->addRow(u"Anzahl Kinderfreibeträge:"_s, kinder_);
-        f->addRow(u"Konfessionskürzel AN:"_s, an_);
-        f->addRow(u"Konfessionskürzel Ehegatte:"_s, ehe_);
-        f->addRow(u"Faktor:"_s, faktor_);
-        f->addRow(u"Freibetrag jährlich:"_s, fbJahr_);
-        f->addRow(u"Freibetrag monatlich:"_s, fbMonat_);
-        auto* k = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Close, this);
-        k->button(QDialogButtonBox::Save)->setText(u"Speichern"_s);
-        k->button(QDialogButtonBox::Close)->setText(u"Schließen"_s);
-        connect(k, &QDialogButtonBox::accepted, this, &DirektEingabe::speichern);
-        connect(k, &QDialogButtonBox::rejected, this, &QDialog::reject);
-        auto* l = new QVBoxLayout(this);
-        l->addLayout(f);
-        l->addWidget(k);
-    }
+// The caption of the list's print: the tab caption without its access key prefix ("&1 ").
+QString ohnePraefix(const QString& tabText) { return tabText.mid(3); }
 
-private:
-    void speichern()
-    {
-        ELStAMZeile z;
-        z.PersonalNr = personal_->value();
-        z.Status = status_->currentText().section(u';', 0, 0).toInt();
-        z.gueltigAb = ab_->date();
-        z.Steuerklasse = klasse_->value();
-        z.AnzahlKinderfreibetraege = kinder_->value();
-        z.KonfessionskuerzelAN = an_->currentText().section(u';', 0, 0).toInt();
-        z.KonfessionskuerzelEhegatte = ehe_->currentText().section(u';', 0, 0).toInt();
-        z.Faktor = faktor_->value();
-        z.FreibetragJaehrlich = basis::Currency::ausDouble(fbJahr_->value());
-        z.FreibetragMonatlich = basis::Currency::ausDouble(fbMonat_->value());
-        QString fehler;
-        try {
-            fehler = ELStAMDirektSpeichern(*m_.MandantDB(), z);
-        } catch (const basis::Fehler& f) {
-            fehler = u"Die Zeile konnte nicht gespeichert werden: "_s + f.beschreibung();
-        }
-        if (!fehler.isEmpty()) {
-            dialoge::MsgBox(fehler, dialoge::vbNurOK | dialoge::vbKritisch);
-            return;
-        }
-        dialoge::MsgBox(u"Die Zeile wurde gespeichert."_s, dialoge::vbNurOK | dialoge::vbInformation);
+// A print through the print path with the program's job (its surface shows the preview and asks
+// for the printer), the list type preset and any type choosable; "Report ändern" prints again after
+// the designer.
+void listeDrucken(data::Mandant& m, const QString& sql, const QString& art, const QString& titel)
+{
+    dao::Database* db = m.MandantDB();
+    if (!db)
+        return;
+    try {
+        dao::Recordset rs = db->OpenRecordset(sql, dao::dbOpenDynaset);
+        bericht::Job eigener;
+        bericht::Job& job = bericht::programmJob() ? *bericht::programmJob() : eigener;
+        druck::DruckKontext& k = druck::kontext();
+        do {
+            k.WahlBeginnen();
+            k.ReportArtWaehlbar = true;
+            k.ReportArtVorgabe = bericht::LL_PROJECT_LIST;
+            bool abbruch = true;
+            druck::ReportdateiWaehlen(m, art, abbruch);
+            if (abbruch)
+                break;
+            std::vector<druck::DruckVariable> variablen{druck::DruckVariable{}};
+            const std::vector<dao::Bookmark> lesezeichen{dao::Bookmark()};
+            druck::DruckFenster fenster;
+            fenster.Caption = titel;
+            job.setzeErlaubteOrdner({k.ReportPfad, m.DatenPfad});
+            int kopien = k.DruckKopien;
+            const bool wiederholen = k.ReportWiederholen;
+            druck::ReportDrucken(m, job, rs, k.ReportProjektTyp, false, lesezeichen, wiederholen, k.ReportDatei, k.AusgabeZiel,
+                                 variablen, kopien, fenster);
+            k.ReportWiederholen = wiederholen;
+        } while (k.ReportWiederholen);
+        rs.Close();
+    } catch (const basis::Fehler& f) {
+        dialoge::MsgBox(u"Die Liste konnte nicht gedruckt werden: "_s + f.beschreibung(), dialoge::vbNurOK | dialoge::vbKritisch);
     }
-
-    data::Mandant& m_;
-    QSpinBox* personal_;
-    QComboBox* status_;
-    QDateEdit* ab_;
-    QSpinBox* klasse_;
-    QDoubleSpinBox* kinder_;
-    QComboBox* an_;
-    QComboBox* ehe_;
-    QDoubleSpinBox* faktor_;
-    QDoubleSpinBox* fbJahr_;
-    QDoubleSpinBox* fbMonat_;
-};
+}
 
 } // namespace
 
@@ -292,7 +266,14 @@ ELStAMFenster::ELStAMFenster(data::Mandant& m, QWidget* eltern) : QDialog(eltern
     for (int i = 0; i < ELStAMListenAnzahl; ++i) {
         auto* t = neueTabelle(tabs_);
         tabellen_.append(t);
-        tabs_->addTab(t, ELStAMListenTitel(static_cast<ELStAMListe>(i)));
+        // "&1 " to "&8 ": Alt and the number reach a list; the print's report kind reads the caption behind it.
+        tabs_->addTab(t, u"&%1 "_s.arg(i + 1) + ELStAMListenTitel(static_cast<ELStAMListe>(i)));
+        t->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(t, &QWidget::customContextMenuRequested, this, [this, t](const QPoint& p) {
+            QMenu menue(this);
+            menue.addAction(u"Tabellendruck durchführen"_s, this, [this] { tabellendruck(); });
+            menue.exec(t->viewport()->mapToGlobal(p));
+        });
     }
     auto* neu = knopf(u"&Neueingabe"_s, this);
     auto* loe = knopf(u"&Löschen"_s, this);
@@ -300,6 +281,7 @@ ELStAMFenster::ELStAMFenster(data::Mandant& m, QWidget* eltern) : QDialog(eltern
     auto* sen = knopf(u"&Senden"_s, this);
     auto* abh = knopf(u"Listen &abholen"_s, this);
     auto* dir = knopf(u"&Direkteingabe"_s, this);
+    auto* dru = knopf(u"D&rucken"_s, this);
     auto* zu = knopf(u"S&chließen"_s, this);
     connect(neu, &QPushButton::clicked, this, &ELStAMFenster::neueEingabe);
     connect(loe, &QPushButton::clicked, this, &ELStAMFenster::loeschen);
@@ -307,6 +289,7 @@ ELStAMFenster::ELStAMFenster(data::Mandant& m, QWidget* eltern) : QDialog(eltern
     connect(sen, &QPushButton::clicked, this, &ELStAMFenster::senden);
     connect(abh, &QPushButton::clicked, this, &ELStAMFenster::abholen);
     connect(dir, &QPushButton::clicked, this, &ELStAMFenster::direktEingabe);
+    connect(dru, &QPushButton::clicked, this, &ELStAMFenster::drucken);
     connect(zu, &QPushButton::clicked, this, &QDialog::reject);
     auto zustand = [this, gel, sen, loe] {
         const int i = tabs_->currentIndex();
@@ -316,14 +299,14 @@ ELStAMFenster::ELStAMFenster(data::Mandant& m, QWidget* eltern) : QDialog(eltern
     };
     connect(tabs_, &QTabWidget::currentChanged, this, zustand);
     auto* k = new QHBoxLayout;
-    for (QPushButton* b : {neu, loe, gel, sen, abh, dir})
+    for (QPushButton* b : {neu, loe, gel, sen, abh, dir, dru})
         k->addWidget(b);
     k->addStretch();
     k->addWidget(zu);
     auto* l = new QVBoxLayout(this);
     l->addWidget(tabs_);
     l->addLayout(k);
-    resize(1320, 560);   // all eight tab captions visible without scrolling
+    resize(1440, 560);   // all eight tab captions visible without scrolling
     neuLaden();
     zustand();
 }
@@ -351,11 +334,100 @@ std::int32_t ELStAMFenster::aktuelleLfdNr() const
     return t->item(t->currentRow(), 0)->text().toInt();
 }
 
+ELStAMFenster::~ELStAMFenster()
+{
+    if (zertifikat_ > 0)
+        eric::EricCloseHandleToCertificate(zertifikat_);
+}
+
+void ELStAMFenster::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (aktiviert_)
+        return;
+    aktiviert_ = true;
+    // After the window is on screen, so that the messages and the certificate window stand over it.
+    QTimer::singleShot(0, this, [this] { aktivieren(); });
+}
+
+bool ELStAMFenster::aktivieren()
+{
+    const QString cr = u"\r"_s;
+    bool zertifikatGezeigt = false;
+    for (;;) {
+        QString pfad;
+        const std::int32_t code = ELStAMZertifikatOeffnen(m_, zertifikat_, &pfad);
+        if (code == 0)
+            break;
+        if (zertifikatGezeigt)
+            break;
+        if (!pfad.isEmpty())
+            dialoge::MsgBox(u"Fehler bei der Authentifizierung!"_s + cr + u"Sie sollten die Angaben zur Authentifizierung (Dateiname und Pin)"_s
+                                + cr + u"überprüfen und ggf. korrigieren."_s + cr
+                                + u"Der Dialog mit den Zertifikatsangaben wird anschließend aufgerufen."_s + cr + cr + u"Fehler-Nr: "_s
+                                + QString::number(code) + cr + EricFehlerText(code),
+                            dialoge::vbAusruf, windowTitle());
+        else
+            dialoge::MsgBox(u"Ab 2013 ist eine authentifizierte Übertragung für ELStAM-An-, Um- und Abmeldungen"_s + cr
+                                + u"gesetzlich vorgeschrieben. Je nach Authentifizierungsform machen Sie bitte"_s + cr
+                                + u"im folgenden Dialog eine dieser Angaben:"_s + cr + cr
+                                + u"- Softzertifikat: Dateiname mit Pfad des Softzertifakates"_s + cr
+                                + u"- ElsterStick: Dateiname mit Pfad für aetpkss1.dll"_s + cr
+                                + u"- Signaturkarte: Dateiname mit Pfad der DLL-Datei für die Signaturkarte"_s + cr + cr
+                                + u"Beachten Sie bitte, dass eine Registrierung über das Elster-Online-Portal"_s + cr
+                                + u"zwingend vorgeschrieben ist. Beachten Sie außerdem die Ausführungen"_s + cr
+                                + u"im Handbuch bzw. der F1-Hilfe zu diesem Thema."_s,
+                            dialoge::vbAusruf, windowTitle());
+        const frame::FensterAufruf aufruf{u"mElsterZertifikat"_s, true, false,
+                                          {{u"daten"_s, u"46213"_s}, {u"ZertifakatOK"_s, true}, {u"AuthOK"_s, false}}};
+        std::unique_ptr<QWidget> w(frame::fensterErzeugen(aufruf, this));
+        if (auto* d = qobject_cast<QDialog*>(w.get()))
+            d->exec();
+        zertifikatGezeigt = true;
+    }
+    if (zertifikat_ <= 0) {
+        dialoge::MsgBox(u"Ohne korrekte und vollständige Angaben zur Authentifizierung können"_s + cr
+                            + u"ab 2013 leider keine ELStAM-Daten versandt werden."_s,
+                        dialoge::vbAusruf, windowTitle());
+        reject();
+        return false;
+    }
+    if (!ElsterDatenschutzBestaetigt()) {
+        reject();
+        return false;
+    }
+    return true;
+}
+
 void ELStAMFenster::neueEingabe()
 {
-    NeueingabeDialog dlg(m_, this);
-    if (dlg.exec() == QDialog::Accepted)
+    dao::Database* db = m_.MandantDB();
+    if (!db)
+        return;
+    std::int32_t nr = 0;
+    QString suchname;
+    try {
+        // The employee of the entry: the search list over all employees; the choice moves this recordset.
+        dao::Recordset personal = db->OpenRecordset(u"SELECT * FROM Personal ORDER BY Nr"_s, dao::dbOpenDynaset);
+        frame::SuchlisteMaske s(this);
+        s.setzeSonderTitel(u"Personal auswählen für Neueingabe ELStAM-Daten"_s);
+        s.SuchArt(&personal, true, false, QString(), 1, db);
+        s.exec();
+        if (!s.SuchBookmark() || personal.Eof() || personal.Bof())
+            return;
+        nr = static_cast<std::int32_t>(personal["Nr"].alsLong());
+        suchname = personal["Suchname"].alsText();
+    } catch (const basis::Fehler& f) {
+        dialoge::MsgBox(u"Die Mitarbeiter konnten nicht gelesen werden: "_s + f.beschreibung(), dialoge::vbNurOK | dialoge::vbKritisch);
+        return;
+    }
+    const int i = tabs_->currentIndex();
+    const ELStAMArt art = i <= static_cast<int>(ELStAMListe::AbmeldungenZuSenden) ? static_cast<ELStAMArt>(11 + i) : ELStAMArt::Anmeldung;
+    NeueingabeDialog dlg(m_, nr, suchname, art, this);
+    if (dlg.exec() == QDialog::Accepted) {
         neuLaden();
+        tabs_->setCurrentIndex(static_cast<int>(dlg.findChild<QComboBox*>(u"Art"_s)->currentIndex()));
+    }
 }
 
 void ELStAMFenster::loeschen()
@@ -416,13 +488,36 @@ void ELStAMFenster::direktEingabe()
                         dialoge::vbJaNein | dialoge::vbFrage | dialoge::vbStandard2)
         != dialoge::vbJa)
         return;
-    DirektEingabe dlg(m_, this);
+    ELStAMDirektEingabe dlg(m_, this);
     dlg.exec();
     neuLaden();
 }
 
+QString ELStAMFenster::berichtsArt() const { return u"ELStAM"_s + ohnePraefix(tabs_->tabText(tabs_->currentIndex())); }
+
+void ELStAMFenster::drucken()
+{
+    dao::Database* db = m_.MandantDB();
+    if (!db)
+        return;
+    QString sql;
+    try {
+        sql = ELStAMListeSql(*db, static_cast<ELStAMListe>(tabs_->currentIndex()));
+    } catch (const basis::Fehler& f) {
+        dialoge::MsgBox(u"Die Liste konnte nicht gelesen werden: "_s + f.beschreibung(), dialoge::vbNurOK | dialoge::vbKritisch);
+        return;
+    }
+    listeDrucken(m_, sql, berichtsArt(), windowTitle());
+}
+
+void ELStAMFenster::tabellendruck(const std::function<void(frame::TabellenVorschau&)>& bedienen)
+{
+    frame::TabellenDruckEinrichten(tabellen_.value(tabs_->currentIndex()),
+                                   u"ELStAM: "_s + ohnePraefix(tabs_->tabText(tabs_->currentIndex())), bedienen);
+}
+
 ELStAMAnzeige::ELStAMAnzeige(data::Mandant& m, const QString& info, std::int32_t personalNr, QWidget* eltern)
-    : QDialog(eltern)
+    : QDialog(eltern), m_(m), personalNr_(personalNr)
 {
     setObjectName(u"mELStAMAnzeige"_s);
     setWindowTitle(u"ELStAM-Daten anzeigen"_s);
@@ -435,13 +530,27 @@ ELStAMAnzeige::ELStAMAnzeige(data::Mandant& m, const QString& info, std::int32_t
     } catch (const basis::Fehler& f) {
         dialoge::MsgBox(u"Die ELStAM-Daten konnten nicht gelesen werden: "_s + f.beschreibung(), dialoge::vbNurOK | dialoge::vbKritisch);
     }
+    auto* dru = knopf(u"D&rucken"_s, this);
     auto* zu = knopf(u"S&chließen"_s, this);
+    connect(dru, &QPushButton::clicked, this, &ELStAMAnzeige::drucken);
     connect(zu, &QPushButton::clicked, this, &QDialog::reject);
+    auto* k = new QHBoxLayout;
+    k->addStretch();
+    k->addWidget(dru);
+    k->addWidget(zu);
     auto* l = new QVBoxLayout(this);
     l->addWidget(text);
     l->addWidget(tabelle_);
-    l->addWidget(zu, 0, Qt::AlignRight);
+    l->addLayout(k);
     resize(1000, 400);
+}
+
+void ELStAMAnzeige::drucken() { listeDrucken(m_, ELStAMAngemeldetSql(personalNr_), u"ELStAMAngemeldet"_s, windowTitle()); }
+
+ELStAMAnzeige* ELStAMAnzeigeErzeugen(data::Mandant& m, const frame::FensterAufruf& a, QWidget* eltern)
+{
+    const QVariantList daten = a.eingaben.value(u"daten"_s).toList();
+    return new ELStAMAnzeige(m, daten.value(0).toString(), daten.value(1).toInt(), eltern);
 }
 
 void ELStAMRegistrieren()
@@ -456,8 +565,7 @@ void ELStAMRegistrieren()
         data::Mandant& m = data::aktuellerMandant();
         if (!m.offen())
             return nullptr;
-        const QVariantList daten = a.eingaben.value(u"daten"_s).toList();
-        return new ELStAMAnzeige(m, daten.value(0).toString(), daten.value(1).toInt(), eltern);
+        return ELStAMAnzeigeErzeugen(m, a, eltern);
     });
 }
 

@@ -1,18 +1,146 @@
 // The ELStAM windows driven as a clerk would: the lists, sending into the outbox, the retrieval that
 // cannot happen offline, and one employee's display.
 #include "abrechnung/MandantFixture.h"
+#include "druck/DruckKontext.h"
+#include "druck/ReportWahl.h"
 #include "elster/Elster.h"
+#include "elster/fenster/ELStAMDirektEingabe.h"
 #include "elster/fenster/ELStAMFenster.h"
+#include "elster/fenster/ElsterZertifikat.h"
+#include "frame/Listendefinition.h"
+#include "frame/Programm.h"
+#include "frame/Rahmen.h"
+#include "frame/fenster/Fensterfabrik.h"
+#include "frame/fenster/SuchlisteMaske.h"
+#include "frame/fenster/TabellenDruckFenster.h"
+#include "plattform/bericht/Job.h"
 #include "plattform/registry/Registry.h"
+#include "plattform/steuerelemente/Eingaben.h"
+#include "plattform/steuerelemente/DropDown.h"
+#include "plattform/steuerelemente/Gitter.h"
+#include "stammdaten/fenster/PersonalFenster.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+void taste(QWidget* w, int key, const QString& text = QString())
+{
+    QKeyEvent druck(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &druck);
+    QKeyEvent los(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &los);
+}
+
+// Plays the user's part in the next modal window once it is shown (waiting for it a little while).
+void imDialog(std::function<void(QWidget*)> f, int versuche = 200)
+{
+    QTimer::singleShot(versuche == 200 ? 0 : 10, [f, versuche] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            f(w);
+        else if (versuche > 0)
+            imDialog(f, versuche - 1);
+    });
+}
+
+// The text of a PDF as pdftotext reads it.
+QString pdfText(const QString& pdf)
+{
+    const QString programm = QStandardPaths::findExecutable(u"pdftotext"_s);
+    EXPECT_FALSE(programm.isEmpty()) << "pdftotext fehlt (poppler-utils, scripts/abhaengigkeiten.sh)";
+    QProcess p;
+    p.start(programm, {u"-layout"_s, pdf, u"-"_s});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A print captured as the preview's PDF (copied, since the job removes its preview file).
+struct PdfAufnahme : bericht::Oberflaeche {
+    explicit PdfAufnahme(QString ziel) : ziel_(std::move(ziel))
+    {
+        job_.setzeOberflaeche(this);
+        bericht::setzeProgrammJob(&job_);
+        druck::kontext() = druck::DruckKontext{};
+        druck::kontext().ReportPfad = druck::InstallierteBerichte() + u'/';
+        druck::setzeDruckLLDialog([this](druck::DruckLL& d) {
+            arten << d.art;
+            for (const auto& e : d.eintraege)
+                dateien << e.datei;
+            d.abbruch = false;
+            d.knopf = 1;
+            d.ziel = 0;
+        });
+    }
+    ~PdfAufnahme() override
+    {
+        druck::setzeDruckLLDialog({});
+        bericht::setzeProgrammJob(nullptr);
+    }
+    void vorschau(const QString& pdf, const QString&) override
+    {
+        QFile::remove(ziel_);
+        QFile::copy(pdf, ziel_);
+        text = pdfText(ziel_);
+    }
+    QStringList arten;
+    QStringList dateien;
+    QString text;
+
+private:
+    QString ziel_;
+    bericht::Job job_;
+};
+
+// A frame that opens the ELStAM display for the fixture's client (the program's factory serves the
+// program's client), modal with exec.
+struct OeffnenderRahmen : frame::Rahmen {
+    explicit OeffnenderRahmen(data::Mandant& m) : m_(m) {}
+    data::Mandant& m_;
+    QStringList geoeffnet;
+    void hilfe(const QString&) override {}
+    QString hilfe() const override { return {}; }
+    void statusPanel(int, const QString&, const QString&) override {}
+    void sanduhr(bool) override {}
+    bool alleFensterSchliessen() override { return true; }
+    bool fensterAktivieren(const QString&, const QString&) override { return false; }
+    void fensterOeffnen(const frame::FensterAufruf& a) override
+    {
+        geoeffnet << a.name;
+        if (a.name == u"mELStAMAnzeige"_s && a.modal) {
+            std::unique_ptr<QDialog> d(elster::fenster::ELStAMAnzeigeErzeugen(m_, a));
+            d->exec();
+        }
+    }
+    void fensterAnordnen(int) override {}
+    void alleFensterEntladen() override {}
+    void hilfeDateiOeffnen(int) override {}
+    void schriftartEinstellen() override {}
+    void beenden() override {}
+    void optionenZeigen() override {}
+    int monatWaehlen(int) override { return 0; }
+    void infoZeigen() override {}
+    void aktivieren() override {}
+    void mandantGeaendert() override {}
+};
 
 class ELStAMFensterTest : public abrechnungtest::MandantFixture {
 protected:
@@ -25,6 +153,12 @@ protected:
         eric::EricInitialisiere(QCoreApplication::applicationDirPath(), mandant().DatenPfad);
         mitarbeiter(1, {{"Identifikationsnummer", u"86095742719"_s}, {"Geburtsdatum", QDate(1980, 4, 2)}});
         db().Execute(u"UPDATE Mandanten SET [Adresse 1] = 'Firma GmbH', [Steuer-Nr] = '9181081508155'"_s);
+        frame::ListenZustand(mandant(), true);
+        static const bool registriert = [] {
+            elster::fenster::ELStAMRegistrieren();
+            return true;
+        }();
+        (void)registriert;
     }
     void TearDown() override
     {
@@ -90,6 +224,339 @@ TEST_F(ELStAMFensterTest, AnzeigeNachGueltigAb)
     ASSERT_EQ(w.tabelle()->rowCount(), 2);
     EXPECT_EQ(w.tabelle()->item(0, 6)->text(), u"01.01.2023"_s);
     EXPECT_EQ(w.tabelle()->item(1, 6)->text(), u"01.02.2024"_s);
+}
+
+// A new entry as the clerk makes it: "Neueingabe" opens the search list over the employees, the
+// chosen one's form refuses what cannot be sent (with the field named) and keeps the form open;
+// a sound registration lands in the first list with status 11.
+TEST_F(ELStAMFensterTest, NeueingabeUeberDieSuchliste)
+{
+    mitarbeiter(2, {{"Identifikationsnummer", u"86095742718"_s}, {"Geburtsdatum", QDate(1975, 1, 1)}});
+    struct Fall {
+        const char* name;
+        int zeile;   // in the search list, by personnel number
+        QString ref, eintritt, meldung;
+    } const faelle[] = {
+        {"ungültige IdNr", 1, u"01.05.2024"_s, u"01.05.2024"_s, u"Die Identifikationsnummer \"86095742718\" des Mitarbeiters ist ungültig."_s},
+        {"Referenzdatum 2012", 0, u"01.12.2012"_s, u"01.12.2012"_s, u"Das Referenzdatum Arbeitgeber darf nicht vor dem 01.01.2013 liegen."_s},
+        {"vor dem Eintritt", 0, u"01.04.2024"_s, u"01.05.2024"_s, u"Das Referenzdatum Arbeitgeber darf nicht vor dem Eintrittsdatum liegen."_s},
+        {"ohne Eintritt", 0, u"01.05.2024"_s, QString(), u"Bitte geben Sie das Eintrittsdatum (Beginn der Beschäftigung) ein."_s},
+        {"Anmeldung", 0, u"01.05.2024"_s, u"01.05.2024"_s, QString()},
+    };
+    elster::fenster::ELStAMFenster w(mandant());
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(c.name);
+        dialoge_.leeren();
+        QString titel;
+        QString mitarbeiterText;
+        bool offenNachSpeichern = true;
+        imDialog([&](QWidget* m) {
+            auto* liste = qobject_cast<frame::SuchlisteMaske*>(m);
+            ASSERT_NE(liste, nullptr);
+            titel = liste->windowTitle();
+            liste->gitter()->gehe(c.zeile, 0);
+            imDialog([&](QWidget* f) {
+                mitarbeiterText = f->findChild<QLabel*>(u"Mitarbeiter"_s)->text();
+                EXPECT_EQ(f->findChild<QComboBox*>(u"Art"_s)->currentText(), u"Anmeldung"_s);
+                f->findChild<steuerelemente::DatumEingabe*>(u"ReferenzdatumAG"_s)->setText(c.ref);
+                f->findChild<steuerelemente::DatumEingabe*>(u"Eintrittsdatum"_s)->setText(c.eintritt);
+                auto* knoepfe = f->findChild<QDialogButtonBox*>();
+                knoepfe->button(QDialogButtonBox::Ok)->click();
+                offenNachSpeichern = f->isVisible();
+                if (offenNachSpeichern)
+                    knoepfe->button(QDialogButtonBox::Cancel)->click();
+            });
+            taste(liste->gitter(), Qt::Key_Return, u"\r"_s);
+        });
+        if (!c.meldung.isEmpty())
+            dialoge_.antworte(dialoge::vbOK);
+        knopf(w, u"Neueingabe"_s)->click();
+        EXPECT_EQ(titel, u"Personal auswählen für Neueingabe ELStAM-Daten"_s);
+        EXPECT_EQ(mitarbeiterText, u"Person %1 (Personal-Nr. %1)"_s.arg(c.zeile + 1));
+        EXPECT_EQ(dialoge_.texte(), c.meldung.isEmpty() ? QStringList() : QStringList{c.meldung});
+        EXPECT_EQ(offenNachSpeichern, !c.meldung.isEmpty());
+        EXPECT_EQ(w.tabelle(0)->rowCount(), c.meldung.isEmpty() ? 1 : 0);
+    }
+    ASSERT_EQ(w.tabelle(0)->rowCount(), 1);
+    EXPECT_EQ(w.tabelle(0)->item(0, 1)->text(), u"1"_s);
+    EXPECT_EQ(w.tabelle(0)->item(0, 4)->text(), u"11;Anmeldung gespeichert nicht gesendet"_s);
+
+    // A secondary employment: the desired allowance is typed as an amount and stored exactly.
+    imDialog([&](QWidget* m) {
+        auto* liste = qobject_cast<frame::SuchlisteMaske*>(m);
+        ASSERT_NE(liste, nullptr);
+        liste->gitter()->gehe(0, 0);
+        imDialog([&](QWidget* f) {
+            f->findChild<steuerelemente::DatumEingabe*>(u"ReferenzdatumAG"_s)->setText(u"01.06.2024"_s);
+            f->findChild<steuerelemente::DatumEingabe*>(u"Eintrittsdatum"_s)->setText(u"01.06.2024"_s);
+            f->findChild<QCheckBox*>(u"istHauptarbeitgeber"_s)->setChecked(false);
+            auto* fb = f->findChild<steuerelemente::RealEingabe*>(u"gewuenschterFreibetrag"_s);
+            EXPECT_TRUE(fb->isEnabled());
+            fb->setText(u"1.234,56"_s);
+            f->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        taste(liste->gitter(), Qt::Key_Return, u"\r"_s);
+    });
+    knopf(w, u"Neueingabe"_s)->click();
+    dao::Recordset rs = db().OpenRecordset(u"SELECT gewuenschterFreibetrag FROM ELStAM WHERE istHauptarbeitgeber = 0"_s,
+                                           dao::Parameter{}, dao::dbOpenSnapshot, dao::dbReadOnly);
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs["gewuenschterFreibetrag"].alsCurrency(), basis::Currency::ausCent(123456));
+
+    // Cancelling the search list makes no entry and asks nothing.
+    dialoge_.leeren();
+    imDialog([](QWidget* m) { taste(m, Qt::Key_Escape); });
+    knopf(w, u"Neueingabe"_s)->click();
+    EXPECT_EQ(w.tabelle(0)->rowCount(), 2);
+    EXPECT_TRUE(dialoge_.texte().isEmpty());
+}
+
+// The lists print through the print path with the kind "ELStAM" and the tab's caption, and through
+// the grid print from the lists' context menu.
+TEST_F(ELStAMFensterTest, ListenDrucken)
+{
+    elster::ELStAMNeueingabe e;
+    e.PersonalNr = 1;
+    e.ReferenzdatumAG = QDate(2024, 5, 1);
+    e.Eintrittsdatum = QDate(2024, 5, 1);
+    ASSERT_EQ(elster::ELStAMNeuEingeben(db(), e), QString());
+    elster::fenster::ELStAMFenster w(mandant());
+    EXPECT_EQ(w.tabs()->tabText(0), u"&1 Anmeldungen senden"_s);
+    EXPECT_EQ(w.tabs()->tabText(7), u"&8 Fehler gelesen"_s);
+    {
+        PdfAufnahme druck(ordner() + u"/liste.pdf"_s);
+        knopf(w, u"Drucken"_s)->click();
+        EXPECT_EQ(druck.arten, QStringList{u"ELStAMAnmeldungen senden"_s});
+        EXPECT_EQ(druck.dateien, QStringList{u"ELStAMAnmeldungen senden.LST"_s});
+        EXPECT_TRUE(druck.text.contains(u"Zu sendende Anmeldungen (ELStAM)"_s)) << druck.text.toStdString();
+        EXPECT_TRUE(druck.text.contains(u"Person 1"_s)) << druck.text.toStdString();
+        EXPECT_TRUE(druck.text.contains(u"86095742719"_s)) << druck.text.toStdString();
+        EXPECT_TRUE(druck.text.contains(u"01.05.2024"_s)) << druck.text.toStdString();
+    }
+    w.tabs()->setCurrentIndex(4);
+    EXPECT_EQ(w.berichtsArt(), u"ELStAMAngemeldete Mitarbeiter"_s);
+
+    // The context menu of a list offers the grid print; the preview carries the list's name.
+    w.tabs()->setCurrentIndex(0);
+    QStringList eintraege;
+    QTimer::singleShot(0, [&] {
+        if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : m->actions())
+                eintraege << a->text();
+            m->close();
+        }
+    });
+    emit w.tabelle(0)->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_EQ(eintraege, QStringList{u"Tabellendruck durchführen"_s});
+    int seiten = 0;
+    QString titel;
+    w.tabellendruck([&](frame::TabellenVorschau& v) {
+        titel = v.windowTitle();
+        v.show();
+        v.vorschau()->updatePreview();
+        seiten = v.vorschau()->pageCount();
+    });
+    EXPECT_EQ(titel, u"ELStAM: Anmeldungen senden"_s);
+    EXPECT_EQ(seiten, 1);
+}
+
+// "ELStAM anzeigen" in the employee window opens the display of that employee's confirmed rows in
+// gueltigAb order, which prints them with the kind "ELStAMAngemeldet".
+TEST_F(ELStAMFensterTest, AnzeigeAusDemPersonalfensterUndDruck)
+{
+    struct Zeile {
+        int status;
+        QDate ab;
+        int klasse;
+        qint64 freibetragCent;
+    } const zeilen[] = {{34, QDate(2024, 2, 1), 3, 120000}, {31, QDate(2023, 1, 1), 1, 0}, {11, QDate(2022, 1, 1), 4, 0}};
+    for (const Zeile& r : zeilen) {
+        elster::ELStAMZeile z;
+        z.PersonalNr = 1;
+        z.Status = r.status;
+        z.gueltigAb = r.ab;
+        z.Steuerklasse = r.klasse;
+        z.FreibetragJaehrlich = basis::Currency::ausCent(r.freibetragCent);
+        ASSERT_EQ(elster::ELStAMDirektSpeichern(db(), z), QString());
+    }
+    OeffnenderRahmen rahmen(mandant());
+    frame::setzeRahmen(&rahmen);
+    stammdaten::fenster::PersonalFenster personal(mandant());
+    personal.show();
+    QCoreApplication::processEvents();
+    QStringList daten;
+    QString info;
+    PdfAufnahme druck(ordner() + u"/angemeldet.pdf"_s);
+    imDialog([&](QWidget* w) {
+        auto* anzeige = dynamic_cast<elster::fenster::ELStAMAnzeige*>(w);
+        if (!anzeige)
+            w->close();
+        ASSERT_NE(anzeige, nullptr) << w->metaObject()->className() << " " << w->objectName().toStdString();
+        info = anzeige->findChild<QLabel*>(u"Info"_s)->text();
+        for (int r = 0; r < anzeige->tabelle()->rowCount(); ++r)
+            daten << anzeige->tabelle()->item(r, 6)->text();
+        anzeige->drucken();
+        anzeige->reject();
+    });
+    personal.knopf(u"ELStAM anzeigen"_s)->click();
+    frame::setzeRahmen(nullptr);
+    EXPECT_EQ(rahmen.geoeffnet, QStringList{u"mELStAMAnzeige"_s});
+    EXPECT_EQ(info, u"Personal-Nr: 1 Suchname: Person 1 IdNr: 86095742719"_s);
+    EXPECT_EQ(daten, (QStringList{u"01.01.2023"_s, u"01.02.2024"_s}));
+    EXPECT_EQ(druck.arten, QStringList{u"ELStAMAngemeldet"_s});
+    const QString& text = druck.text;
+    EXPECT_TRUE(text.contains(u"ELStAM-Lohnsteuerabzugsmerkmale"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Person 1"_s)) << text.toStdString();
+    const auto a = text.indexOf(u"01.01.2023"_s);
+    const auto b = text.indexOf(u"01.02.2024"_s);
+    EXPECT_GE(a, 0) << text.toStdString();
+    EXPECT_GT(b, a) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"1.200,00"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"01.01.2022"_s)) << text.toStdString();   // the unsent row is not confirmed
+    EXPECT_TRUE(dialoge_.texte().isEmpty()) << dialoge_.texte().join(u'|').toStdString();
+}
+
+// At its first activation the window needs a certificate that opens and the consent to the notice;
+// it closes when either is missing.
+TEST_F(ELStAMFensterTest, AktivierungPrueftZertifikatUndEinwilligung)
+{
+    auto anzeigen = [](QWidget& w) {
+        w.show();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+    {
+        // No certificate: the hint, the certificate window once (as the ELStAM caller opens it), then
+        // the closing message.
+        // The certificate window as it is called; the real one comes back afterwards.
+        QVariantMap eingaben;
+        frame::registriereFenster(u"mElsterZertifikat"_s, [&eingaben](const frame::FensterAufruf& a, QWidget* eltern) -> QWidget* {
+            eingaben = a.eingaben;
+            return new QDialog(eltern);
+        });
+        struct Zurueck {
+            ~Zurueck() { elster::fenster::ElsterFensterRegistrieren(); }
+        } zurueck;
+        elster::fenster::ELStAMFenster w(mandant());
+        imDialog([](QWidget* z) { z->close(); });
+        dialoge_.antworte(dialoge::vbOK);
+        dialoge_.antworte(dialoge::vbOK);
+        anzeigen(w);
+        EXPECT_EQ(eingaben, (QVariantMap{{u"daten"_s, u"46213"_s}, {u"ZertifakatOK"_s, true}, {u"AuthOK"_s, false}}));
+        const QStringList t = dialoge_.texte();
+        ASSERT_EQ(t.size(), 2) << t.join(u'|').toStdString();
+        EXPECT_TRUE(t[0].startsWith(u"Ab 2013 ist eine authentifizierte Übertragung für ELStAM-An-, Um- und Abmeldungen"_s));
+        EXPECT_EQ(t[1], u"Ohne korrekte und vollständige Angaben zur Authentifizierung können\rab 2013 leider keine ELStAM-Daten versandt werden."_s);
+        EXPECT_EQ(dialoge_.gezeigt().at(1).titel, w.windowTitle());
+        EXPECT_FALSE(w.isVisible());
+    }
+    const QString pse = ordner() + u"/zert/PSE"_s;
+    eric::ZertifikatParameter z;
+    z.name = u"Firma GmbH"_s;
+    ASSERT_EQ(eric::EricCreateKey(u"Richtig-123"_s, pse, z), 0);
+    mandant().EinstellungSchreiben(u"ElsterLStBeschDLL"_s, pse);
+    for (const bool einverstanden : {false, true}) {
+        SCOPED_TRACE(einverstanden);
+        dialoge_.leeren();
+        elster::fenster::ELStAMFenster w(mandant());
+        dialoge_.antworte(einverstanden ? dialoge::vbOK : dialoge::vbAbbrechen);
+        anzeigen(w);
+        ASSERT_EQ(dialoge_.gezeigt().size(), 1u);
+        EXPECT_EQ(dialoge_.gezeigt().at(0).titel, u"Datenschutzhinweis der Finanzverwaltung"_s);
+        EXPECT_EQ(w.isVisible(), einverstanden);
+        w.close();
+    }
+    // The consent is kept: the next activation asks nothing.
+    dialoge_.leeren();
+    elster::fenster::ELStAMFenster w(mandant());
+    anzeigen(w);
+    EXPECT_TRUE(dialoge_.gezeigt().empty());
+    EXPECT_TRUE(w.isVisible());
+}
+
+// The direct entry: every row in the grid; a row is written only when the checks pass, so an unknown
+// status or employee stays in the grid with the message and nothing is stored.
+TEST_F(ELStAMFensterTest, DirekteingabeImGitter)
+{
+    elster::ELStAMZeile z;
+    z.PersonalNr = 1;
+    z.Status = 31;
+    z.gueltigAb = QDate(2024, 1, 1);
+    z.Steuerklasse = 1;
+    ASSERT_EQ(elster::ELStAMDirektSpeichern(db(), z), QString());
+
+    elster::fenster::ELStAMDirektEingabe d(mandant());
+    d.show();
+    steuerelemente::Gitter* g = d.gitter();
+    steuerelemente::RecordsetModel* mod = g->modell();
+    ASSERT_EQ(mod->zeilenAnzahl(), 1);
+    const int status = mod->spalteNachName(u"Status"_s);
+    const int personal = mod->spalteNachName(u"PersonalNr"_s);
+    const int ab = mod->spalteNachName(u"gueltigAb"_s);
+    const int klasse = mod->spalteNachName(u"Steuerklasse"_s);
+    const int freibetrag = mod->spalteNachName(u"Freibetrag monatlich"_s);
+    ASSERT_GE(freibetrag, 0);
+    // Status and denominations are offered as code and text.
+    steuerelemente::DropDown* liste = mod->spalte(status).dropDown;
+    ASSERT_NE(liste, nullptr);
+    EXPECT_EQ(liste->modell()->zeilenAnzahl(), 21);
+    EXPECT_EQ(liste->modell()->anzeigeText(6, 0) + u";"_s + liste->modell()->anzeigeText(6, 1),
+              u"31;Anmeldung gesendet und bestätigt ohne Fehler"_s);
+    ASSERT_NE(mod->spalte(mod->spalteNachName(u"KonfessionskürzelAN"_s)).dropDown, nullptr);
+
+    struct Fall {
+        const char* name;
+        int zeile;
+        int spalte;
+        QString eingabe;
+        QString meldung;
+    } const faelle[] = {
+        {"unbekannter Status", 0, status, u"99"_s, u"Der Status 99 ist nicht zulässig. Bitte wählen Sie einen Status aus der Liste."_s},
+        {"Steuerklasse 7", 0, klasse, u"7"_s, u"Die Steuerklasse muss zwischen 1 und 6 liegen."_s},
+        {"ohne gültig ab", 0, ab, QString(), u"Bitte geben Sie das Datum \"gültig ab\" ein."_s},
+    };
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(c.name);
+        dialoge_.leeren();
+        g->gehe(c.zeile, c.spalte);
+        ASSERT_TRUE(mod->spalteAendern(c.zeile, c.spalte, c.eingabe));
+        dialoge_.antworte(dialoge::vbOK);
+        EXPECT_FALSE(g->Update());
+        EXPECT_EQ(dialoge_.texte(), QStringList{c.meldung});
+        g->CancelUpdate();
+    }
+    // The monthly allowance typed as an amount is stored exactly.
+    dialoge_.leeren();
+    g->gehe(0, freibetrag);
+    ASSERT_TRUE(mod->spalteAendern(0, freibetrag, u"1.234,56"_s));
+    EXPECT_TRUE(g->Update());
+    EXPECT_TRUE(dialoge_.texte().isEmpty()) << dialoge_.texte().join(u'|').toStdString();
+    dao::Recordset rs = db().OpenRecordset(u"SELECT [Freibetrag monatlich] AS f, Status FROM ELStAM"_s, dao::Parameter{},
+                                           dao::dbOpenSnapshot, dao::dbReadOnly);
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs["f"].alsCurrency(), basis::Currency::ausCent(123456));
+    EXPECT_EQ(rs["Status"].alsLong(), 31);
+
+    // A new row for an employee who does not exist is refused with the message; corrected, it is stored.
+    g->gehe(1, personal);
+    ASSERT_TRUE(mod->spalteAendern(1, personal, u"7"_s));
+    ASSERT_TRUE(mod->spalteAendern(1, status, u"31"_s));
+    ASSERT_TRUE(mod->spalteAendern(1, ab, u"01.03.2024"_s));
+    ASSERT_TRUE(mod->spalteAendern(1, klasse, u"3"_s));
+    dialoge_.antworte(dialoge::vbOK);
+    EXPECT_FALSE(g->Update());
+    EXPECT_EQ(dialoge_.texte(),
+              QStringList{u"Der Mitarbeiter mit der Personalnummer 7 ist nicht vorhanden. Die Zeile wurde nicht gespeichert."_s});
+    ASSERT_TRUE(mod->spalteAendern(1, personal, u"1"_s));
+    EXPECT_TRUE(g->Update());
+    EXPECT_EQ(elster::ELStAMAngemeldeteZeilen(db(), 1).size(), 2);
+
+    // Delete removes the marked row after the question.
+    dialoge_.leeren();
+    g->gehe(0, 0);
+    dialoge_.antworte(dialoge::vbJa);
+    EXPECT_TRUE(g->zeilenLoeschen());
+    EXPECT_EQ(elster::ELStAMAngemeldeteZeilen(db(), 1).size(), 1);
 }
 
 } // namespace
