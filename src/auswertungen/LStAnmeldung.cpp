@@ -34,7 +34,7 @@ Currency CentRunden(Currency betrag)
     return Currency::ausCent(cent);
 }
 
-LStAnmeldungSummen LStAnmeldungBerechnen(data::Mandant& m, int zeitraum, long energiepreisAnzahl)
+LStAnmeldungSummen LStAnmeldungBerechnen(data::Mandant& m, int zeitraum, long energiepreisAnzahl, std::optional<float>)
 {
     const auto monate = LStAnmeldungMonate(zeitraum);
     if (!monate)
@@ -93,4 +93,9 @@ LStAnmeldungSummen LStAnmeldungBerechnen(data::Mandant& m, int zeitraum, long en
     return s;
 }
 
+} // namespace auswertungen
+
+namespace auswertungen {
+QString LStAKirchensteuerWarnung(const LStAKirchensteuerOhneZeile&) { return {}; }
+QString LStAKindergeldWarnung() { return {}; }
 } // namespace auswertungen
