@@ -6,7 +6,9 @@
 #include "testhilfe/CurrencyAusgabe.h"
 
 #include <QProcess>
+#include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -172,6 +174,103 @@ TEST_F(LStAnmeldung, EnergiepreispauschaleNurInIhrenZeitraeumen)
         EXPECT_EQ(mit.Zeilenwerte[21], ohne.Zeilenwerte[21] - pauschale);
         EXPECT_EQ(mit.Zeilenwerte[30], ohne.Zeilenwerte[30] - pauschale);
     }
+}
+
+// Church-tax and chamber-fee lines by state and year: each case a few employees with their current
+// denomination (and the spouse's) or chamber code, and one pay run each in January.
+struct Person {
+    int nr, konfession, konfessionEhegatte, kammer;
+};
+struct Lauf {
+    int nr;
+    double kist, ezKist, ehegatte, pauschKist, kammer;
+};
+struct KiStFall {
+    const char* name;
+    int jahr, land;
+    std::vector<Person> personen;
+    std::vector<Lauf> laeufe;
+    std::map<int, double> zeilen;          // every line 23..29 not named must be 0
+    double ohneZeile;
+    std::vector<long> ohneZeilePersonen;
+};
+
+TEST_F(LStAnmeldung, KirchensteuerUndKammerZeilenJeLandUndJahr)
+{
+    const KiStFall faelle[] = {
+        {"Hessen 2005 pauschal 100 zu 70 %", 2005, 7, {{1, 1, 0, 0}, {2, 2, 0, 0}}, {{1, 10, 0, 0, 60, 0}, {2, 20, 0, 0, 40, 0}},
+         {{23, 80}, {24, 50}}, 0, {}},
+        {"Hessen 2007: pauschal nur Zeile 32", 2007, 7, {{1, 1, 0, 0}}, {{1, 10, 0, 0, 100, 0}}, {{23, 10}}, 0, {}},
+        {"Ehegattenanteil ev/rk", 2024, 7, {{1, 1, 2, 0}}, {{1, 10, 0, 5, 0, 0}}, {{23, 5}, {24, 5}}, 0, {}},
+        {"Ehegattenanteil ohne Zeile bleibt", 2024, 2, {{1, 1, 7, 0}}, {{1, 10, 0, 5, 0, 0}}, {{23, 10}}, 0, {}},
+        {"sonstige Bezüge zählen mit", 2024, 10, {{1, 4, 0, 0}}, {{1, 10, 2.5, 0, 0, 0}}, {{26, 12.5}}, 0, {}},
+        {"Bayern Code 5 ohne Zeile", 2024, 2, {{1, 5, 0, 0}, {2, 3, 0, 0}, {3, 0, 0, 0}},
+         {{1, 7.77, 0, 0, 0, 0}, {2, 3, 0, 0, 0, 0}, {3, 1.23, 0, 0, 0, 0}}, {{25, 3}}, 9, {1, 3}},
+        {"Saarland Code 4 und Kammer", 2024, 12, {{1, 4, 0, 0}, {2, 1, 0, 0}}, {{1, 4, 0, 0, 0, 1.5}, {2, 6, 0, 0, 0, 2.5}},
+         {{23, 6}, {26, 4}, {27, 4}}, 0, {}},
+        {"Brandenburg 2010 Code 6", 2010, 4, {{1, 6, 0, 0}}, {{1, 9, 0, 0, 0, 0}}, {{28, 9}}, 0, {}},
+        {"Brandenburg 2009 Code 3 ohne Zeile", 2009, 4, {{1, 3, 0, 0}, {2, 2, 0, 0}}, {{1, 9, 0, 0, 0, 0}, {2, 1, 0, 0, 0, 0}},
+         {{24, 1}}, 9, {1}},
+        {"Niedersachsen 2011 ab Zeile 25", 2011, 9, {{1, 1, 0, 0}, {2, 2, 0, 0}}, {{1, 3, 0, 0, 0, 0}, {2, 4, 0, 0, 0, 0}},
+         {{25, 3}, {26, 4}}, 0, {}},
+        {"Niedersachsen 2012 ab Zeile 23", 2012, 9, {{1, 1, 0, 0}, {2, 3, 0, 0}}, {{1, 3, 0, 0, 0, 0}, {2, 4, 0, 0, 0, 0}},
+         {{23, 3}, {25, 4}}, 0, {}},
+        {"Bremen 2001 Kammer nach Code", 2001, 5, {{1, 0, 0, 2}, {2, 0, 0, 3}, {3, 0, 0, 1}},
+         {{1, 0, 0, 0, 0, 2}, {2, 0, 0, 0, 0, 3}, {3, 0, 0, 0, 0, 4}}, {{27, 2}, {28, 3}}, 0, {}},
+        {"Bremen 2001 Kammer 0", 2001, 5, {{1, 0, 0, 2}}, {{1, 0, 0, 0, 0, 0}}, {}, 0, {}},
+        {"Bremen 2002 eine Kammerzeile", 2002, 5, {{1, 1, 0, 2}, {2, 0, 0, 3}}, {{1, 5, 0, 0, 0, 2}, {2, 0, 0, 0, 0, 3}},
+         {{23, 5}, {27, 5}}, 0, {}},
+        {"Nordrhein-Westfalen ohne Kammer", 2024, 10, {{1, 1, 0, 2}}, {{1, 5, 0, 0, 0, 2}}, {{23, 5}}, 0, {}},
+    };
+    for (const KiStFall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        db().Execute(QStringLiteral("DELETE FROM Lohnjournal"), {}, dao::dbFailOnError);
+        db().Execute(QStringLiteral("DELETE FROM Personal"), {}, dao::dbFailOnError);
+        for (const Person& p : f.personen)
+            mitarbeiter(p.nr, {{"Konfession", p.konfession}, {"Konfession Ehegatte", p.konfessionEhegatte}, {"Kammerbeiträge", p.kammer}});
+        for (const Lauf& l : f.laeufe)
+            einfuegen("Lohnjournal", {{"PersonalNr", l.nr}, {"Abrechnungsjahr", f.jahr}, {"Abrechnungsmonat", 1},
+                                      {"Kirchensteuer", geld(l.kist)}, {"EZ KiSt", geld(l.ezKist)}, {"KiSt Ehegattenanteil", geld(l.ehegatte)},
+                                      {"Pauschale KiSt", geld(l.pauschKist)}, {"Kammerbeitrag", geld(l.kammer)}});
+        periode(f.jahr, 1, f.land);
+        const auto s = auswertungen::LStAnmeldungBerechnen(m_, 1, 0, 70.0f);
+        for (int z = 23; z <= 29; ++z) {
+            const auto it = f.zeilen.find(z);
+            EXPECT_EQ(s.Zeilenwerte[z], eur(it == f.zeilen.end() ? 0 : it->second)) << "Zeile " << z;
+        }
+        EXPECT_EQ(s.KiStOhneZeile.Betrag, eur(f.ohneZeile));
+        EXPECT_EQ(std::vector<long>(s.KiStOhneZeile.PersonalNr.begin(), s.KiStOhneZeile.PersonalNr.end()), f.ohneZeilePersonen);
+        EXPECT_EQ(s.KiStOhneZeile.leer(), f.ohneZeilePersonen.empty());
+        // The church tax field is never split: everything withheld is in it.
+        Currency kist;
+        for (const Lauf& l : f.laeufe)
+            kist += eur(l.kist + l.ezKist + l.pauschKist);
+        EXPECT_EQ(s.Felder[auswertungen::FeldKirchensteuer], kist);
+    }
+    EXPECT_TRUE(dialoge_.gezeigt().empty());
+}
+
+// The warning names amount, runs and employees, and asks whether to go on.
+TEST(LStAnmeldungWarnungen, KirchensteuerOhneZeileUndKindergeld)
+{
+    auswertungen::LStAKirchensteuerOhneZeile o;
+    EXPECT_EQ(auswertungen::LStAKirchensteuerWarnung(o), QString());
+    o.Betrag = eur(11);
+    o.Laeufe = 3;
+    o.PersonalNr = {1, 3, 9};
+    EXPECT_EQ(auswertungen::LStAKirchensteuerWarnung(o),
+              QStringLiteral("Achtung! Kirchensteuer von 11,00 EUR aus 3 Abrechnung(en) gehört zu keiner Konfession,\r"
+                             "für die das Formular dieses Bundeslandes eine Zeile hat (Konfession fehlt oder ist unbekannt).\r"
+                             "Sie ist in der Kirchensteuer enthalten, aber in keiner Kennzahl angemeldet.\r\r"
+                             "Personal-Nr.: 1, 3, 9\r\rBitte prüfen Sie die Konfession dieser Mitarbeiter.\r"
+                             "Soll die Anmeldung trotzdem erstellt werden?"));
+    o.PersonalNr.clear();
+    for (long nr = 1; nr <= 25; ++nr)
+        o.PersonalNr << nr;
+    EXPECT_TRUE(auswertungen::LStAKirchensteuerWarnung(o).contains(QStringLiteral("19, 20, ...\r")));
+    EXPECT_EQ(auswertungen::LStAKindergeldWarnung(),
+              QStringLiteral("Achtung! Ab 2024 ist eine Kindergeldzahlung nicht mehr möglich.\rSie sollten die Abrechnungen darauf prüfen\r"
+                             "und die Kindergeldzahlungen entfernen."));
 }
 
 TEST(LStAnmeldungCentRunden, HalbeCentVonNullWeg)
