@@ -5,7 +5,9 @@
 #include "auswertungen/LStAnmeldung.h"
 #include "testhilfe/CurrencyAusgabe.h"
 
+#include <QCoreApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <map>
 #include <set>
 #include <vector>
@@ -271,6 +273,49 @@ TEST(LStAnmeldungWarnungen, KirchensteuerOhneZeileUndKindergeld)
     EXPECT_EQ(auswertungen::LStAKindergeldWarnung(),
               QStringLiteral("Achtung! Ab 2024 ist eine Kindergeldzahlung nicht mehr möglich.\rSie sollten die Abrechnungen darauf prüfen\r"
                              "und die Kindergeldzahlungen entfernen."));
+}
+
+// The command-line tool on the fixture client: the form of January 2024 into a PDF, bad arguments,
+// and the hand-over without the ELSTER settings.
+TEST_F(LStAnmeldung, WerkzeugDrucktUndMeldetFehler)
+{
+    jahrFuellen(2024);
+    periode(2024, 1, 7);
+    m_.EinstellungSchreiben(QStringLiteral("ElsterBundesland"), QString());
+    const QString werkzeug = QCoreApplication::applicationDirPath() + QStringLiteral("/lohnsteueranmeldung");
+    const auto lauf = [&](const QStringList& argumente, QString* ausgabe) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), ordner() + QStringLiteral("/xdg"));
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        p.setProcessEnvironment(env);
+        p.start(werkzeug, argumente);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        *ausgabe = QString::fromUtf8(p.readAll());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    const QString pdf = ordner() + QStringLiteral("/lsta.pdf");
+    QString text;
+    ASSERT_EQ(lauf({m_.DatenPfad, QStringLiteral("1"), QStringLiteral("2024"), QStringLiteral("01"), pdf}, &text), 0) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Lohnsteuer-Anmeldung Januar 2024: 1 Seite(n)"))) << text.toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    const QString inhalt = QString::fromUtf8(p.readAllStandardOutput());
+    // January: the wage tax of employees 1 to 4 (101.07 + 201.14 + 301.21 + 401.28) under Kennzahl 42.
+    EXPECT_TRUE(inhalt.contains(QStringLiteral("1.004,70"))) << inhalt.toStdString();
+    EXPECT_EQ(m_.EinstellungLesen(QStringLiteral("DLSLohnsteuerAnmeldungZeitraum2024")), QStringLiteral("m"));
+
+    EXPECT_EQ(lauf({m_.DatenPfad, QStringLiteral("1"), QStringLiteral("2024"), QStringLiteral("13"), pdf}, &text), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Der Zeitraum 13 ist ungültig (01 bis 12, 41 bis 44 oder 19)."))) << text.toStdString();
+    EXPECT_EQ(lauf({m_.DatenPfad, QStringLiteral("2"), QStringLiteral("2024"), QStringLiteral("01"), pdf}, &text), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Der Mandant 2 ist in"))) << text.toStdString();
+    EXPECT_EQ(lauf({m_.DatenPfad, QStringLiteral("1"), QStringLiteral("1998"), QStringLiteral("19"), pdf}, &text), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("erst ab 1999 enthalten"))) << text.toStdString();
+    EXPECT_EQ(lauf({m_.DatenPfad, QStringLiteral("1"), QStringLiteral("2024"), QStringLiteral("43"), QStringLiteral("--elster")}, &text), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Die Auswahl Bundesland fehlt noch!"))) << text.toStdString();
+    EXPECT_EQ(m_.EinstellungLesen(QStringLiteral("DLSLohnsteuerAnmeldungZeitraum2024")), QStringLiteral("q"));
 }
 
 TEST(LStAnmeldungCentRunden, HalbeCentVonNullWeg)

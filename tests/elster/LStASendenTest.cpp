@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 using namespace Qt::StringLiterals;
 
@@ -255,6 +256,42 @@ TEST_F(LStASenden, ProxyNurMitServer)
     EXPECT_EQ(eric::EricEinstellung(u"http.proxy_host"_s), u"proxy.local"_s);
     EXPECT_EQ(eric::EricEinstellung(u"http.proxy_port"_s), u"3128"_s);
     EXPECT_EQ(eric::EricEinstellung(u"http.proxy_username"_s), QString());
+}
+
+// The command-line tool's hand-over with the client's stored settings ends, with the stand-in, in
+// the outbox and a non-zero exit.
+TEST_F(LStASenden, WerkzeugUebergibtMitGespeichertenEinstellungen)
+{
+    registry::setzeOrdner(ordner() + u"/xdg/ZQLohn"_s);
+    elster::SchluesselVergessen();
+    elster::LStAVorgang v = vorgang();   // creates the private certificate
+    db().Execute(u"UPDATE Mandanten SET [Adresse 1] = 'Muster GmbH', [Adresse 2] = 'Weg 1', [Adresse 3] = '80331 München', "
+                 "[Steuer-Nr] = '181/815/08155', Bundesland = 2"_s,
+                 {}, dao::dbFailOnError);
+    mandant().EinstellungSchreiben(u"ElsterBundesland"_s, u"91"_s);
+    mandant().EinstellungSchreiben(u"ElsterFinanzamt"_s, u"9181"_s);
+    mandant().EinstellungSchreiben(u"ElsterLStBeschDLL"_s, mandant().DatenPfad + u"/Mandant001/PSE"_s);
+    ASSERT_TRUE(elster::ElsterPinSchreiben(mandant(), u"ElsterLStBeschPIN"_s, Pin));
+    einfuegen("Personal", {{"Nr", 1}, {"Suchname", u"A"_s}});
+    einfuegen("Lohnjournal", {{"PersonalNr", 1}, {"Abrechnungsjahr", 2021}, {"Abrechnungsmonat", 1},
+                              {"Lohnsteuer", abrechnungtest::geld(2500.75)}});
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"XDG_CONFIG_HOME"_s, ordner() + u"/xdg"_s);
+    env.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationDirPath() + u"/lohnsteueranmeldung"_s,
+            {mandant().DatenPfad, u"1"_s, u"2021"_s, u"01"_s, u"--elster"_s});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString text = QString::fromUtf8(p.readAll());
+    EXPECT_EQ(p.exitCode(), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Bearbeitungsfehler sind aufgetreten! nicht übermittelt – im lokalen Ausgang abgelegt"_s))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Ausgang: "_s + mandant().DatenPfad + u"/ElsterAusgang/LStA_2021_"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(Pin));
+    EXPECT_EQ(mandant().EinstellungLesen(u"DLS_AG_ST_Nr"_s), QString());
+    (void)v;
 }
 
 // The window's settings: defaults from the client row, the tax office by its number (also after
