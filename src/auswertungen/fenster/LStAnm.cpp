@@ -99,10 +99,6 @@ void LStAnm::aufbauen()
     ueberschrift_->setFrameShape(QFrame::Panel);
     ueberschrift_->setFrameShadow(QFrame::Raised);
     ueberschrift_->setAlignment(Qt::AlignCenter);
-    QFont f = ueberschrift_->font();
-    f.setPointSizeF(f.pointSizeF() * 1.5);
-    f.setBold(true);
-    ueberschrift_->setFont(f);
 
     const std::array<QString, 8> texte = {u"Lohnsteuer"_s, u"abzüglich ausgezahltes Kindergeld"_s, u"Verbleiben"_s, u"Solidaritätszuschlag"_s,
                                           u"Kirchensteuer"_s, u"Kammerbeiträge"_s, u"Gesamtbetrag"_s, u"in Euro"_s};
@@ -207,6 +203,11 @@ void LStAnm::showEvent(QShowEvent* e)
     if (aktiviert_)
         return;
     aktiviert_ = true;
+    // The program font is applied at the first showing; the period label stays half as large again.
+    QFont f = font();
+    f.setPointSizeF(f.pointSizeF() * 1.5);
+    f.setBold(true);
+    ueberschrift_->setFont(f);
     zeitraum_->setCurrentIndex(zeitraumNr_ - 1);
     berechnen();
 }
