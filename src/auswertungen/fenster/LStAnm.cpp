@@ -308,8 +308,9 @@ void LStAnm::drucken()
 
     QWidget* fokus = QApplication::focusWidget();
     if (elster) {
-        if (elsterUebergeben())
-            m_.EinstellungSchreiben(u"DLSLohnsteuerAnmeldungZeitraum"_s + QString::number(m_.AbrJahr), LStAZeitraumArt(index));
+        elsterUebergeben();
+        // Written also when the hand-over window was closed without a send.
+        m_.EinstellungSchreiben(u"DLSLohnsteuerAnmeldungZeitraum"_s + QString::number(m_.AbrJahr), LStAZeitraumArt(index));
     } else {
         LStAVariablenEingaben e;
         e.Jahr = m_.AbrJahr;
@@ -339,7 +340,7 @@ void LStAnm::drucken()
         fokus->setFocus();
 }
 
-bool LStAnm::elsterUebergeben()
+void LStAnm::elsterUebergeben()
 {
     const int index = zeitraum_->currentIndex();
     LStAElsterZahlen zahlen = LStAElsterZahlenFuellen(summen_.Zeilenwerte, summen_.AnzahlAN, m_.AbrJahr,
@@ -353,7 +354,6 @@ bool LStAnm::elsterUebergeben()
         else
             d.exec();
     }
-    return true;
 }
 
 void LStAnm::einstellungSchreiben()
