@@ -4,6 +4,7 @@
 #include "data/Mandant.h"
 #include "konstanten/JahresKonstanten.h"
 #include "plattform/basis/Fehler.h"
+#include "plattform/basis/Format.h"
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
 
@@ -55,7 +56,7 @@ QString LStAKirchensteuerWarnung(const LStAKirchensteuerOhneZeile& o)
         nummern << QString::number(o.PersonalNr[i]);
     if (o.PersonalNr.size() > hoechstens)
         nummern << u"..."_s;
-    return u"Achtung! Kirchensteuer von %1 EUR aus %2 Abrechnung(en) gehört zu keiner Konfession,"_s.arg(o.Betrag.text())
+    return u"Achtung! Kirchensteuer von %1 EUR aus %2 Abrechnung(en) gehört zu keiner Konfession,"_s.arg(basis::Format(o.Betrag, u"#,##0.00"_s))
                .arg(o.Laeufe)
         + u"\rfür die das Formular dieses Bundeslandes eine Zeile hat (Konfession fehlt oder ist unbekannt)."_s
         + u"\rSie ist in der Kirchensteuer enthalten, aber in keiner Kennzahl angemeldet."_s

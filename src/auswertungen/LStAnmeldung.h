@@ -38,8 +38,7 @@ enum LStAnmeldungFeld {
 };
 
 // Church tax of the period that no church-tax line takes: the employee's current denomination has
-// no line in the client's state and year (code 0, or beyond the state's last line), or the pay
-// run's employee no longer exists. It stays in the field "Kirchensteuer" but in no Kennzahl, so the
+// no line in the client's state and year (code 0, or beyond the state's last line). It stays in the field "Kirchensteuer" but in no Kennzahl, so the
 // ELSTER total (Kennzahl 83) would declare less than was withheld.
 struct LStAKirchensteuerOhneZeile {
     Currency Betrag;              // church tax and one-off church tax of those runs

@@ -5,8 +5,12 @@
 #include "auswertungen/LStAnmeldung.h"
 #include "testhilfe/CurrencyAusgabe.h"
 
+#include <QCoreApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -172,6 +176,146 @@ TEST_F(LStAnmeldung, EnergiepreispauschaleNurInIhrenZeitraeumen)
         EXPECT_EQ(mit.Zeilenwerte[21], ohne.Zeilenwerte[21] - pauschale);
         EXPECT_EQ(mit.Zeilenwerte[30], ohne.Zeilenwerte[30] - pauschale);
     }
+}
+
+// Church-tax and chamber-fee lines by state and year: each case a few employees with their current
+// denomination (and the spouse's) or chamber code, and one pay run each in January.
+struct Person {
+    int nr, konfession, konfessionEhegatte, kammer;
+};
+struct Lauf {
+    int nr;
+    double kist, ezKist, ehegatte, pauschKist, kammer;
+};
+struct KiStFall {
+    const char* name;
+    int jahr, land;
+    std::vector<Person> personen;
+    std::vector<Lauf> laeufe;
+    std::map<int, double> zeilen;          // every line 23..29 not named must be 0
+    double ohneZeile;
+    std::vector<long> ohneZeilePersonen;
+};
+
+TEST_F(LStAnmeldung, KirchensteuerUndKammerZeilenJeLandUndJahr)
+{
+    const KiStFall faelle[] = {
+        {"Hessen 2005 pauschal 100 zu 70 %", 2005, 7, {{1, 1, 0, 0}, {2, 2, 0, 0}}, {{1, 10, 0, 0, 60, 0}, {2, 20, 0, 0, 40, 0}},
+         {{23, 80}, {24, 50}}, 0, {}},
+        {"Hessen 2007: pauschal nur Zeile 32", 2007, 7, {{1, 1, 0, 0}}, {{1, 10, 0, 0, 100, 0}}, {{23, 10}}, 0, {}},
+        {"Ehegattenanteil ev/rk", 2024, 7, {{1, 1, 2, 0}}, {{1, 10, 0, 5, 0, 0}}, {{23, 5}, {24, 5}}, 0, {}},
+        {"Ehegattenanteil ohne Zeile bleibt", 2024, 2, {{1, 1, 7, 0}}, {{1, 10, 0, 5, 0, 0}}, {{23, 10}}, 0, {}},
+        {"sonstige Bezüge zählen mit", 2024, 10, {{1, 4, 0, 0}}, {{1, 10, 2.5, 0, 0, 0}}, {{26, 12.5}}, 0, {}},
+        {"Bayern Code 5 ohne Zeile", 2024, 2, {{1, 5, 0, 0}, {2, 3, 0, 0}, {3, 0, 0, 0}},
+         {{1, 7.77, 0, 0, 0, 0}, {2, 3, 0, 0, 0, 0}, {3, 1.23, 0, 0, 0, 0}}, {{25, 3}}, 9, {1, 3}},
+        {"Saarland Code 4 und Kammer", 2024, 12, {{1, 4, 0, 0}, {2, 1, 0, 0}}, {{1, 4, 0, 0, 0, 1.5}, {2, 6, 0, 0, 0, 2.5}},
+         {{23, 6}, {26, 4}, {27, 4}}, 0, {}},
+        {"Brandenburg 2010 Code 6", 2010, 4, {{1, 6, 0, 0}}, {{1, 9, 0, 0, 0, 0}}, {{28, 9}}, 0, {}},
+        {"Brandenburg 2009 Code 3 ohne Zeile", 2009, 4, {{1, 3, 0, 0}, {2, 2, 0, 0}}, {{1, 9, 0, 0, 0, 0}, {2, 1, 0, 0, 0, 0}},
+         {{24, 1}}, 9, {1}},
+        {"Niedersachsen 2011 ab Zeile 25", 2011, 9, {{1, 1, 0, 0}, {2, 2, 0, 0}}, {{1, 3, 0, 0, 0, 0}, {2, 4, 0, 0, 0, 0}},
+         {{25, 3}, {26, 4}}, 0, {}},
+        {"Niedersachsen 2012 ab Zeile 23", 2012, 9, {{1, 1, 0, 0}, {2, 3, 0, 0}}, {{1, 3, 0, 0, 0, 0}, {2, 4, 0, 0, 0, 0}},
+         {{23, 3}, {25, 4}}, 0, {}},
+        {"Bremen 2001 Kammer nach Code", 2001, 5, {{1, 0, 0, 2}, {2, 0, 0, 3}, {3, 0, 0, 1}},
+         {{1, 0, 0, 0, 0, 2}, {2, 0, 0, 0, 0, 3}, {3, 0, 0, 0, 0, 4}}, {{27, 2}, {28, 3}}, 0, {}},
+        {"Bremen 2001 Kammer 0", 2001, 5, {{1, 0, 0, 2}}, {{1, 0, 0, 0, 0, 0}}, {}, 0, {}},
+        {"Bremen 2002 eine Kammerzeile", 2002, 5, {{1, 1, 0, 2}, {2, 0, 0, 3}}, {{1, 5, 0, 0, 0, 2}, {2, 0, 0, 0, 0, 3}},
+         {{23, 5}, {27, 5}}, 0, {}},
+        {"Nordrhein-Westfalen ohne Kammer", 2024, 10, {{1, 1, 0, 2}}, {{1, 5, 0, 0, 0, 2}}, {{23, 5}}, 0, {}},
+    };
+    for (const KiStFall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        db().Execute(QStringLiteral("DELETE FROM Lohnjournal"), {}, dao::dbFailOnError);
+        db().Execute(QStringLiteral("DELETE FROM Personal"), {}, dao::dbFailOnError);
+        for (const Person& p : f.personen)
+            mitarbeiter(p.nr, {{"Konfession", p.konfession}, {"Konfession Ehegatte", p.konfessionEhegatte}, {"Kammerbeiträge", p.kammer}});
+        for (const Lauf& l : f.laeufe)
+            einfuegen("Lohnjournal", {{"PersonalNr", l.nr}, {"Abrechnungsjahr", f.jahr}, {"Abrechnungsmonat", 1},
+                                      {"Kirchensteuer", geld(l.kist)}, {"EZ KiSt", geld(l.ezKist)}, {"KiSt Ehegattenanteil", geld(l.ehegatte)},
+                                      {"Pauschale KiSt", geld(l.pauschKist)}, {"Kammerbeitrag", geld(l.kammer)}});
+        periode(f.jahr, 1, f.land);
+        const auto s = auswertungen::LStAnmeldungBerechnen(m_, 1, 0, 70.0f);
+        for (int z = 23; z <= 29; ++z) {
+            const auto it = f.zeilen.find(z);
+            EXPECT_EQ(s.Zeilenwerte[z], eur(it == f.zeilen.end() ? 0 : it->second)) << "Zeile " << z;
+        }
+        EXPECT_EQ(s.KiStOhneZeile.Betrag, eur(f.ohneZeile));
+        EXPECT_EQ(std::vector<long>(s.KiStOhneZeile.PersonalNr.begin(), s.KiStOhneZeile.PersonalNr.end()), f.ohneZeilePersonen);
+        EXPECT_EQ(s.KiStOhneZeile.leer(), f.ohneZeilePersonen.empty());
+        // The church tax field is never split: everything withheld is in it.
+        Currency kist;
+        for (const Lauf& l : f.laeufe)
+            kist += eur(l.kist + l.ezKist + l.pauschKist);
+        EXPECT_EQ(s.Felder[auswertungen::FeldKirchensteuer], kist);
+    }
+    EXPECT_TRUE(dialoge_.gezeigt().empty());
+}
+
+// The warning names amount, runs and employees, and asks whether to go on.
+TEST(LStAnmeldungWarnungen, KirchensteuerOhneZeileUndKindergeld)
+{
+    auswertungen::LStAKirchensteuerOhneZeile o;
+    EXPECT_EQ(auswertungen::LStAKirchensteuerWarnung(o), QString());
+    o.Betrag = eur(11);
+    o.Laeufe = 3;
+    o.PersonalNr = {1, 3, 9};
+    EXPECT_EQ(auswertungen::LStAKirchensteuerWarnung(o),
+              QStringLiteral("Achtung! Kirchensteuer von 11,00 EUR aus 3 Abrechnung(en) gehört zu keiner Konfession,\r"
+                             "für die das Formular dieses Bundeslandes eine Zeile hat (Konfession fehlt oder ist unbekannt).\r"
+                             "Sie ist in der Kirchensteuer enthalten, aber in keiner Kennzahl angemeldet.\r\r"
+                             "Personal-Nr.: 1, 3, 9\r\rBitte prüfen Sie die Konfession dieser Mitarbeiter.\r"
+                             "Soll die Anmeldung trotzdem erstellt werden?"));
+    o.PersonalNr.clear();
+    for (long nr = 1; nr <= 25; ++nr)
+        o.PersonalNr << nr;
+    EXPECT_TRUE(auswertungen::LStAKirchensteuerWarnung(o).contains(QStringLiteral("19, 20, ...\r")));
+    EXPECT_EQ(auswertungen::LStAKindergeldWarnung(),
+              QStringLiteral("Achtung! Ab 2024 ist eine Kindergeldzahlung nicht mehr möglich.\rSie sollten die Abrechnungen darauf prüfen\r"
+                             "und die Kindergeldzahlungen entfernen."));
+}
+
+// The command-line tool on the fixture client: the form of January 2024 into a PDF, bad arguments,
+// and the hand-over without the ELSTER settings.
+TEST_F(LStAnmeldung, WerkzeugDrucktUndMeldetFehler)
+{
+    jahrFuellen(2024);
+    periode(2024, 1, 7);
+    m_.EinstellungSchreiben(QStringLiteral("ElsterBundesland"), QString());
+    const QString werkzeug = QCoreApplication::applicationDirPath() + QStringLiteral("/lohnsteueranmeldung");
+    const auto lauf = [&](const QStringList& argumente, QString* ausgabe) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), ordner() + QStringLiteral("/xdg"));
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        p.setProcessEnvironment(env);
+        p.start(werkzeug, argumente);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        *ausgabe = QString::fromUtf8(p.readAll());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    const QString pdf = ordner() + QStringLiteral("/lsta.pdf");
+    QString text;
+    ASSERT_EQ(lauf({m_.DatenPfad, QStringLiteral("1"), QStringLiteral("2024"), QStringLiteral("01"), pdf}, &text), 0) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Lohnsteuer-Anmeldung Januar 2024: 1 Seite(n)"))) << text.toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    const QString inhalt = QString::fromUtf8(p.readAllStandardOutput());
+    // January: the wage tax of employees 1 to 4 (101.07 + 201.14 + 301.21 + 401.28) under Kennzahl 42.
+    EXPECT_TRUE(inhalt.contains(QStringLiteral("1.004,70"))) << inhalt.toStdString();
+    EXPECT_EQ(m_.EinstellungLesen(QStringLiteral("DLSLohnsteuerAnmeldungZeitraum2024")), QStringLiteral("m"));
+
+    EXPECT_EQ(lauf({m_.DatenPfad, QStringLiteral("1"), QStringLiteral("2024"), QStringLiteral("13"), pdf}, &text), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Der Zeitraum 13 ist ungültig (01 bis 12, 41 bis 44 oder 19)."))) << text.toStdString();
+    EXPECT_EQ(lauf({m_.DatenPfad, QStringLiteral("2"), QStringLiteral("2024"), QStringLiteral("01"), pdf}, &text), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Der Mandant 2 ist in"))) << text.toStdString();
+    EXPECT_EQ(lauf({m_.DatenPfad, QStringLiteral("1"), QStringLiteral("1998"), QStringLiteral("19"), pdf}, &text), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("erst ab 1999 enthalten"))) << text.toStdString();
+    EXPECT_EQ(lauf({m_.DatenPfad, QStringLiteral("1"), QStringLiteral("2024"), QStringLiteral("43"), QStringLiteral("--elster")}, &text), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Die Auswahl Bundesland fehlt noch!"))) << text.toStdString();
+    EXPECT_EQ(m_.EinstellungLesen(QStringLiteral("DLSLohnsteuerAnmeldungZeitraum2024")), QStringLiteral("q"));
 }
 
 TEST(LStAnmeldungCentRunden, HalbeCentVonNullWeg)
