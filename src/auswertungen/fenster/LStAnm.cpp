@@ -293,7 +293,7 @@ void LStAnm::drucken()
         dialoge::MsgBox(u"Die ELSTER-Datenübertragung steht erst ab 2004 in ZQ-Lohn zur Verfügung."_s, dialoge::vbNurOK);
         return;
     }
-    if (summen_.Felder[FeldEnergiepreis] > Currency() && energiepreis_->isVisible()) {
+    if (summen_.Felder[FeldEnergiepreis] > Currency()) {
         const QString frage = u"Sie haben eine Energiepreispauschale für \r"_s + anzahl_->text().trimmed()
                               + u" Arbeitnehmer mit jeweils 300,-- EUR angegeben.\rDas ergibt einen Erstattungsbetrag von "_s + felder_[7]->text()
                               + u" EUR\r\rBitte bestätigen Sie Ihre Eingabe noch einmal mit JA."_s;
