@@ -16,6 +16,9 @@
 //   ZertifikatSuche.h  Laufwerke, ZertifikateSuchen (no links, one file system, no /proc /sys /dev /run),
 //                   NamensanfangPasst, FundeSortieren
 //   ELStAM.h        the ELStAM lists, entries, sending of one kind, direct entry
+//   LStADokument.h  the wage tax return: AngabenPruefen, DatenLieferantText, LStADokument, LStADokumentPruefen
+//   LStAUebergabe.h the hand-over window's rules: titles, file base, Land/office lists, stored settings
+//   LStASenden.h    LStASenden (protocol and send run), LStAPdfDatei (next free protocol number)
 // The windows over it (src/elster/fenster, registered by ElsterFensterRegistrieren): mElsterProxy,
 // mElsterZertifikat, SucheZertfikat, mElsterVersion (ElsterVersionZeigen).
 //   Geheimnisse.h   the secret store: ElsterProxyLesen/ElsterProxySpeichern ("Pwd"),
