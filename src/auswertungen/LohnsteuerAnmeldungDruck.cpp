@@ -32,6 +32,9 @@ dao::Recordset mandantenZeile(data::Mandant& m)
 
 bool LStAnmeldungDrucken(data::Mandant& m, bericht::Job& job, LStADruckAuftrag& a)
 {
+    // The program has no form before 1999.
+    if (LStAFormularNummer(a.jahr) == 0)
+        return false;
     druck::DruckKontext& k = druck::kontext();
     const bool direkt = !a.pdfDatei.isEmpty();
     bool gedruckt = false;

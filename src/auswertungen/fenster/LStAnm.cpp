@@ -99,10 +99,6 @@ void LStAnm::aufbauen()
     ueberschrift_->setFrameShape(QFrame::Panel);
     ueberschrift_->setFrameShadow(QFrame::Raised);
     ueberschrift_->setAlignment(Qt::AlignCenter);
-    QFont f = ueberschrift_->font();
-    f.setPointSizeF(f.pointSizeF() * 1.5);
-    f.setBold(true);
-    ueberschrift_->setFont(f);
 
     const std::array<QString, 8> texte = {u"Lohnsteuer"_s, u"abzüglich ausgezahltes Kindergeld"_s, u"Verbleiben"_s, u"Solidaritätszuschlag"_s,
                                           u"Kirchensteuer"_s, u"Kammerbeiträge"_s, u"Gesamtbetrag"_s, u"in Euro"_s};
@@ -207,6 +203,11 @@ void LStAnm::showEvent(QShowEvent* e)
     if (aktiviert_)
         return;
     aktiviert_ = true;
+    // The program font is applied at the first showing; the period label stays half as large again.
+    QFont f = font();
+    f.setPointSizeF(f.pointSizeF() * 1.5);
+    f.setBold(true);
+    ueberschrift_->setFont(f);
     zeitraum_->setCurrentIndex(zeitraumNr_ - 1);
     berechnen();
 }
@@ -292,7 +293,7 @@ void LStAnm::drucken()
         dialoge::MsgBox(u"Die ELSTER-Datenübertragung steht erst ab 2004 in ZQ-Lohn zur Verfügung."_s, dialoge::vbNurOK);
         return;
     }
-    if (summen_.Felder[FeldEnergiepreis] > Currency() && energiepreis_->isVisible()) {
+    if (summen_.Felder[FeldEnergiepreis] > Currency()) {
         const QString frage = u"Sie haben eine Energiepreispauschale für \r"_s + anzahl_->text().trimmed()
                               + u" Arbeitnehmer mit jeweils 300,-- EUR angegeben.\rDas ergibt einen Erstattungsbetrag von "_s + felder_[7]->text()
                               + u" EUR\r\rBitte bestätigen Sie Ihre Eingabe noch einmal mit JA."_s;
@@ -307,8 +308,9 @@ void LStAnm::drucken()
 
     QWidget* fokus = QApplication::focusWidget();
     if (elster) {
-        if (elsterUebergeben())
-            m_.EinstellungSchreiben(u"DLSLohnsteuerAnmeldungZeitraum"_s + QString::number(m_.AbrJahr), LStAZeitraumArt(index));
+        elsterUebergeben();
+        // Written also when the hand-over window was closed without a send.
+        m_.EinstellungSchreiben(u"DLSLohnsteuerAnmeldungZeitraum"_s + QString::number(m_.AbrJahr), LStAZeitraumArt(index));
     } else {
         LStAVariablenEingaben e;
         e.Jahr = m_.AbrJahr;
@@ -338,7 +340,7 @@ void LStAnm::drucken()
         fokus->setFocus();
 }
 
-bool LStAnm::elsterUebergeben()
+void LStAnm::elsterUebergeben()
 {
     const int index = zeitraum_->currentIndex();
     LStAElsterZahlen zahlen = LStAElsterZahlenFuellen(summen_.Zeilenwerte, summen_.AnzahlAN, m_.AbrJahr,
@@ -352,7 +354,6 @@ bool LStAnm::elsterUebergeben()
         else
             d.exec();
     }
-    return true;
 }
 
 void LStAnm::einstellungSchreiben()

@@ -67,7 +67,7 @@ private:
     void aufbauen();
     void anzahlGeaendert();
     void felderLeeren();
-    bool elsterUebergeben();
+    void elsterUebergeben();
     void einstellungSchreiben();
 
     data::Mandant& m_;

@@ -147,6 +147,8 @@ void mElster::aufbauen()
     const auto knopf = [this](int i, const QString& text, QWidget* eltern) {
         auto* k = new QPushButton(text, eltern);
         k->setObjectName(u"Command1_%1"_s.arg(i));
+        // Enter moves to the next field here; no button is pressed by it.
+        k->setAutoDefault(false);
         knoepfe_[static_cast<std::size_t>(i)] = k;
         connect(k, &QPushButton::clicked, this, [this, i] { knopfGedrueckt(i); });
         return k;
@@ -412,6 +414,10 @@ void mElster::showEvent(QShowEvent* e)
     if (aktiviert_ || aktivierungVersucht_)
         return;
     aktivierungVersucht_ = true;
+    // The caller's font replaces the program font the base applied at the first showing.
+    if (ft_ != QFont())
+        setFont(ft_);
+    titelSetzen();
     // The certificate step may open windows of its own: it runs once the window is on screen.
     QTimer::singleShot(0, this, &mElster::zertifikatPruefen);
 }

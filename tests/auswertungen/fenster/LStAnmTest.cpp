@@ -2,6 +2,7 @@
 // of 2022 with its range, the child-benefit warning of 2024, the form of each year printed and read
 // back through pdftotext, the guards before a print, the church-tax warning, and the hand-over to
 // the ELSTER window with the period recorded for the archive export.
+#include "auswertungen/LohnsteuerAnmeldungDruck.h"
 #include "auswertungen/fenster/LStAnm.h"
 #include "data/Mandant.h"
 #include "data/Vorlage.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -424,6 +426,52 @@ TEST_F(LStAnmFenster, UebergabeAnElsterUndEinstellungen)
     EXPECT_EQ(einstellung(u"LStAnmeldungElster"_s), u"1"_s);
     f = oeffnen();
     EXPECT_TRUE(f->elsterAusgabe()->isChecked());
+}
+
+} // namespace
+
+namespace {
+
+// The print without a window, as the command-line tool uses it: straight into the PDF file, with
+// the form of the writable report folder (where the designer saves the user's changes).
+TEST_F(LStAnmFenster, DruckOhneFensterMitDemFormularDesBerichtsordners)
+{
+    periode(2023, 1);
+    lauf(1, 1, 1234.56);
+    const QString berichte = ordner() + u"/berichte/"_s;
+    QDir().mkpath(berichte);
+    QFile vorlage(druck::InstallierteBerichte() + u"/LohnsteuerAnmeldung8.CRD"_s);
+    ASSERT_TRUE(vorlage.open(QIODevice::ReadOnly));
+    QFile eigene(berichte + u"LohnsteuerAnmeldung8.CRD"_s);
+    ASSERT_TRUE(eigene.open(QIODevice::WriteOnly));
+    eigene.write(QString::fromUtf8(vorlage.readAll()).replace(u"LStA-Vordruck ab 2023"_s, u"Vordruck mit eigener Fußzeile"_s).toUtf8());
+    eigene.close();
+    druck::kontext().ReportPfad = berichte;
+
+    const auswertungen::LStAnmeldungSummen s = auswertungen::LStAnmeldungBerechnen(m_, 1);
+    auswertungen::LStAVariablenEingaben e;
+    e.Jahr = 2023;
+    e.Bundesland = m_.MandantBundesland;
+    e.ListenIndex = 0;
+    e.ZeitraumEintrag = u"Januar 2023"_s;
+    auswertungen::LStADruckAuftrag a;
+    a.jahr = 2023;
+    a.variablen = auswertungen::LStAnmeldungVariablen(s, e);
+    a.zeitraumArt = u"m"_s;
+    a.pdfDatei = ordner() + u"/LStA_Januar_2023.pdf"_s;
+    bericht::Job job;
+    ASSERT_TRUE(auswertungen::LStAnmeldungDrucken(m_, job, a));
+    EXPECT_TRUE(dialoge_.texte().isEmpty()) << dialoge_.texte().join(u'|').toStdString();
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-layout"_s, a.pdfDatei, u"-"_s});
+    p.waitForFinished(30000);
+    const QString t = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(t.contains(u"Vordruck mit eigener Fußzeile"_s)) << t.toStdString();
+    EXPECT_TRUE(QRegularExpression(u"Summe der einzubehaltenden Lohnsteuer\\s+42\\s+1\\.234,56"_s).match(t).hasMatch()) << t.toStdString();
+    EXPECT_EQ(einstellung(u"DLSLohnsteuerAnmeldungZeitraum2023"_s), u"m"_s);
+    // No form before 1999.
+    a.jahr = 1998;
+    EXPECT_FALSE(auswertungen::LStAnmeldungDrucken(m_, job, a));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "elster/Elster.h"
 #include "elster/fenster/ElsterLStA.h"
 #include "plattform/registry/Registry.h"
+#include "testhilfe/ElsterSimServer.h"
 #include "testhilfe/TestUmgebung.h"
 
 #include <QApplication>
@@ -400,6 +401,55 @@ TEST_F(ElsterLStA, OhneZertifikatSchliesstSichDasFenster)
     EXPECT_EQ(unterfenster_, QStringList{u"mElsterZertifikat"_s});
     EXPECT_FALSE(f->isVisible());
     EXPECT_FALSE(f->Aktiviert());
+}
+
+// With a server that accepts the return (the simulated one of the tests), the window can only be
+// closed afterwards; "Elster-Meldungen nicht anzeigen" leaves the result to the status line.
+TEST_F(ElsterLStA, NachErfolgreicherUebertragungNurNochSchliessen)
+{
+    testhilfe::ElsterSimServer server;
+    auto f = oeffnen(2021, 1);
+    finanzamtWaehlen(*f);
+    f->option(0)->click();
+    f->meldungenAusblenden()->setChecked(true);
+    f->knopf(1)->click();
+    warten();
+    EXPECT_TRUE(dialoge_.texte().isEmpty()) << dialoge_.texte().join(u'|').toStdString();
+    ASSERT_EQ(server.eingaenge.size(), 1);
+    EXPECT_EQ(f->letzterLauf().Code, 0) << f->letzterLauf().FehlerText.toStdString();
+    EXPECT_TRUE(f->status()->text().startsWith(u"Vorgang wurde gesendet und als PDF-Datei ausgegeben.\nPDF-Datei: "_s)) << f->status()->text().toStdString();
+    EXPECT_FALSE(istRot(f->status()));
+    EXPECT_TRUE(f->knopf(0)->isEnabled());
+    for (int i : {1, 2, 3, 4, 5})
+        EXPECT_FALSE(f->knopf(i)->isEnabled()) << i;
+    EXPECT_FALSE(f->text(0)->isEnabled());
+    EXPECT_FALSE(f->bundesland()->isEnabled());
+    EXPECT_EQ(m().EinstellungLesen(u"DLS_AG_ST_Nr"_s, QString()), u"2828093012345"_s);
+    EXPECT_EQ(m().EinstellungLesen(u"DLS_BUFA_Nr_BFA"_s, QString()), u"2828"_s);
+}
+
+// "Authentifizierung": the certificate window, then the certificate opened again from the settings.
+TEST_F(ElsterLStA, AuthentifizierungOeffnetDasZertifikatNeu)
+{
+    auto f = oeffnen(2021, 1);
+    ASSERT_TRUE(f->Aktiviert());
+    f->unterfensterZeigen = [this](QDialog& d) {
+        unterfenster_ << d.objectName();
+        m().EinstellungSchreiben(u"ElsterLStBeschDLL"_s, daten_ + u"/fehlt.pfx"_s);
+    };
+    dialoge_.antworte(dialoge::vbOK);
+    f->knopf(5)->click();
+    EXPECT_EQ(unterfenster_, QStringList{u"mElsterZertifikat"_s});
+    ASSERT_EQ(dialoge_.gezeigt().size(), 1u);
+    EXPECT_TRUE(dialoge_.gezeigt()[0].text.startsWith(u"Fehler beim Öffnen des Zertifikats für die Authentifzierung!\rNr: "_s))
+        << dialoge_.gezeigt()[0].text.toStdString();
+    EXPECT_TRUE(dialoge_.gezeigt()[0].text.contains(u"\rBeschreibung: "_s));
+
+    // Back to the client's certificate: opened without a message.
+    f->unterfensterZeigen = [this](QDialog&) { zertifikatEinrichten(); };
+    dialoge_.leeren();
+    f->knopf(5)->click();
+    EXPECT_TRUE(dialoge_.gezeigt().empty()) << dialoge_.texte().join(u'|').toStdString();
 }
 
 } // namespace
