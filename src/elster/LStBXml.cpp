@@ -168,11 +168,43 @@ Jahreswerte JahreswerteLesen(dao::Recordset& rs)
     return j;
 }
 
-const QString SqlPerson = u"SELECT * FROM Personal WHERE Nr = ?"_s;
-const QString SqlLaeufe = u"SELECT * FROM Lohnjournal WHERE PersonalNr = ? AND Von BETWEEN ? AND ?"
+// Only the columns the document needs: a pay run has some hundred fields.
+const QString& PersonSpalten()
+{
+    static const QString s = u"Nr, Suchname, [Adresse 1], [Adresse 2], [Adresse 3], Geburtsdatum, Identifikationsnummer,"
+                             " [Amtlicher Gemeindeschlüssel], [AGS Wohnsitzbundesland], ELStAMSperre,"
+                             " [Besondere Lohnsteuerbescheinigung]"_s;
+    return s;
+}
+
+const QString& LaufSpalten()
+{
+    static const QString s = [] {
+        QString x = u"PersonalNr, Von, Bis, [Minijob PauschSteuer], Steuerklasse, Faktor, [Anzahl Kinderfreibeträge],"
+                    " [Besondere Steuertabelle], [Freibetrag jährlich], [Freibetrag monatlich], [Hinzurechnung jährlich],"
+                    " [Hinzurechnung monatlich], KonfessionskürzelAN, KonfessionskürzelEhegatte"_s;
+        for (const QString& f : SummenFelder())
+            x += u", ["_s + f + u']';
+        return x;
+    }();
+    return s;
+}
+
+const QString& ELStAMSpalten()
+{
+    static const QString s = u"PersonalNr, gueltigAb, Steuerklasse, Faktor, [Anzahl Kinderfreibeträge], [Freibetrag jährlich],"
+                             " [Freibetrag monatlich], [Hinzurechnung jährlich], [Hinzurechnung monatlich],"
+                             " KonfessionskürzelAN, KonfessionskürzelEhegatte"_s;
+    return s;
+}
+
+const QString SqlPerson = u"SELECT "_s + PersonSpalten() + u" FROM Personal WHERE Nr = ?"_s;
+const QString SqlLaeufe = u"SELECT "_s + LaufSpalten() +
+                          u" FROM Lohnjournal WHERE PersonalNr = ? AND Von BETWEEN ? AND ?"
                           " AND ([Minijob PauschSteuer] IS NULL OR [Minijob PauschSteuer] <= 0)"
                           " ORDER BY Von, Abrechnungsmonat"_s;
-const QString SqlELStAM = u"SELECT * FROM ELStAM WHERE PersonalNr = ? AND gueltigAb <= ?"
+const QString SqlELStAM = u"SELECT "_s + ELStAMSpalten() +
+                          u" FROM ELStAM WHERE PersonalNr = ? AND gueltigAb <= ?"
                           " AND Status IN (31, 32, 34, 35) ORDER BY gueltigAb, LfdNr"_s;
 const QString SqlJahreswerte = u"SELECT * FROM Jahreswerte WHERE PersonalNr = ? AND Jahr = ?"_s;
 

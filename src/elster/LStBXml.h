@@ -60,6 +60,11 @@ Lauf LaufLesen(dao::Recordset& rs);
 ELStAMEintrag ELStAMLesen(dao::Recordset& rs);
 Jahreswerte JahreswerteLesen(dao::Recordset& rs);
 
+// The columns each reader needs.
+const QString& PersonSpalten();
+const QString& LaufSpalten();
+const QString& ELStAMSpalten();
+
 // The statements of the single reading (bound: PersonalNr and dates).
 extern const QString SqlPerson;
 extern const QString SqlLaeufe;
