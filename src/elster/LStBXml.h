@@ -24,27 +24,29 @@ struct Person {
     bool BesondereLStB = false;
 };
 
+// The tax attributes, as a pay run and an ELStAM row both hold them (same field names).
+struct Merkmale {
+    std::optional<int> Steuerklasse;
+    double Faktor = 0;
+    double Kinder = 0;
+    basis::Currency FreibetragJahr, FreibetragMonat, HinzurechnungJahr, HinzurechnungMonat;
+    std::optional<int> KonfAN, KonfEheg;
+    bool operator==(const Merkmale&) const = default;
+};
+
 struct Lauf {
     std::int32_t PersonalNr = 0;
     QDate Von, Bis;
     basis::Currency MinijobPauschSteuer;
     std::vector<basis::Currency> Werte;   // by SummenFelder()
-    std::optional<int> Steuerklasse;
-    double Faktor = 0;
-    double Kinder = 0;
     bool BesondereTabelle = false;
-    basis::Currency FreibetragJahr, FreibetragMonat, HinzurechnungJahr, HinzurechnungMonat;
-    std::optional<int> KonfAN, KonfEheg;
+    Merkmale m;
 };
 
 struct ELStAMEintrag {
     std::int32_t PersonalNr = 0;
     QDate gueltigAb;
-    std::optional<int> Steuerklasse;
-    double Faktor = 0;
-    double Kinder = 0;
-    basis::Currency FreibetragJahr, FreibetragMonat, HinzurechnungJahr, HinzurechnungMonat;
-    std::optional<int> KonfAN, KonfEheg;
+    Merkmale m;
 };
 
 struct Jahreswerte {
