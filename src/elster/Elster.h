@@ -19,6 +19,9 @@
 //   LStADokument.h  the wage tax return: AngabenPruefen, DatenLieferantText, LStADokument, LStADokumentPruefen
 //   LStAUebergabe.h the hand-over window's rules: titles, file base, Land/office lists, stored settings
 //   LStASenden.h    LStASenden (protocol and send run), LStAPdfDatei (next free protocol number)
+//   LStB.h          the wage tax certificates: typed lists, employer data and check, the check of marked
+//                   rows, the certificate document (LStBXmlErzeugen) and its amount mapping table
+//   PLZOrtAGS.h     the municipality key table "PLZOrtAGS" (built from resources/plzortags)
 // The windows over it (src/elster/fenster, registered by ElsterFensterRegistrieren): mElsterProxy,
 // mElsterZertifikat, SucheZertfikat, mElsterVersion (ElsterVersionZeigen).
 //   Geheimnisse.h   the secret store: ElsterProxyLesen/ElsterProxySpeichern ("Pwd"),
@@ -33,6 +36,8 @@
 #include "elster/Anfragen.h"
 #include "elster/ELStAM.h"
 #include "elster/ETin.h"
+#include "elster/LStB.h"
+#include "elster/PLZOrtAGS.h"
 #include "elster/ElsterEinstellungen.h"
 #include "elster/ElsterHilfen.h"
 #include "elster/EricAufrufe.h"
