@@ -3,6 +3,7 @@
 #include "auswertungen/fenster/LStTab.h"
 #include "auswertungen/fenster/LohnKontoFenster.h"
 #include "auswertungen/fenster/KKAbrg.h"
+#include "auswertungen/fenster/KKMeldewesen.h"
 #include "abschluss/fenster/FiBuKonten.h"
 #include "abschluss/fenster/MonAbschluss.h"
 #include "abschluss/fenster/ZQDTAExport.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     auswertungen::fenster::LohnKontoRegistrieren();
     auswertungen::fenster::LStTabRegistrieren();
     auswertungen::fenster::KKAbrgRegistrieren();
+    auswertungen::fenster::KKMeldewesenRegistrieren();
     abschluss::fenster::MonAbschlussRegistrieren();
     abschluss::fenster::FiBuKontenRegistrieren();
     abschluss::fenster::ZQDTAExportRegistrieren();
