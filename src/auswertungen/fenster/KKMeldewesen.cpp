@@ -39,6 +39,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -147,8 +148,11 @@ QLineEdit* KKMeldewesen::textErzeugen(int i, const QString& tag, int laenge, boo
 {
     auto* t = new steuerelemente::TextEingabe(eltern);
     t->setObjectName(u"Text1_%1"_s.arg(i));
-    if (laenge > 0)
+    if (laenge > 0) {
         t->setMaxLength(laenge);
+        // A key field as wide as its characters; the gross also for a determined million.
+        t->setMaximumWidth(t->fontMetrics().horizontalAdvance(QString(std::max(laenge, i == 11 || i == 10 ? 9 : 0) + 2, u'0')) + 16);
+    }
     // Keys and amounts take digits and the point only; anything else is dropped as it is typed.
     if (ziffern)
         t->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9.]*"_s), t));
@@ -374,6 +378,7 @@ QWidget* KKMeldewesen::einzelSeite()
         d->setObjectName(u"MhDateInput1_%1"_s.arg(i));
         d->setToolTip(datumsfelder[i].second);
         d->setMinimumWidth(100);
+        d->setMaximumWidth(130);
         feldBinden({{}, d, {}, {}, {}, datumsfelder[i].first});
         daten_[static_cast<std::size_t>(i)] = d;
     }
@@ -411,11 +416,14 @@ QWidget* KKMeldewesen::einzelSeite()
     combo3_->setMinimumWidth(220);
     wg->addWidget(combo3_, 1);
     auto* gruppe = new QGroupBox(u"Beitragsgruppe"_s, pflichtig);
-    (new QHBoxLayout(gruppe))->addWidget(textErzeugen(8, u"Beitragsgruppe"_s, 4, true, gruppe));
+    auto* gl = new QHBoxLayout(gruppe);
+    gl->addWidget(textErzeugen(8, u"Beitragsgruppe"_s, 4, true, gruppe));
+    gl->addStretch();
     auto* schluessel = new QGroupBox(u"Tätigkeit / Länderschlüssel"_s, pflichtig);
     auto* sl = new QHBoxLayout(schluessel);
     sl->addWidget(textErzeugen(10, u"Tätigkeitsschlüssel"_s, 5, true, schluessel));
     sl->addWidget(textErzeugen(9, u"Länderschlüssel"_s, 3, true, schluessel));
+    sl->addStretch();
     auto* brutto = new QGroupBox(u"Beitragspflichtiges Bruttoentgelt"_s, pflichtig);
     auto* bg = new QGridLayout(brutto);
     bg->addWidget(textErzeugen(11, u"Beitragspflichtiges Bruttoentgelt"_s, 6, true, brutto), 0, 0);
@@ -427,7 +435,8 @@ QWidget* KKMeldewesen::einzelSeite()
     combo4_->addItem(u"keine Gleitzonen-Entgelte"_s, 0);
     combo4_->addItem(u"nur Gleitzonen-Entgelte"_s, 1);
     combo4_->addItem(u"Gleitzonen- + normale Entgelte"_s, 2);
-    bg->addWidget(combo4_, 1, 0, 1, 3);
+    bg->addWidget(combo4_, 1, 0, 1, 4);
+    bg->setColumnStretch(3, 1);
     pg->addWidget(wert, 0, 0, 1, 2);
     pg->addWidget(gruppe, 1, 0);
     pg->addWidget(schluessel, 1, 1);
@@ -445,7 +454,9 @@ QWidget* KKMeldewesen::einzelSeite()
     ng->addWidget(new QLabel(u"Vorname:"_s, name), 1, 0);
     ng->addWidget(textErzeugen(1, u"Bisheriger Vorname"_s, 0, false, name), 1, 1);
     auto* staat = new QGroupBox(u"Neuer Länderschlüssel"_s, aenderung);
-    (new QHBoxLayout(staat))->addWidget(textErzeugen(3, u"Neuer Länderschlüssel"_s, 3, true, staat));
+    auto* stl = new QHBoxLayout(staat);
+    stl->addWidget(textErzeugen(3, u"Neuer Länderschlüssel"_s, 3, true, staat));
+    stl->addStretch();
     ag->addWidget(name);
     ag->addWidget(staat);
     ag->addStretch();
@@ -467,6 +478,7 @@ QWidget* KKMeldewesen::einzelSeite()
     kg->addWidget(optionErzeugen(10, u"weiblich"_s, keine), 1, 2);
     kg->addWidget(new QLabel(u"Länderschlüssel:"_s, keine), 2, 2);
     kg->addWidget(textErzeugen(7, u"Länderschlüssel"_s, 3, true, keine), 2, 3);
+    kg->setColumnStretch(1, 1);
     auto* eg = new QGroupBox(u"Erstmalige Beschäftigung EG-Ausland: Länderschlüssel / SV-Nummer"_s, ohne);
     auto* egl = new QHBoxLayout(eg);
     egl->addWidget(textErzeugen(5, u"Länderschlüssel Geburtsland"_s, 3, true, eg));
@@ -1019,6 +1031,17 @@ void KKMeldewesen::showEvent(QShowEvent* e)
     Fensterbasis::showEvent(e);
     if (aktiviert_)
         return;
+    if (frame::programm().opt.VariableSchriften) {
+        // The tab captions grow with the program font in steps; below 6 points they stay.
+        const double s = tabs_->font().pointSizeF();
+        const int groesse = s >= 12 ? 18 : s >= 10 ? 14 : s >= 8 ? 12 : s >= 6 ? 8 : 0;
+        if (groesse > 0)
+            for (QTabWidget* t : {tabs_, innereTabs_}) {
+                QFont f = t->tabBar()->font();
+                f.setPointSize(groesse);
+                t->tabBar()->setFont(f);
+            }
+    }
     tabs_->setTabEnabled(0, !einzelModus_);
     tabs_->setTabEnabled(1, einzelModus_);
     tabs_->setCurrentIndex(einzelModus_ ? 1 : 0);

@@ -5,6 +5,7 @@
 #include "druck/DruckFixture.h"
 #include "frame/Listendefinition.h"
 #include "frame/Rahmen.h"
+#include "frame/fenster/ListenGitter.h"
 #include "frame/fenster/DatumKalender.h"
 #include "frame/fenster/Rechner.h"
 #include "frame/fenster/SuchlisteMaske.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -207,6 +209,20 @@ TEST_F(KKMeldewesenTest, ListeDruckenUndAktualisieren)
     emit f().gitter()->kopfKlick(1);
     EXPECT_EQ(listenNr(), (QStringList{"2", "3", "1"}));
     EXPECT_EQ(frame::ListenDefinitionVon(1)->Sortierfeld, QStringLiteral("Suchname"));
+
+    // Letters typed in the list look up the sort field; not while the selective print is on.
+    f().gitter()->setFocus();
+    taste(f().gitter(), Qt::Key_S, Qt::NoModifier, QStringLiteral("S"));
+    EXPECT_EQ(f().gitter()->aktuelleZeile(), 2);
+    f().selektivdruck()->click();
+    taste(f().gitter(), Qt::Key_A, Qt::NoModifier, QStringLiteral("A"));
+    EXPECT_EQ(f().gitter()->aktuelleZeile(), 2);
+    f().selektivdruck()->click();
+
+    // A column's new width goes into the employee list definition.
+    f().gitter()->horizontalHeader()->resizeSection(1, 210);
+    EXPECT_EQ(frame::ListenDefinitionVon(1)->Spaltenbreiten.at(1),
+              static_cast<std::int16_t>(std::lround(frame::PixelInTwips(210, f().gitter()))));
 
     // The deregistrations list the other mark.
     f().grundListe()->setCurrentIndex(1);
