@@ -207,7 +207,7 @@ void KKMeldewesen::aufbauen()
     frame::HilfezeileSetzen(combo3_, u"Krankenkasse für die Berechnung auswählen"_s);
     frame::HilfezeileSetzen(selektiv_, u"Selektivdruck ein/aus"_s);
     frame::HilfezeileSetzen(aktualisieren_, aktualisieren_->text() + u" ein/aus"_s);
-    frame::HilfezeileSetzen(innereTabs_, u"Karteiseite umschalten"_s);
+    frame::HilfezeileSetzen(innereTabs_->tabBar(), u"Karteiseite umschalten"_s);
     frame::HilfezeileSetzen(grund_, grund_->property("Tag").toString() + u" eingeben oder auswählen per F4"_s);
     frame::HilfezeileSetzen(personal_, u"Auswahl der PersonalNr, Liste <F4> Suche <F5>"_s);
 

@@ -77,8 +77,9 @@ const QString Frage = QStringLiteral("Möchen Sie die Personaldaten aktualisiere
 // A recording frame: the employee window's command is kept, not opened.
 struct AufrufRahmen : frame::Rahmen {
     std::vector<frame::FensterAufruf> aufrufe;
-    void hilfe(const QString&) override {}
-    QString hilfe() const override { return {}; }
+    QString hilfezeile;
+    void hilfe(const QString& t) override { hilfezeile = t; }
+    QString hilfe() const override { return hilfezeile; }
     void statusPanel(int, const QString&, const QString&) override {}
     void sanduhr(bool) override {}
     bool alleFensterSchliessen() override { return true; }
@@ -285,6 +286,9 @@ TEST_F(KKMeldewesenTest, OhneGedrucktesFormularKeineAktualisierung)
 TEST_F(KKMeldewesenTest, EinzelmeldungAusDemPersonalfenster)
 {
     db().Execute(QStringLiteral("UPDATE Personal SET Anmeldungdrucken = False, Abmeldungdrucken = True WHERE Nr = 1"), dao::dbFailOnError);
+    kasse(8);
+    einfuegen("Lohnjournal", {{"PersonalNr", 1}, {"Abrechnungsjahr", 2024}, {"Abrechnungsmonat", 6}, {"Von", QDate(2024, 6, 1)},
+                              {"Bis", QDate(2024, 6, 30)}, {"KrankenkassenNr", 8}});
     AufrufRahmen rahmen;
     frame::setzeRahmen(&rahmen);
     {
@@ -336,6 +340,18 @@ TEST_F(KKMeldewesenTest, EinzelmeldungAusDemPersonalfenster)
     EXPECT_TRUE(t.contains(QStringLiteral("001235")));
     EXPECT_TRUE(t.contains(QStringLiteral("31.05.2024")));
 
+    // Another fund of the year's runs: its period, and its data on the form.
+    ASSERT_EQ(f().kassen()->count(), 2);
+    EXPECT_EQ(f().kassen()->itemText(1), QStringLiteral("Kasse 8"));
+    f().kassen()->setCurrentIndex(1);
+    emit f().kassen()->activated(1);
+    EXPECT_EQ(f().datum(0)->text(), QStringLiteral("01.06.2024"));
+    EXPECT_EQ(f().datum(1)->text(), QStringLiteral("30.06.2024"));
+    drucken();
+    t = seitenText();
+    EXPECT_TRUE(t.contains(QStringLiteral("Kasse 8")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Kasse 7")));
+
     // The special forms set the reason: the check notification is a registration from 2003, the
     // others have none; a reason chosen again goes back to the normal form.
     f().option(12)->click();
@@ -359,6 +375,9 @@ TEST_F(KKMeldewesenTest, EinzelmeldungAusDemPersonalfenster)
     EXPECT_TRUE(f().option(11)->isChecked());
 
     // Switching the determination off clears dates and gross, the pension base stays.
+    f().kassen()->setCurrentIndex(0);
+    emit f().kassen()->activated(0);
+    ASSERT_EQ(f().rentenEntgelt(), QStringLiteral("001235"));
     f().option(5)->click();
     EXPECT_EQ(f().datum(0)->wert(), QVariant());
     EXPECT_EQ(f().text(11)->text(), QStringLiteral("000000"));
@@ -507,6 +526,34 @@ TEST_F(KKMeldewesenTest, Tasten)
     taste(f().gitter(), Qt::Key_F3);
     EXPECT_EQ(klasse, QStringLiteral("frame::datsuche"));
     EXPECT_EQ(listenNr(), (QStringList{"1", "2", "3", "5"}));
+}
+
+// The help line of the controls that are no input fields.
+TEST_F(KKMeldewesenTest, Hilfezeilen)
+{
+    AufrufRahmen rahmen;
+    frame::setzeRahmen(&rahmen);
+    oeffnen(0, 1, 0, 1);
+    const std::pair<QWidget*, QString> faelle[] = {
+        {f().kassen(), QStringLiteral("Krankenkasse für die Berechnung auswählen")},
+        {f().option(6), QStringLiteral("Wertermittlung aus Lohndaten ein/ausschalten")},
+        {f().option(8), QStringLiteral("Betrag in DM/Euro")},
+        {f().option(14), QStringLiteral("Meldeform auswählen")},
+        {f().abgabegrund(), QStringLiteral("Abgabegrund eingeben oder auswählen per F4")},
+        {f().personal(), QStringLiteral("Auswahl der PersonalNr, Liste <F4> Suche <F5>")},
+        {f().innereKarteien(), QStringLiteral("Karteiseite umschalten")},
+    };
+    for (const auto& [w, text] : faelle) {
+        SCOPED_TRACE(text.toStdString());
+        f().leiste()->setFocus();
+        rahmen.hilfezeile.clear();
+        w->setFocus();
+        EXPECT_EQ(rahmen.hilfezeile, text);
+    }
+    f().close();
+    EXPECT_EQ(rahmen.hilfezeile, QString());
+    f_.reset();
+    frame::setzeRahmen(nullptr);
 }
 
 } // namespace
