@@ -33,14 +33,17 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace auswertungen::fenster {
@@ -354,10 +357,22 @@ QWidget* KKMeldewesen::einzelSeite()
     grund_->setProperty("Tag", u"Abgabegrund"_s);
     grund_->setToolTip(u"Grund der Abgabe wählen"_s);
     grund_->setzeWertSpalte(1);
+    // Its list shows the reason and its key number in two columns.
+    auto* gruende = new QStandardItemModel(0, 2, grund_);
+    gruende->setHorizontalHeaderLabels({u"Abgabegrund"_s, u"Schlüsselzahl"_s});
+    grund_->setModel(gruende);
+    auto* ansicht = new QTableView(grund_);
+    ansicht->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ansicht->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ansicht->verticalHeader()->hide();
+    ansicht->horizontalHeader()->setStretchLastSection(true);
+    grund_->setView(ansicht);
     QStringList zeilen;
     for (const auto& [schluessel, text] : Abgabegruende())
         zeilen << text + u';' + QString::number(schluessel);
     grund_->zeilenSetzen(zeilen);
+    for (int z = 0; z < gruende->rowCount(); ++z)
+        gruende->setItem(z, 1, new QStandardItem(grund_->spalte(z, 1)));
     grund_->setMinimumWidth(420);
     gg->addWidget(optionen_[11], 0, 0);
     gg->addWidget(grund_, 0, 1, 1, 4);
@@ -1041,6 +1056,12 @@ void KKMeldewesen::showEvent(QShowEvent* e)
                 f.setPointSize(groesse);
                 t->tabBar()->setFont(f);
             }
+    }
+    // The reason column takes four fifths of the window's width.
+    if (auto* ansicht = qobject_cast<QTableView*>(grund_->view())) {
+        const int breite = width() * 4 / 5;
+        ansicht->setColumnWidth(0, breite);
+        ansicht->setMinimumWidth(breite + ansicht->fontMetrics().horizontalAdvance(u"Schlüsselzahl"_s) + 64);
     }
     tabs_->setTabEnabled(0, !einzelModus_);
     tabs_->setTabEnabled(1, einzelModus_);

@@ -311,6 +311,12 @@ TEST_F(KKMeldewesenTest, EinzelmeldungAusDemPersonalfenster)
     EXPECT_EQ(f().leiste()->knopf(QStringLiteral("Suchen"))->text(), QStringLiteral("Suchen<F5>"));
     EXPECT_EQ(f().abgabegrund()->currentText(), QStringLiteral("Abmeldung wegen Ende einer Beschäftigung"));
     EXPECT_EQ(f().grundSchluessel(), 30);
+    // The reason list: 22 reasons with their key numbers beside them.
+    auto* gruende = f().abgabegrund()->model();
+    ASSERT_EQ(gruende->rowCount(), 22);
+    EXPECT_EQ(gruende->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Schlüsselzahl"));
+    EXPECT_EQ(gruende->index(21, 0).data().toString(), QStringLiteral("Entgeltmeldung zum rechtlichen Ende der Beschäftigung"));
+    EXPECT_EQ(gruende->index(21, 1).data().toString(), QStringLiteral("72"));
     EXPECT_TRUE(f().option(6)->isChecked());
     EXPECT_FALSE(f().option(13)->isVisible());   // no immediate notification since 2003
     EXPECT_TRUE(f().option(8)->isChecked());
