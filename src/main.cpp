@@ -4,6 +4,7 @@
 #include "auswertungen/fenster/LohnKontoFenster.h"
 #include "auswertungen/fenster/KKAbrg.h"
 #include "auswertungen/fenster/LStAnm.h"
+#include "auswertungen/fenster/KKMeldewesen.h"
 #include "abschluss/fenster/FiBuKonten.h"
 #include "abschluss/fenster/MonAbschluss.h"
 #include "abschluss/fenster/ZQDTAExport.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     auswertungen::fenster::LStTabRegistrieren();
     auswertungen::fenster::KKAbrgRegistrieren();
     auswertungen::fenster::LStAnmRegistrieren();
+    auswertungen::fenster::KKMeldewesenRegistrieren();
     abschluss::fenster::MonAbschlussRegistrieren();
     abschluss::fenster::FiBuKontenRegistrieren();
     abschluss::fenster::ZQDTAExportRegistrieren();

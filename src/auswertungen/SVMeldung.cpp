@@ -2,6 +2,7 @@
 
 #include "abrechnung/SozialversicherungAbfragen.h"
 #include "plattform/basis/Fehler.h"
+#include "plattform/basis/Konvertierung.h"
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
 #include "stammdaten/StammBefehle.h"
@@ -156,6 +157,82 @@ bool MarkenZuruecksetzen(dao::Workspace& ws, dao::Database& db, Meldegrund g, co
                         QStringLiteral("Meldewesen"));
         return false;
     }
+}
+
+const std::vector<std::pair<int, QString>>& Abgabegruende()
+{
+    static const std::vector<std::pair<int, QString>> g = {
+        {0, QStringLiteral("Ohne normalen Abgabegrund")},
+        {10, QStringLiteral("Anmeldung wegen Beginn einer Beschäftigung")},
+        {11, QStringLiteral("Anmeldung wegen Krankenkassenwechsel")},
+        {12, QStringLiteral("Anmeldung wegen Beitragsgruppenwechsel")},
+        {13, QStringLiteral("Anmeldung wegen sonstiger Gründe / Änderung im Beschäftigungsverhältnis")},
+        {30, QStringLiteral("Abmeldung wegen Ende einer Beschäftigung")},
+        {31, QStringLiteral("Abmeldung wegen Krankenkassenwechsel")},
+        {32, QStringLiteral("Abmeldung wegen Beitragsgruppenwechsel")},
+        {33, QStringLiteral("Abmeldung wegen sonstiger Gründe / Änderung im Beschäftigungsverhältnis")},
+        {34, QStringLiteral("Abmeldung wegen Ende einer SV-Rechtlichen Beschäftigung nach Unterbrechung > 1 Monat")},
+        {35, QStringLiteral("Abmeldung wegen Arbeitskampf > 1 Monat")},
+        {36, QStringLiteral("Abmeldung wegen Wechsel des Entgeltabrechnungssystems")},
+        {40, QStringLiteral("Gleichzeitige An- und Abmeldung wegen Ende der Beschäftigung")},
+        {49, QStringLiteral("Abmeldung wegen Tod")},
+        {50, QStringLiteral("Jahresmeldung")},
+        {51, QStringLiteral("Unterbrechungsmeldung wegen Bezug von / Anspruch auf Entgeltersatzleistungen")},
+        {52, QStringLiteral("Unterbrechungsmeldung wegen Erziehungsurlaub")},
+        {53, QStringLiteral("Unterbrechungsmeldung wegen gesetzlicher Dienstpflicht")},
+        {54, QStringLiteral("Meldung eines einmalig gezahlten Arbeitsentgelts (Sondermeldung)")},
+        {70, QStringLiteral("Jahresmeldung für freigestellte Arbeitnehmer")},
+        {71, QStringLiteral("Meldung des Vortages der Insolvenz / der Freistellung")},
+        {72, QStringLiteral("Entgeltmeldung zum rechtlichen Ende der Beschäftigung")},
+    };
+    return g;
+}
+
+int SonderformGrund(Sonderform f, int abrJahr)
+{
+    // From 2003 the check notification is filed as a registration.
+    return f == Sonderform::Kontrollmeldung && abrJahr >= 2003 ? 10 : 0;
+}
+
+MeldeFelder MeldefelderLesen(const std::function<QVariant(const QString&)>& feld, int abrJahr)
+{
+    const auto text = [&](const char* name) {
+        const QVariant w = feld(QString::fromUtf8(name));
+        return w.isNull() ? QString() : w.toString().trimmed();
+    };
+    MeldeFelder f;
+    const QVariant pv = feld(QStringLiteral("Pflegeversicherung"));
+    const int pflege = pv.isNull() ? 0 : pv.toInt();
+    // The window shows the group as stored; the print maps the pension digit by the year.
+    f.beitragsgruppe = text("SV-Schlüssel") + ((pflege == 0 || pflege == 3) ? QStringLiteral("1") : QStringLiteral("0"));
+    if (abrJahr < 2012) {
+        f.taetigkeitsschluessel = text("Tätigkeitsschlüssel A") + text("Tätigkeitsschlüssel B");
+        f.taetigkeitLaenge = 5;
+    } else {
+        f.taetigkeitsschluessel = text("TätigkeitsschlüsselNeu");
+        f.taetigkeitLaenge = 9;
+    }
+    f.taetigkeitsschluessel = f.taetigkeitsschluessel.left(f.taetigkeitLaenge);
+    f.laenderschluessel = druck::Laenderschluessel(text("Länderschlüssel"));
+    f.egGeburtsland = druck::Laenderschluessel(text("EG-Geburtsland"));
+    f.egVersicherungsNr = text("EG-Versicherungs-Nr");
+    f.geburtsname = text("Geburtsname");
+    f.geburtsort = text("Geburtsort");
+    f.geburtsdatum = druck::DatumAusWert(feld(QStringLiteral("Geburtsdatum")));
+    const QVariant g = feld(QStringLiteral("Geschlecht"));
+    f.maennlich = !g.isNull() && g.toBool();
+    return f;
+}
+
+QString BruttoNormieren(const QString& eingabe)
+{
+    basis::Currency betrag;
+    try {
+        betrag = basis::Currency::ausDouble(basis::Val(eingabe));
+    } catch (const basis::Fehler&) {
+        // Beyond what an amount can hold: counts as no number.
+    }
+    return druck::SechsStellig(betrag);
 }
 
 } // namespace auswertungen

@@ -8,7 +8,9 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace dao {
@@ -87,5 +89,34 @@ QString MeldeListenSQL(dao::Database& db, bool einzelModus, const QString& bedin
 // Switches off the mark of the reason for the employees `personalNr`, all in one transaction. On a
 // failure nothing changes and "Fehler beim Speichern der Daten!" with the error is shown; false then.
 bool MarkenZuruecksetzen(dao::Workspace& ws, dao::Database& db, Meldegrund g, const std::vector<QVariant>& personalNr);
+
+// The reasons of a single notification in the order the reason list shows them: key number and text.
+const std::vector<std::pair<int, QString>>& Abgabegruende();
+
+// The special forms of a single notification besides the normal one.
+enum class Sonderform { Normal, Kontrollmeldung, Sofortmeldung, Namensaenderung, StaatAenderung };
+// The reason key a special form sets: none (0) for all but the check notification, which from 2003
+// is a registration (10).
+int SonderformGrund(Sonderform f, int abrJahr);
+
+// What a single notification shows of the employee row before the user changes it. `feld` reads a
+// field of the row (Null when absent).
+struct MeldeFelder {
+    QString beitragsgruppe;        // "SV-Schlüssel" and the care digit, as stored (the print maps the pension digit)
+    QString taetigkeitsschluessel;
+    int taetigkeitLaenge = 5;      // 5 before 2012 (keys A and B), 9 from 2012
+    QString laenderschluessel;     // laid over "000"
+    QString egGeburtsland;         // laid over "000"
+    QString egVersicherungsNr;
+    QString geburtsname;
+    QString geburtsort;
+    QDate geburtsdatum;            // invalid when the row holds no date
+    bool maennlich = false;
+};
+MeldeFelder MeldefelderLesen(const std::function<QVariant(const QString&)>& feld, int abrJahr);
+
+// A typed gross as the form takes it: its numeric value (text that is no number counts 0) in whole
+// units, six digits at least ("1234.5" gives "001235").
+QString BruttoNormieren(const QString& eingabe);
 
 } // namespace auswertungen

@@ -49,7 +49,7 @@ bool SVListeDrucken(data::Mandant& m, bericht::Job& job, dao::Recordset& persona
     std::vector<dao::Bookmark> lesezeichen{dao::Bookmark()};
     lesezeichen.insert(lesezeichen.end(), d.markiert.begin(), d.markiert.end());
     int kopien = k.DruckKopien;
-    druck::ReportDrucken(m, job, personal, bericht::LL_PROJECT_CARD, !d.markiert.empty(), lesezeichen, false, d.projektdatei, d.ziel,
+    druck::ReportDrucken(m, job, personal, bericht::LL_PROJECT_CARD, !d.markiert.empty(), lesezeichen, d.entwerfen, d.projektdatei, d.ziel,
                          v, kopien, fenster);
 
     // Only forms that reached paper leave the list: a cancelled or failed print asks nothing.
@@ -127,7 +127,7 @@ std::vector<druck::DruckVariable> SVEinzelVariablen(dao::Database& db, int abrJa
 }
 
 void SVEinzelDrucken(data::Mandant& m, bericht::Job& job, dao::Recordset& personal, const SVEinzelMeldung& e, int ziel,
-                     const QString& projektdatei, const druck::DruckFenster& fenster)
+                     const QString& projektdatei, const druck::DruckFenster& fenster, bool entwerfen)
 {
     druck::DruckKontext& k = druck::kontext();
     k.DruckDatenquellen = {druck::DruckDatenquelle{},
@@ -140,7 +140,7 @@ void SVEinzelDrucken(data::Mandant& m, bericht::Job& job, dao::Recordset& person
     std::vector<druck::DruckVariable> v = SVEinzelVariablen(*m.MandantDB(), m.AbrJahr, e);
     const std::vector<dao::Bookmark> lesezeichen{dao::Bookmark(), personal.GetBookmark()};
     int kopien = k.DruckKopien;
-    druck::ReportDrucken(m, job, personal, bericht::LL_PROJECT_CARD, true, lesezeichen, false, projektdatei, ziel, v, kopien, fenster);
+    druck::ReportDrucken(m, job, personal, bericht::LL_PROJECT_CARD, true, lesezeichen, entwerfen, projektdatei, ziel, v, kopien, fenster);
 }
 
 } // namespace auswertungen

@@ -29,6 +29,7 @@ struct SVListenDruck {
     int ziel = 0;                             // AusgabeZiel
     std::vector<dao::Bookmark> markiert;      // the selected rows; empty: every row of the list
     QString projektdatei;                     // the chosen report file
+    bool entwerfen = false;                   // the report choice asked for the designer
 };
 
 // Prints the forms of `personal` (rows of Personal). After a print that ran to its end on the
@@ -59,6 +60,6 @@ std::vector<druck::DruckVariable> SVEinzelVariablen(dao::Database& db, int abrJa
 
 // Prints the single notification for the current row of `personal`, the fund data of `e.kasse`.
 void SVEinzelDrucken(data::Mandant& m, bericht::Job& job, dao::Recordset& personal, const SVEinzelMeldung& e, int ziel,
-                     const QString& projektdatei, const druck::DruckFenster& fenster);
+                     const QString& projektdatei, const druck::DruckFenster& fenster, bool entwerfen = false);
 
 } // namespace auswertungen

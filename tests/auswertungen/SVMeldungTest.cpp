@@ -299,4 +299,45 @@ TEST_F(SVMeldungTest, SortierfeldNurAusPersonal)
     EXPECT_TRUE(rs.Eof());
 }
 
+// What a single notification shows of the employee row, by year.
+TEST(SVMeldungFelder, FelderAusDemPersonalsatz)
+{
+    struct Fall {
+        const char* name;
+        Person person;
+        int jahr;
+        const char* gruppe;
+        const char* taetigkeit;
+        int laenge;
+        const char* land;
+    };
+    const Fall faelle[] = {
+        {"Pflege 3 zählt als versichert", {{"SV-Schlüssel", QStringLiteral(" 111 ")}, {"Pflegeversicherung", 3}}, 2024, "1111", "", 9, "000"},
+        {"Pflege 1 ohne Pflegeziffer", {{"SV-Schlüssel", QStringLiteral("121")}, {"Pflegeversicherung", 1}}, 2024, "1210", "", 9, "000"},
+        {"2011: Schlüssel A und B, höchstens fünf Zeichen",
+         {{"Tätigkeitsschlüssel A", QStringLiteral("123 ")}, {"Tätigkeitsschlüssel B", QStringLiteral("456")},
+          {"TätigkeitsschlüsselNeu", QStringLiteral("999999999")}, {"Länderschlüssel", QStringLiteral("4")}},
+         2011, "1", "12345", 5, "400"},
+        {"2012: der neue Schlüssel", {{"Tätigkeitsschlüssel A", QStringLiteral("123")}, {"TätigkeitsschlüsselNeu", QStringLiteral("432101234")},
+                                      {"Länderschlüssel", QStringLiteral("1234")}},
+         2012, "1", "432101234", 9, "123"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const auswertungen::MeldeFelder m = auswertungen::MeldefelderLesen([&](const QString& n) { return f.person.value(n); }, f.jahr);
+        EXPECT_EQ(m.beitragsgruppe, QString::fromUtf8(f.gruppe));
+        EXPECT_EQ(m.taetigkeitsschluessel, QString::fromUtf8(f.taetigkeit));
+        EXPECT_EQ(m.taetigkeitLaenge, f.laenge);
+        EXPECT_EQ(m.laenderschluessel, QString::fromUtf8(f.land));
+    }
+    EXPECT_EQ(auswertungen::BruttoNormieren(QStringLiteral("1234.5")), QStringLiteral("001235"));
+    EXPECT_EQ(auswertungen::BruttoNormieren(QStringLiteral("")), QStringLiteral("000000"));
+    EXPECT_EQ(auswertungen::BruttoNormieren(QStringLiteral("1.2.3")), QStringLiteral("000001"));
+    EXPECT_EQ(auswertungen::BruttoNormieren(QStringLiteral("99999999999999999999")), QStringLiteral("000000"));
+    using auswertungen::Sonderform;
+    EXPECT_EQ(auswertungen::SonderformGrund(Sonderform::Kontrollmeldung, 2002), 0);
+    EXPECT_EQ(auswertungen::SonderformGrund(Sonderform::Kontrollmeldung, 2003), 10);
+    EXPECT_EQ(auswertungen::SonderformGrund(Sonderform::Namensaenderung, 2024), 0);
+}
+
 } // namespace
