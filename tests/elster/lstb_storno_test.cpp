@@ -2,6 +2,7 @@
 // version 1 (2016 to 2021) and 2 (from 2022), each through the stand-in's outbox (checked against the
 // schemas) and the simulated server (status 3 with ticket and date); the stops before a send.
 #include "lstb_versand_fixture.h"
+#include "plattform/hilfen/Texte.h"
 
 using namespace Qt::StringLiterals;
 
@@ -50,16 +51,18 @@ TEST_F(LStBStornoTest, NullmeldungUndBeideStornoSchemas)
 {
     struct Fall {
         int jahr;
-        QString eTin;
         int version;   // 0: zero certificate
     };
-    const Fall faelle[] = {{2015, u"MSTRHNS80A02X1A"_s, 0}, {2016, u"MSTRHNS80A02X1A"_s, 1}, {2022, QString(), 2}};
+    const Fall faelle[] = {{2015, 0}, {2016, 1}, {2022, 2}};
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.jahr);
         db().Execute(u"DELETE FROM LStBescheinigung"_s, dao::dbFailOnError);
         mandant().AbrJahr = f.jahr;
-        const int lfd = zeile(1, 2, u"T-1"_s, u"0000000002"_s, QString(), lstbtest::meldung1(1, u"86095742719"_s, f.eTin),
-                              lstbtest::meldung2(), u"BY"_s);
+        const auto [m1, m2] = bescheinigung(1, f.jahr);
+        const int lfd = zeile(1, 2, u"T-1"_s, u"0000000002"_s, QString(), m1, m2, u"BY"_s);
+        const QString kmId = hilfen::TextZwischen(m1, u"<KmId>"_s, u"</KmId>"_s);
+        const QString eTin = hilfen::TextZwischen(m1, u"<ETIN>"_s, u"</ETIN>"_s);
+        EXPECT_EQ(eTin.isEmpty(), f.jahr > 2022);
 
         // The stand-in: nothing is transmitted and the row stays confirmed.
         dialoge_.leeren();
@@ -81,18 +84,18 @@ TEST_F(LStBStornoTest, NullmeldungUndBeideStornoSchemas)
         if (f.version == 0) {
             EXPECT_EQ(lstbtest::xpath(u"string(//*[local-name()='BruttoArbLohn'])"_s, datei), u"0.00"_s);
             EXPECT_EQ(lstbtest::xpath(u"string(//*[local-name()='LSteuer'])"_s, datei), u"0.00"_s);
-            EXPECT_EQ(lstbtest::xpath(u"string(//*[local-name()='ArbnKiSteuer'])"_s, datei), u"0.00"_s);
-            EXPECT_EQ(lstbtest::xpath(u"string(//*[local-name()='KmId'])"_s, datei), u"K1-2024"_s);
+            EXPECT_EQ(lstbtest::xpath(u"string(//*[local-name()='AnzahlU'])"_s, datei), u"0"_s);
+            EXPECT_EQ(lstbtest::xpath(u"string(//*[local-name()='KmId'])"_s, datei), kmId);
             EXPECT_EQ(lstbtest::xpath(u"count(//*[local-name()='LStBStorno'])"_s, datei), u"0"_s);
         } else {
             const QString storno = lstbtest::xpath(u"//*[local-name()='LStBStorno']"_s, datei);
             EXPECT_TRUE(storno.startsWith(u"<LStBStorno xmlns=\""_s + elster::LStBStornoNamensraum(f.version) + u"\" version=\""_s
-                                          + QString::number(f.version) + u"\"><Anweisung art=\"Storno\"><KmId>K1-2024Storno</KmId>"
-                                                                         "<RefKmId>K1-2024</RefKmId></Anweisung><Zuflussjahr>"_s
+                                          + QString::number(f.version) + u"\"><Anweisung art=\"Storno\"><KmId>"_s + kmId
+                                          + u"Storno</KmId><RefKmId>"_s + kmId + u"</RefKmId></Anweisung><Zuflussjahr>"_s
                                           + QString::number(f.jahr) + u"</Zuflussjahr><Allgemein>"_s
-                                          + (f.eTin.isEmpty() ? QString() : u"<ETIN>"_s + f.eTin + u"</ETIN>"_s)
+                                          + (eTin.isEmpty() ? QString() : u"<ETIN>"_s + eTin + u"</ETIN>"_s)
                                           + u"<IdNr>86095742719</IdNr><Ordnungsmerkmal>1</Ordnungsmerkmal></Allgemein>"
-                                            "<Arbeitgeber><ArbGName>Größe &amp; Söhne</ArbGName><ArbGStNr>5133081508159</ArbGStNr>"
+                                            "<Arbeitgeber><ArbGName>Größe &amp; Söhne &lt;GmbH&gt;</ArbGName><ArbGStNr>9181081508155</ArbGStNr>"
                                             "</Arbeitgeber></LStBStorno>"_s))
                 << storno.toStdString();
             const QString teil = ordner() + u"/storno.xml"_s;
@@ -118,7 +121,7 @@ TEST_F(LStBStornoTest, NullmeldungUndBeideStornoSchemas)
         dao::Recordset r = db().OpenRecordset(u"SELECT * FROM LStBescheinigung"_s, dao::Parameter{}, dao::dbOpenSnapshot, dao::dbReadOnly);
         EXPECT_EQ(r["StornoVersandDatum"].alsDatumZeit(), QDateTime(QDate(2025, 2, 10), QTime(9, 30, 0)));
         EXPECT_EQ(r["TransferTicket"].alsText(), u"T-1"_s);
-        EXPECT_EQ(r["XMLMeldung2"].alsText(), lstbtest::meldung2());
+        EXPECT_EQ(r["XMLMeldung2"].alsText(), m2);
         ASSERT_EQ(server.eingaenge.size(), 1);
         EXPECT_EQ(server.eingaenge[0].datenartVersion, u"ElsterLohn"_s);
         EXPECT_EQ(server.eingaenge[0].dokument.contains("<LStBStorno "), f.version != 0);
