@@ -61,7 +61,7 @@ using LStBVorschauErzeugen =
 
 struct LStBVorschauErgebnis {
     int geprueft = 0;                               // rows that passed the check (last pass)
-    int gedruckt = 0;                               // certificates handed to the print (last pass)
+    int gedruckt = 0;                               // certificates printed (last pass)
     std::vector<LStBVorschauZeile> nichtErzeugt;    // rows whose document could not be built (last pass)
     bool abgebrochen = false;                       // the report choice was cancelled
     bool aufgeraeumt = true;                        // no temporary row is left
