@@ -265,7 +265,7 @@ QString Auswertung::elstamEintrag(int e) const
     const QString einzug = CrLf + nbsp(6);
     if (const int s = d_.finde(e, u"Steuerklasse"); s >= 0)
         t += einzug + u"Steuerklasse: "_s + d_.text(s);
-    for (int i = e + 1; d_.liegtIn(i, e); ++i)
+    for (int i = e; i == e || d_.liegtIn(i, e); ++i)
         if (const auto f = d_.attribut(i, u"faktor")) {
             t += nbsp(6) + u"Faktor: "_s + f->left(5);
             break;
