@@ -9,6 +9,7 @@
 #include "druck/fenster/DruckLLDialog.h"
 #include "elster/fenster/ElsterZertifikat.h"
 #include "elster/fenster/ELStAMFenster.h"
+#include "elster/fenster/SuchlisteAGS.h"
 #include "frame/fenster/Start.h"
 #include "listen/fenster/ListeFrm.h"
 #include "mandanten/fenster/MandWechsel.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     mandanten::fenster::MandWechselRegistrieren();
     mandanten::fenster::ZipSicherungRegistrieren();
     elster::fenster::ElsterFensterRegistrieren();
+    elster::fenster::SuchlisteAGSRegistrieren();
     mandanten::fenster::ArchivierungRegistrieren();
     elster::fenster::ELStAMRegistrieren();
     return frame::programmStarten(argc, argv);
