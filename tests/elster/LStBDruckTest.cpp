@@ -8,6 +8,8 @@
 #include "elster/LStB.h"
 #include "elster/LStBDruck.h"
 
+#include <utility>
+
 namespace {
 
 using elster::LStBDruckSchluessel;
@@ -165,6 +167,36 @@ TEST_F(LStBDruck, VorschauLaesstKeineVorlaeufigenZeilen)
         EXPECT_EQ(anzahl(QStringLiteral("Status = 2")), 1);
         EXPECT_TRUE(dialoge_.texte().isEmpty());
     }
+}
+
+// The report changed in the designer: checked, built and printed once more, and the designer was
+// shown the certificate variables of the first temporary row.
+TEST_F(LStBDruck, VorschauNachDemDesignerNeu)
+{
+    int knopf = 2;
+    druck::setzeDruckLLDialog([&](druck::DruckLL& d) {
+        d.abbruch = false;
+        d.knopf = std::exchange(knopf, 1);
+        d.ziel = 0;
+        d.ausgewaehlt = 0;
+    });
+    int pruefungen = 0;
+    const auto pruefen = [&] {
+        ++pruefungen;
+        return std::vector<LStBVorschauZeile>{{2, QStringLiteral("04"), QDate(2024, 1, 1), QDate(2024, 12, 31)}};
+    };
+    const auto erzeugen = [](long nr, const QDate& von, const QDate&, QString& m1, QString&) {
+        m1 = elstbtest::ElstbDokument(person(static_cast<int>(nr), von.year()));
+        return true;
+    };
+    const elster::LStBVorschauErgebnis e = elster::LStBDruckvorschau(m_, pruefen, erzeugen, fenster_, &job_);
+    EXPECT_EQ(pruefungen, 2);
+    EXPECT_EQ(e.gedruckt, 1);
+    EXPECT_EQ(gedruckteNamen(), QStringList{QStringLiteral("Karla Kurz")});
+    ASSERT_EQ(leser_.entwuerfe.size(), 1u);
+    EXPECT_EQ(leser_.entwuerfe[0].variablen[QStringLiteral("LStB.Name")].text, QStringLiteral("Kurz"));
+    EXPECT_EQ(leser_.entwuerfe[0].variablen[QStringLiteral("LStB.IdNr")].text, QStringLiteral("10000000002"));
+    EXPECT_EQ(anzahl(QStringLiteral("Status = 99")), 0);
 }
 
 TEST_F(LStBDruck, VorschauOhneGepruefteZeileDrucktNichts)
