@@ -15,7 +15,7 @@ namespace {
 
 const QString Nbsp6(6, QChar(0xA0));
 
-// A certificate document as the certificate window stores it; `ersetzen` swaps pieces for a case.
+// A certificate document as the certificate window stores it; `ersetzen` replaces texts for one case.
 QString dokument(const std::vector<std::pair<QString, QString>>& ersetzen = {})
 {
     QString d = uR"(<?xml version="1.0" encoding="UTF-8"?>
