@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -306,7 +307,12 @@ ELStAMFenster::ELStAMFenster(data::Mandant& m, QWidget* eltern) : QDialog(eltern
     auto* l = new QVBoxLayout(this);
     l->addWidget(tabs_);
     l->addLayout(k);
-    resize(1440, 560);   // all eight tab captions visible without scrolling
+    // All eight tab captions visible without scrolling where the screen allows it; never wider or
+    // taller than the screen (the tab bar scrolls on a narrow one).
+    QSize groesse(1440, 560);
+    if (const QScreen* s = screen())
+        groesse = groesse.boundedTo(s->availableGeometry().size() - QSize(40, 60));
+    resize(groesse);
     neuLaden();
     zustand();
 }

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -48,6 +49,24 @@ QLineEdit* eingabeFeld(const QString& name, const QString& tipp, QWidget* eltern
 }
 
 bool leer(const QLineEdit* f) { return f->text().trimmed().isEmpty(); }
+
+// A wrapped text keeps the height its width and font need: the window's layout squeezed it and cut
+// off its first and last lines. The window grows with it.
+class VolleHoehe : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::FontChange || e->type() == QEvent::Show) {
+            auto* t = static_cast<QLabel*>(o);
+            const int h = t->heightForWidth(t->width());
+            if (h > 0 && t->minimumHeight() != h)
+                t->setMinimumHeight(h);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 mElsterZertifikat::mElsterZertifikat(data::Mandant& m, QWidget* eltern)
@@ -104,6 +123,8 @@ mElsterZertifikat::mElsterZertifikat(data::Mandant& m, QWidget* eltern)
     untenKnoepfe->addStretch();
     untenKnoepfe->addWidget(aendernUnten_);
     untenKnoepfe->addWidget(speichernUnten_);
+    for (QLabel* t : {obenText_, untenText_})
+        t->installEventFilter(new VolleHoehe(t));
     auto* lu = new QVBoxLayout(unten_);
     lu->addWidget(untenText_);
     lu->addLayout(untenForm);
