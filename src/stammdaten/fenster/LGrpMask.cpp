@@ -56,8 +56,12 @@ bool BerichtDrucken(data::Mandant& m, dao::Recordset& daten, const DruckAuftrag&
         lesezeichen.insert(lesezeichen.end(), a.lesezeichen.begin(), a.lesezeichen.end());
         druck::DruckFenster fenster;
         fenster.Caption = a.fensterTitel;
-        bericht::Job job;
-        job.setzeErlaubteOrdner({k.ReportPfad, m.DatenPfad});
+        // The program's job carries the preview and the printers; a job of its own would print to
+        // nowhere. Without a main window (tests, tools) a job of its own stands in.
+        bericht::Job eigener;
+        bericht::Job& job = bericht::programmJob() ? *bericht::programmJob() : eigener;
+        job.erlaubeOrdner(k.ReportPfad);
+        job.erlaubeOrdner(m.DatenPfad);
         int kopien = k.DruckKopien;
         const bool wiederholen = k.ReportWiederholen;
         druck::ReportDrucken(m, job, daten, k.ReportProjektTyp, !a.lesezeichen.empty(), lesezeichen, wiederholen, k.ReportDatei,

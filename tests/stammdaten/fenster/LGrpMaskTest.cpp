@@ -3,7 +3,10 @@
 #include "stammdaten/StammFixture.h"
 #include "testhilfe/CurrencyAusgabe.h"
 
+#include "druck/DruckKontext.h"
+#include "druck/ReportWahl.h"
 #include "frame/Programm.h"
+#include "plattform/bericht/Job.h"
 #include "frame/Suchliste.h"
 #include "plattform/steuerelemente/Eingaben.h"
 #include "plattform/steuerelemente/Gitter.h"
@@ -15,6 +18,7 @@
 #include "plattform/steuerelemente/Fensterbasis.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -486,6 +490,36 @@ TEST_F(BankFeld, NeuGelesenZeigtEineNeueBankAnIhrerStelle)
     feld_->setzeWert(5);
     EXPECT_EQ(feld_->currentText(), QStringLiteral("Neue Bank"));
     EXPECT_EQ(feld_->findText(QStringLiteral("Neue Bank")), 4);
+}
+
+// The list printed to the screen reaches the program's print job (its preview), not a job of its
+// own that has no screen and no printers.
+TEST_F(GrpFenster, DruckGehtUeberDenDruckauftragDesProgramms)
+{
+    bank(1, QStringLiteral("Sparkasse"), QStringLiteral("50050000"));
+    struct Vorschau : bericht::Oberflaeche {
+        QStringList dateien;
+        void vorschau(const QString& pdf, const QString&) override
+        {
+            if (QFileInfo(pdf).size() > 0)
+                dateien << pdf;
+        }
+    } vorschau;
+    bericht::Job job;
+    job.setzeOberflaeche(&vorschau);
+    bericht::setzeProgrammJob(&job);
+    druck::kontext().ReportPfad = druck::InstallierteBerichte() + QLatin1Char('/');
+    druck::setzeDruckLLDialog([](druck::DruckLL& d) {
+        d.abbruch = false;
+        d.knopf = 1;
+        d.ziel = 0;   // screen
+        d.ausgewaehlt = 0;
+    });
+    auto f = oeffnen(stammdaten::DatArtBanken);
+    f->befehl(QStringLiteral("Drucken"));
+    bericht::setzeProgrammJob(nullptr);
+    druck::setzeDruckLLDialog({});
+    EXPECT_EQ(vorschau.dateien.size(), 1);
 }
 
 } // namespace
