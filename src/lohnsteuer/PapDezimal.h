@@ -37,7 +37,10 @@ inline constexpr const __int128* zehnerPotenzen =
     detail::Potenzen<0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
                      25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38>::werte;
 
-class BigDecimal {
+// Twelve bytes, on four-byte alignment: a year's working record holds some 150 of them and is
+// cleared at the start of every computation, so the padding after the scale would cost a quarter
+// more to clear. x86 reads the unaligned 64-bit value at no extra instruction.
+class [[gnu::packed, gnu::aligned(4)]] BigDecimal {
 public:
     using i128 = __int128;
 
@@ -74,6 +77,14 @@ public:
     {
         if (d > -9e15 && d < 9e15 && d == static_cast<double>(static_cast<std::int64_t>(d)))
             return direkt(static_cast<std::int64_t>(d), 0);
+        // Rates with one decimal (the additional health-insurance rate 1.7) are the decimal k/10
+        // whose double is d.
+        const double zehnfach = d * 10;
+        if (zehnfach > -9e15 && zehnfach < 9e15) {
+            const auto k = static_cast<std::int64_t>(zehnfach + (zehnfach < 0 ? -0.5 : 0.5));
+            if (static_cast<double>(k) / 10 == d)
+                return direkt(k, 1);
+        }
         return ausDouble(d);
     }
     // The exact value of a Currency (four decimals). A whole amount (the record's amounts are whole
@@ -82,6 +93,9 @@ public:
     static BigDecimal valueOf(basis::Currency c) noexcept
     {
         const std::int64_t r = c.roh();
+        // Most of the record's inputs are 0 in any one computation.
+        if (r == 0)
+            return direkt(0, 0);
         const std::int64_t ganz = r / 10000;
         if (ganz * 10000 == r)
             return direkt(ganz, 0);
@@ -144,6 +158,13 @@ public:
         const int k = zehnerExponent(b.u_);
         if (k >= 0 && s_ - b.s_ + k >= 0)
             return direkt(u_, s_ - b.s_ + k);
+        // Halving and fifths take one multiplication and one more decimal.
+        if (b.u_ == 2 || b.u_ == 5) {
+            std::int64_t v;
+            const int scale = s_ - b.s_ + 1;
+            if (scale >= 0 && !__builtin_mul_overflow(u_, 10 / b.u_, &v))
+                return direkt(v, scale);
+        }
         return teileExakt(b);
     }
     // Quotient at `scale` decimals, rounded by `modus`. Inlined, so that the chart's constant
@@ -217,11 +238,17 @@ public:
     // November 2015 hand their values to the record half to even).
     basis::Currency alsCurrency(int modus) const noexcept
     {
-        if (s_ <= 4) [[likely]] {
+        // Scales 0 to 4 (the unsigned comparison leaves out negative ones) take one multiplication,
+        // by 10^(4 - scale) from a table indexed by the scale itself.
+        static constexpr std::uint64_t bisVierStellen[5] = {10000, 1000, 100, 10, 1};
+        if (static_cast<unsigned>(s_) <= 4) [[likely]] {
             // The low 64 bits of the product, as the 128-bit product cut to 64 bits gives them.
-            const auto produkt = static_cast<std::uint64_t>(u_) * static_cast<std::uint64_t>(zehnerPotenzen64[4 - s_]);
+            const auto produkt = static_cast<std::uint64_t>(u_) * bisVierStellen[s_];
             return basis::Currency::ausRoh(static_cast<std::int64_t>(produkt));
         }
+        if (s_ < 0) [[unlikely]]
+            return basis::Currency::ausRoh(static_cast<std::int64_t>(
+                static_cast<std::uint64_t>(u_) * static_cast<std::uint64_t>(zehnerPotenzen64[4 - s_])));
         return basis::Currency::ausRoh(teile10hoch(u_, s_ - 4, modus));
     }
 

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <random>
+
 using lohnsteuer::pap::BigDecimal;
 using lohnsteuer::pap::operator""_bd;
 
@@ -23,6 +27,25 @@ std::string text(BigDecimal b)
 }
 
 BigDecimal negativ(BigDecimal b) { return b.negate(); }
+
+// A plain decimal text ("-12.340") as the BigDecimal of exactly those digits.
+BigDecimal ausText(const char* anfang, const char* ende)
+{
+    std::int64_t u = 0;
+    int scale = 0;
+    bool punkt = false, minus = false;
+    for (const char* p = anfang; p < ende; ++p) {
+        if (*p == '-')
+            minus = true;
+        else if (*p == '.')
+            punkt = true;
+        else {
+            u = u * 10 + (*p - '0');
+            scale += punkt ? 1 : 0;
+        }
+    }
+    return BigDecimal::roh(minus ? -u : u, scale);
+}
 
 } // namespace
 
@@ -86,4 +109,50 @@ TEST(PapDezimal, ErgebnisseJenseitsVon64Bit)
     // Tax-sized sums stay exact.
     const BigDecimal rw = (4.9755_bd .multiply(181.19_bd).add(2397_bd)).multiply(4.9755_bd);
     EXPECT_EQ(text(rw), "16411.7407092975");
+}
+
+// The short ways for the common operands (one-decimal rates, whole and zero amounts, halving) give
+// what the general way gives, over many random operands.
+TEST(PapDezimal, KurzeWegeWieDieAllgemeinen)
+{
+    std::mt19937_64 zufall(20240101);
+    // valueOf(double) is the shortest decimal that gives the double back, whatever its decimals.
+    std::uniform_int_distribution<std::int64_t> ganz(-10'000'000'000LL, 10'000'000'000LL);
+    std::uniform_int_distribution<int> stellen(0, 6);
+    int abweichend = 0;
+    for (int i = 0; i < 200'000; ++i) {
+        double d = static_cast<double>(ganz(zufall)) / std::pow(10.0, stellen(zufall));
+        if (i % 4 == 3)
+            d = std::nextafter(d, d + 1); // no short form at all
+        char puffer[128];
+        const auto ende = std::to_chars(puffer, puffer + sizeof puffer, d, std::chars_format::fixed).ptr;
+        if (BigDecimal::valueOf(d).compareTo(ausText(puffer, ende)) != 0 && ++abweichend <= 5)
+            ADD_FAILURE() << std::string(puffer, ende);
+    }
+    EXPECT_EQ(abweichend, 0);
+
+    // Amounts of the record go in and come back unchanged, zero and fractions of a cent included.
+    std::uniform_int_distribution<std::int64_t> roh(-1'000'000'000'000LL, 1'000'000'000'000LL);
+    for (int i = 0; i < 100'000; ++i) {
+        std::int64_t r = roh(zufall);
+        if (i % 3 == 0)
+            r -= r % 10000;
+        if (i % 50 == 0)
+            r = 0;
+        const auto c = basis::Currency::ausRoh(r);
+        ASSERT_EQ(BigDecimal::valueOf(c).alsCurrency(), c) << r;
+    }
+
+    // Exact halves and fifths, up to where the quotient's digits still fit 64 bits, are the
+    // quotient times the divisor.
+    std::uniform_int_distribution<std::int64_t> u(INT64_MIN / 5, INT64_MAX / 5);
+    std::uniform_int_distribution<int> scale(0, 8);
+    for (int i = 0; i < 100'000; ++i) {
+        const BigDecimal a = BigDecimal::roh(i % 2 ? u(zufall) : u(zufall) % 100'000'000, scale(zufall));
+        for (const BigDecimal teiler : {2_bd, 5_bd, 0.5_bd, 2.5_bd}) {
+            const BigDecimal q = a.divide(teiler);
+            ASSERT_EQ(q.multiply(teiler).compareTo(a), 0) << text(a) << " / " << text(teiler);
+            ASSERT_EQ(q.compareTo(a.divide(teiler, 12, BigDecimal::ROUND_DOWN)), 0);
+        }
+    }
 }
