@@ -35,6 +35,7 @@ public:
 
 private:
     friend class Recordset;
+    friend class Database;
     VorwaertsZeile(void* st, const Typ* typen, int n) : st_(st), typen_(typen), n_(n) {}
     void* st_;
     const Typ* typen_;

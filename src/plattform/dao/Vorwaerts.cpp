@@ -82,4 +82,44 @@ void Recordset::VorwaertsLesen(const std::function<void(const VorwaertsZeile&)>&
     }
 }
 
+void Database::VorwaertsLesen(const QString& jet, const Parameter& parameter,
+                              const std::function<void(const VorwaertsZeile&)>& zeile)
+{
+    DatabaseImpl& d = impl();
+    d.pruefeOffen();
+    try {
+        // The text's description (rewritten SQL, field types) is the one a dynaset of it keeps.
+        std::shared_ptr<SqlVorlage> v;
+        if (const auto it = d.vorlagen.constFind(jet);
+            it != d.vorlagen.constEnd() && (*it)->schemaStand == d.schemaStand && (*it)->stmtEpoche == d.stmtEpoche)
+            v = *it;
+        if (!v) {
+            auto r = std::make_shared<RecordsetImpl>();
+            r->db = impl_;
+            r->nurLesen = true;
+            r->beschreiben(jet);
+            v = r->alsVorlage();
+            if (d.vorlagen.size() > 200) d.vorlagen.clear();
+            d.vorlagen.insert(jet, v);
+        }
+        std::vector<Typ> typen;
+        typen.reserve(v->spalten.size());
+        for (const SpaltenInfo& s : v->spalten) typen.push_back(s.typ);
+        const int n = static_cast<int>(typen.size());
+
+        Stmt st(d, v->sql);
+        if (!sqlite3_stmt_readonly(*st))
+            wirf(fehler::UngueltigeSql, QStringLiteral("Die Anweisung darf nur lesen."));
+        if (sqlite3_column_count(*st) != n)
+            wirf(fehler::Allgemein, QStringLiteral("Die Abfrage liefert andere Felder als beschrieben."));
+        st.bindAlle(parameter);
+        const VorwaertsZeile z(*st, typen.data(), n);
+        while (st.step())
+            zeile(z);
+    } catch (const basis::Fehler& f) {
+        d.fehlerMerken(f.nummer(), f.beschreibung());
+        throw;
+    }
+}
+
 } // namespace dao
