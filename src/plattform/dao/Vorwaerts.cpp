@@ -12,6 +12,8 @@ Wert VorwaertsZeile::Value(int i) const
 {
     if (i < 0 || i >= n_)
         wirf(fehler::ElementNichtGefunden, QStringLiteral("Element in dieser Auflistung nicht gefunden (%1).").arg(i));
+    if (roh_ && roh_[i])
+        return liesRoh(static_cast<sqlite3_stmt*>(st_), i);
     return lies(static_cast<sqlite3_stmt*>(st_), i, typen_[i]);
 }
 
@@ -104,8 +106,13 @@ void Database::VorwaertsLesen(const QString& jet, const Parameter& parameter,
         }
         std::vector<Typ> typen;
         typen.reserve(v->spalten.size());
-        for (const SpaltenInfo& s : v->spalten) typen.push_back(s.typ);
+        bool offen = false;   // a computed field whose type its first value settles, as in a dynaset
+        for (const SpaltenInfo& s : v->spalten) {
+            typen.push_back(s.typ);
+            offen = offen || s.groesse == -1;
+        }
         const int n = static_cast<int>(typen.size());
+        std::vector<char> roh(static_cast<size_t>(n), 0);
 
         Stmt st(d, v->sql);
         if (!sqlite3_stmt_readonly(*st))
@@ -113,9 +120,22 @@ void Database::VorwaertsLesen(const QString& jet, const Parameter& parameter,
         if (sqlite3_column_count(*st) != n)
             wirf(fehler::Allgemein, QStringLiteral("Die Abfrage liefert andere Felder als beschrieben."));
         st.bindAlle(parameter);
-        const VorwaertsZeile z(*st, typen.data(), n);
-        while (st.step())
+        const VorwaertsZeile z(*st, typen.data(), n, roh.data());
+        for (bool erste = true; st.step(); erste = false) {
+            if (erste && offen) {
+                for (int i = 0; i < n; ++i) {
+                    if (v->spalten[static_cast<size_t>(i)].groesse != -1) continue;
+                    switch (sqlite3_column_type(*st, i)) {
+                    case SQLITE_INTEGER: typen[static_cast<size_t>(i)] = Typ::Long; break;
+                    case SQLITE_FLOAT: typen[static_cast<size_t>(i)] = Typ::Double; break;
+                    case SQLITE_BLOB: typen[static_cast<size_t>(i)] = Typ::LongBinary; break;
+                    case SQLITE_TEXT: typen[static_cast<size_t>(i)] = Typ::Text; break;
+                    default: roh[static_cast<size_t>(i)] = 1; break;
+                    }
+                }
+            }
             zeile(z);
+        }
     } catch (const basis::Fehler& f) {
         d.fehlerMerken(f.nummer(), f.beschreibung());
         throw;
