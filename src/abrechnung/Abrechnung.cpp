@@ -164,6 +164,11 @@ void Abrechnung::Speichern()
         }
         d_->einfuegenSql = QStringLiteral("INSERT INTO Lohnjournal (%1) VALUES (%2)").arg(namen.join(QLatin1Char(',')), fragen.join(QLatin1Char(',')));
         d_->aendernSql = QStringLiteral("UPDATE Lohnjournal SET %1 WHERE LfdNr = ?").arg(setzen.join(QLatin1Char(',')));
+        auto autoWert = [](const dao::Fields& f, const QString& name) {
+            return f.enthaelt(name) && f[name].Type() == dao::Typ::Long && (f[name].Attributes() & dao::dbAutoIncrField) != 0;
+        };
+        d_->journalNrAusEinfuegen = autoWert(felder, QStringLiteral("LfdNr"));
+        d_->zeileAusEinfuegen = autoWert(db->TableDefs()[QStringLiteral("Lohnzeilen")].Fields(), QStringLiteral("Zeile"));
     }
 
     dao::Parameter werte;
@@ -184,17 +189,22 @@ void Abrechnung::Speichern()
             if (lfd != 0)
                 werte.removeLast();
             db->Execute(d_->einfuegenSql, werte, dao::dbFailOnError);
-            dao::Recordset rs = db->OpenRecordset(
+            if (d_->journalNrAusEinfuegen) {
+                lfd = static_cast<std::int32_t>(db->LetzteNeueId());
+            } else {
+                dao::Recordset rs = db->OpenRecordset(
                 QStringLiteral("SELECT LfdNr FROM Lohnjournal WHERE PersonalNr = ? AND Abrechnungsjahr = ? AND Abrechnungsmonat = ?"),
                 dao::Parameter{J.PersonalNr, J.Abrechnungsjahr, J.Abrechnungsmonat}, dao::dbOpenDynaset, dao::dbReadOnly);
-            lfd = static_cast<std::int32_t>(rs.Fields(0).alsLong());
-            rs.Close();
+                lfd = static_cast<std::int32_t>(rs.Fields(0).alsLong());
+                rs.Close();
+            }
         }
 
         db->Execute(QStringLiteral("DELETE FROM Lohnzeilen WHERE JournalLfdNr = ?"), dao::Parameter{lfd}, dao::dbFailOnError);
         // A line keeps its number; a new line gets its number from the AutoIncrement field (Null
         // is written), which never gives a number twice and numbers in the order of the inserts.
         QSet<int> alteNummern;
+        std::vector<int> neueNummern;
         std::size_t neue = 0;
         for (Lohnzeile& z : Lohnzeilen) {
             z.JournalLfdNr = lfd;
@@ -203,8 +213,17 @@ void Abrechnung::Speichern()
             else
                 ++neue;
             db->Execute(intern::zeileEinfuegenSql(), intern::zeileWerte(z), dao::dbFailOnError);
+            // An AutoIncrement number is the insert's id; it is taken over after the loop, so that
+            // a failing line leaves the run's numbers as they were.
+            if (z.Zeile <= 0 && d_->zeileAusEinfuegen)
+                neueNummern.push_back(static_cast<int>(db->LetzteNeueId()));
         }
-        if (neue > 0) {
+        if (neue > 0 && d_->zeileAusEinfuegen) {
+            auto nr = neueNummern.cbegin();
+            for (Lohnzeile& z : Lohnzeilen)
+                if (z.Zeile <= 0)
+                    z.Zeile = *nr++;
+        } else if (neue > 0) {
             // The numbers given now are those of the run's lines that no kept line has, ascending.
             std::vector<int> vergeben;
             dao::Recordset rs = db->OpenRecordset(QStringLiteral("SELECT Zeile FROM Lohnzeilen WHERE JournalLfdNr = ? ORDER BY Zeile"),

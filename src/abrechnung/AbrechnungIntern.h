@@ -6,7 +6,50 @@
 
 #include <QSet>
 
+#include <unordered_map>
+
 namespace abrechnung {
+
+namespace intern {
+
+// The fields of one recordset by name, each name looked up once: a row read field by field for every
+// employee does not search the recordset's names again. The key is the address of the caller's
+// name (a literal), so a lookup costs no conversion. A missing field, or a read without a current
+// row, gives Null. Another recordset than the last one starts the lookups afresh.
+class Feldgriffe {
+public:
+    dao::Wert operator()(const dao::Recordset& rs, const char* name)
+    {
+        if (!(rs == rs_)) {
+            griffe_.clear();
+            rs_ = rs;
+        }
+        auto it = griffe_.find(name);
+        if (it == griffe_.end()) {
+            auto griff = [&]() -> dao::Field {
+                try {
+                    return rs.Fields(QString::fromUtf8(name));
+                } catch (const basis::Fehler&) {
+                    return {};
+                }
+            };
+            it = griffe_.emplace(name, griff()).first;
+        }
+        if (!it->second.gueltig())
+            return {};
+        try {
+            return it->second.Value();
+        } catch (const basis::Fehler&) {
+            return {};
+        }
+    }
+
+private:
+    dao::Recordset rs_;
+    std::unordered_map<const char*, dao::Field> griffe_;
+};
+
+} // namespace intern
 
 struct Abrechnung::Intern {
     // The table KKBeitragssätze on its index "KKNr" (the rows of one fund follow each other).
@@ -20,9 +63,17 @@ struct Abrechnung::Intern {
     QString einfuegenSql;
     QString aendernSql;
     std::vector<const Spalte<Lohnjournal>*> journalSpalten;
+    // Whether LfdNr of Lohnjournal and Zeile of Lohnzeilen are AutoIncrement fields, whose new value
+    // is the id of the insert; otherwise the new numbers are read back.
+    bool journalNrAusEinfuegen = false;
+    bool zeileAusEinfuegen = false;
     // Set when the ELStAM step has written the employee's Personal row, so that the load reads the
     // row again only then.
     bool personalGeschrieben = false;
+    // Field handles of the recordsets read for every employee.
+    intern::Feldgriffe personalFelder;
+    intern::Feldgriffe lohnartFelder;
+    intern::Feldgriffe beitragsFelder;
 };
 
 namespace intern {

@@ -32,7 +32,7 @@ void Abrechnung::zurPersonalPosition(dao::Recordset& rs, std::int32_t personalNr
 bool Abrechnung::personalLesen(dao::Recordset& rs)
 {
     Mitarbeiter p;
-    auto w = [&](const char* name) { return feld(rs, QString::fromUtf8(name)); };
+    auto w = [&](const char* name) { return d_->personalFelder(rs, name); };
     auto geld = [&](const char* name) { return intern::geld(w(name)); };
     auto geldOpt = [&](const char* name) { return intern::geldOpt(w(name)); };
     auto ja = [&](const char* name) { return intern::boolesch(w(name)); };
@@ -332,8 +332,8 @@ bool Abrechnung::gueltigeBeitragszeile(std::int32_t kasse, const QDate& stichtag
     for (; !rs.Eof(); rs.MoveNext()) {
         if (rs.Fields(QStringLiteral("Nr")).alsLong() != kasse)
             return false;
-        const QDate von = intern::datum(feld(rs, QStringLiteral("Von")));
-        const QDate bis = intern::datum(feld(rs, QStringLiteral("Bis")));
+        const QDate von = intern::datum(d_->beitragsFelder(rs, "Von"));
+        const QDate bis = intern::datum(d_->beitragsFelder(rs, "Bis"));
         const QDate anfang = von.isValid() ? von : stichtag;
         const QDate ende = bis.isValid() ? bis : stichtag;
         if (anfang <= stichtag && stichtag <= ende)
@@ -353,7 +353,7 @@ float Abrechnung::KKBeitragssaetzeLaden(std::optional<std::int32_t> KassenNr, in
                     const dao::Recordset& rs = d_->kkBeitragssaetze;
                     const char* spalte = Beitragsgruppe == 1 ? "Normal" : Beitragsgruppe == 2 ? "Erhöht" : Beitragsgruppe == 3 ? "Ermäßigt" : nullptr;
                     if (spalte)
-                        satz = static_cast<float>(intern::zahlOpt(feld(rs, QString::fromUtf8(spalte))).value_or(0));
+                        satz = static_cast<float>(intern::zahlOpt(d_->beitragsFelder(rs, spalte)).value_or(0));
                 }
             } else {
                 satz = Beitragsgruppe == 1 ? K.SatzKVNormal : Beitragsgruppe == 3 ? K.SatzKVErmaessigt : 0.0f;
@@ -361,7 +361,7 @@ float Abrechnung::KKBeitragssaetzeLaden(std::optional<std::int32_t> KassenNr, in
                 if (jahr <= 2014) {
                     KVZusatzSatz = lohnsteuer::RundenDouble(static_cast<double>(K.SatzKVZusatzDurchschnitt), 2);
                 } else if (gueltigeBeitragszeile(*KassenNr, Stichtag)) {
-                    const double z = intern::zahlOpt(feld(d_->kkBeitragssaetze, QStringLiteral("KVZusatzProzentAN"))).value_or(0);
+                    const double z = intern::zahlOpt(d_->beitragsFelder(d_->kkBeitragssaetze, "KVZusatzProzentAN")).value_or(0);
                     KVZusatzSatz = lohnsteuer::RundenDouble(z, 2);
                 }
             }
@@ -376,8 +376,8 @@ float Abrechnung::KKBeitragssaetzeLaden(std::optional<std::int32_t> KassenNr, in
         try {
             if (gueltigeBeitragszeile(u, Stichtag)) {
                 const dao::Recordset& rs = d_->kkBeitragssaetze;
-                SatzU1 = static_cast<float>(intern::zahlOpt(feld(rs, QStringLiteral("Umlage 1"))).value_or(0));
-                SatzU2 = static_cast<float>(intern::zahlOpt(feld(rs, QStringLiteral("Umlage 2"))).value_or(0));
+                SatzU1 = static_cast<float>(intern::zahlOpt(d_->beitragsFelder(rs, "Umlage 1")).value_or(0));
+                SatzU2 = static_cast<float>(intern::zahlOpt(d_->beitragsFelder(rs, "Umlage 2")).value_or(0));
             }
         } catch (const basis::Fehler&) {
         }
@@ -393,10 +393,15 @@ void Abrechnung::ELStAMMerkmaleLaden(std::int32_t PersonalNr, const QDate& Stich
         return;
     try {
         // The newest confirmed row valid before the day; number and date are bound, not written in.
-        dao::Recordset rs = db->OpenRecordset(
-            QStringLiteral("SELECT TOP 1 * FROM ELStAM WHERE Status IN(31, 32, 33, 34, 35) AND PersonalNr = ? "
-                           "AND GueltigAb < ? ORDER BY GueltigAb DESC"),
-            dao::Parameter{PersonalNr, Stichtag}, dao::dbOpenDynaset, dao::dbReadOnly);
+        const QString sql = QStringLiteral("SELECT TOP 1 * FROM ELStAM WHERE Status IN(31, 32, 33, 34, 35) AND PersonalNr = ? "
+                                           "AND GueltigAb < ? ORDER BY GueltigAb DESC");
+        const dao::Parameter p{PersonalNr, Stichtag};
+        // Most employees have no such row: a forward read finds that without a recordset's keys.
+        bool gefunden = false;
+        db->VorwaertsLesen(sql, p, [&](const dao::VorwaertsZeile&) { gefunden = true; });
+        if (!gefunden)
+            return;
+        dao::Recordset rs = db->OpenRecordset(sql, p, dao::dbOpenDynaset, dao::dbReadOnly);
         if (rs.Eof() || intern::ganzOpt(feld(rs, QStringLiteral("Status"))).value_or(0) == 33)
             return;
 

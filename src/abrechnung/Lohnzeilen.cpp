@@ -5,6 +5,7 @@
 #include "lohnsteuer/LohnsteuerBerechnung.h"
 #include "plattform/dialoge/Dialoge.h"
 
+#include <array>
 #include <cmath>
 
 namespace abrechnung {
@@ -101,18 +102,18 @@ void Abrechnung::LohnartUebernehmen(int zeile)
     QVariant formel;
     {
         Lohnzeile& z = Lohnzeilen[idx];
-        const dao::Wert text = feld(*la, QStringLiteral("Bezeichnung"));
+        const dao::Wert text = d_->lohnartFelder(*la, "Bezeichnung");
         z.Text = text.isNull() ? QString() : text.toString();
-        const dao::Wert einheit = feld(*la, QStringLiteral("Einheit"));
+        const dao::Wert einheit = d_->lohnartFelder(*la, "Einheit");
         z.Einheit = einheit.isNull() ? QString() : einheit.toString();
-        z.Lohnzahlungszeitraum = intern::ganzOpt(feld(*la, QStringLiteral("Lohnzahlungszeitraum")));
-        const dao::Wert lst = feld(*la, QStringLiteral("Lohnsteuerpflicht"));
+        z.Lohnzahlungszeitraum = intern::ganzOpt(d_->lohnartFelder(*la, "Lohnzahlungszeitraum"));
+        const dao::Wert lst = d_->lohnartFelder(*la, "Lohnsteuerpflicht");
         z.Lohnsteuerpflicht = lst.isNull() ? QString() : lst.toString();
-        z.Sozialversicherungspflicht = intern::boolOpt(feld(*la, QStringLiteral("Sozialversicherungspflicht")));
-        z.Art = intern::boolOpt(feld(*la, QStringLiteral("Art")));
-        z.Kennzeichen = intern::ganzOpt(feld(*la, QStringLiteral("Kennzeichen")));
+        z.Sozialversicherungspflicht = intern::boolOpt(d_->lohnartFelder(*la, "Sozialversicherungspflicht"));
+        z.Art = intern::boolOpt(d_->lohnartFelder(*la, "Art"));
+        z.Kennzeichen = intern::ganzOpt(d_->lohnartFelder(*la, "Kennzeichen"));
         z.FestbezugLfdNr = 0;
-        formel = feld(*la, QStringLiteral("Formel"));
+        formel = d_->lohnartFelder(*la, "Formel");
     }
 
     // 6. The factor from the formula, else 1.
@@ -443,40 +444,52 @@ void Abrechnung::FestbezuegeEinfuegen()
     const QDate stichtag(m_.AbrJahr, GewaehlterMonat, 1);
     dao::Database* db = m_.MandantDB();
 
+    // The rows are read forward once and kept, then taken over: taking a wage type over reads
+    // other tables, which the forward read must not do while it runs.
+    enum { Von, Bis, Zeitraum, Lohnart, Menge, BankNr, Zeile, Felder };
+    std::vector<std::array<dao::Wert, Felder>> zeilen;
     for (int tabelle = 0; db && tabelle < 2; ++tabelle) {
         const bool abzug = tabelle == 1;
         try {
-            dao::Recordset rs = db->OpenRecordset(
-                abzug ? QStringLiteral("SELECT * FROM Festabzug WHERE PersonalNr = ? ORDER BY Zeile")
-                      : QStringLiteral("SELECT * FROM Festbezug WHERE PersonalNr = ? ORDER BY Zeile"),
-                dao::Parameter{J.PersonalNr}, dao::dbOpenDynaset, dao::dbReadOnly);
-            for (; !rs.Eof(); rs.MoveNext()) {
-                try {
-                    const QDate von = intern::datum(feld(rs, QStringLiteral("Von")));
-                    const QDate bis = intern::datum(feld(rs, QStringLiteral("Bis")));
-                    if (von.isValid() && stichtag < von)
-                        continue;
-                    if (bis.isValid() && stichtag > bis)
-                        continue;
-                    const QString zeitraum = (feld(rs, QStringLiteral("Zeitraum")).toString() + QString(12, QLatin1Char(' ')));
-                    if (zeitraum.at(GewaehlterMonat - 1) != QLatin1Char('J'))
-                        continue;
-
-                    Lohnzeile z;
-                    z.JournalLfdNr = J.LfdNr;
-                    z.Lohnart = intern::ganzOpt(feld(rs, QStringLiteral("Lohnart")));
-                    z.Menge = intern::zahlOpt(feld(rs, QStringLiteral("Menge")));
-                    Lohnzeilen.push_back(std::move(z));
-                    const int zeile = static_cast<int>(Lohnzeilen.size()) - 1;
-                    LohnartUebernehmen(zeile);
-                    if (abzug && intern::ganzOpt(feld(rs, QStringLiteral("BankNr"))).value_or(0) > 0)
-                        Lohnzeilen.back().FestbezugLfdNr = intern::ganzOpt(feld(rs, QStringLiteral("Zeile"))).value_or(0);
-                } catch (const basis::Fehler&) {
-                }
-            }
-            rs.Close();
+            zeilen.clear();
+            db->VorwaertsLesen(
+                abzug ? QStringLiteral("SELECT Von, Bis, Zeitraum, Lohnart, Menge, BankNr, Zeile FROM Festabzug "
+                                       "WHERE PersonalNr = ? ORDER BY Zeile")
+                      : QStringLiteral("SELECT Von, Bis, Zeitraum, Lohnart, Menge, Null AS BankNr, Zeile FROM Festbezug "
+                                       "WHERE PersonalNr = ? ORDER BY Zeile"),
+                dao::Parameter{J.PersonalNr}, [&](const dao::VorwaertsZeile& z) {
+                    std::array<dao::Wert, Felder> w;
+                    for (int i = 0; i < Felder; ++i)
+                        w[static_cast<std::size_t>(i)] = z.Value(i);
+                    zeilen.push_back(std::move(w));
+                });
         } catch (const basis::Fehler&) {
-            // A query that cannot be opened contributes no lines.
+            // A query that cannot be run contributes no lines.
+            continue;
+        }
+        for (const auto& w : zeilen) {
+            try {
+                const QDate von = intern::datum(w[Von]);
+                const QDate bis = intern::datum(w[Bis]);
+                if (von.isValid() && stichtag < von)
+                    continue;
+                if (bis.isValid() && stichtag > bis)
+                    continue;
+                const QString zeitraum = (w[Zeitraum].toString() + QString(12, QLatin1Char(' ')));
+                if (zeitraum.at(GewaehlterMonat - 1) != QLatin1Char('J'))
+                    continue;
+
+                Lohnzeile z;
+                z.JournalLfdNr = J.LfdNr;
+                z.Lohnart = intern::ganzOpt(w[Lohnart]);
+                z.Menge = intern::zahlOpt(w[Menge]);
+                Lohnzeilen.push_back(std::move(z));
+                const int zeile = static_cast<int>(Lohnzeilen.size()) - 1;
+                LohnartUebernehmen(zeile);
+                if (abzug && intern::ganzOpt(w[BankNr]).value_or(0) > 0)
+                    Lohnzeilen.back().FestbezugLfdNr = intern::ganzOpt(w[Zeile]).value_or(0);
+            } catch (const basis::Fehler&) {
+            }
         }
     }
 

@@ -90,6 +90,7 @@ void SVMeldeportalTabelle::Schliessen()
     } catch (const basis::Fehler&) {
     }
     rs_.reset();
+    felder_.clear();
 }
 
 bool SVMeldeportalTabelle::SVMeldeportalSchreiben(Abrechnung& a)
@@ -104,11 +105,6 @@ bool SVMeldeportalTabelle::SVMeldeportalSchreiben(Abrechnung& a)
             rs.AddNew();
         else
             rs.Edit();
-        rs["PersonalNr"] = static_cast<long>(w.PersonalNr);
-        rs["Jahr"] = w.Jahr;
-        rs["Monat"] = w.Monat;
-        rs["Steuertage"] = w.Steuertage;
-        rs["SVTage"] = w.SVTage;
         const std::pair<const char*, Currency> geld[] = {
             {"SVBruttoLfdUngekuerzt", w.SVBruttoLfdUngekuerzt}, {"SVBruttoKVLfd", w.SVBruttoKVLfd},
             {"SVBruttoPVLfd", w.SVBruttoPVLfd}, {"SVBruttoRVLfd", w.SVBruttoRVLfd}, {"SVBruttoAVLfd", w.SVBruttoAVLfd},
@@ -124,8 +120,23 @@ bool SVMeldeportalTabelle::SVMeldeportalSchreiben(Abrechnung& a)
             {"GesamtBrutto", w.GesamtBrutto}, {"Nettoentgelt", w.Nettoentgelt},
             {"ANBeitragFreiwKV", w.ANBeitragFreiwKV}, {"ANBeitragFreiwPV", w.ANBeitragFreiwPV},
         };
-        for (const auto& [name, betrag] : geld)
-            rs[name] = betrag;
+        // The names are looked up once for the table; a missing one fails the write as before.
+        if (felder_.empty()) {
+            std::vector<dao::Field> f;
+            for (const char* name : {"PersonalNr", "Jahr", "Monat", "Steuertage", "SVTage"})
+                f.push_back(rs[name]);
+            for (const auto& g : geld)
+                f.push_back(rs[g.first]);
+            felder_ = std::move(f);
+        }
+        felder_[0] = static_cast<long>(w.PersonalNr);
+        felder_[1] = w.Jahr;
+        felder_[2] = w.Monat;
+        felder_[3] = w.Steuertage;
+        felder_[4] = w.SVTage;
+        std::size_t i = 5;
+        for (const auto& g : geld)
+            felder_[i++] = g.second;
         rs.Update();
         return true;
     } catch (const basis::Fehler&) {

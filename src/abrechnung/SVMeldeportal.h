@@ -5,9 +5,11 @@
 // one-off share of their contribution base. Written after the computation of a run, before its
 // journal row is stored.
 #include "plattform/basis/Currency.h"
+#include "plattform/dao/Field.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace dao {
 class Database;
@@ -63,6 +65,8 @@ public:
 
 private:
     std::unique_ptr<dao::Recordset> rs_;
+    // The row's fields in the order they are written, looked up on the first write.
+    std::vector<dao::Field> felder_;
 };
 
 } // namespace abrechnung

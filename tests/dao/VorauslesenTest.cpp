@@ -42,3 +42,47 @@ TEST_F(DaoTest, VorausGeleseneZeilenBeimHinUndHerUndAendern)
     for (klon.MoveFirst(); !klon.Eof(); klon.MoveNext()) gelesen << klon["Suchname"].alsText();
     EXPECT_EQ(gelesen, erwartet);
 }
+
+// Inside a transaction Edit keeps the row it read unless something was written since: a write through
+// the connection or through another cursor must reach the edit, and Update must not bring back the
+// old value of a field it did not change.
+TEST_F(DaoTest, EditInDerTransaktionSiehtWasSeitherGeschriebenWurde)
+{
+    stammdatenAnlegen(false);
+    mitarbeiter(1, QStringLiteral("Alt"), true, "1");
+    struct Fall {
+        const char* name;
+        std::function<void(Recordset&)> schreiben;
+        QString erwartet;
+    };
+    const std::vector<Fall> faelle = {
+        {"nichts geschrieben", [](Recordset&) {}, QStringLiteral("Alt")},
+        {"Execute", [this](Recordset&) { db_.Execute(QStringLiteral("UPDATE Personal SET Suchname = 'Neu' WHERE Nr = 1")); },
+         QStringLiteral("Neu")},
+        {"anderer Cursor",
+         [](Recordset& rs) {
+             Recordset klon = rs.Clone();
+             klon.MoveFirst();
+             klon.Edit();
+             klon["Suchname"] = QStringLiteral("Klon");
+             klon.Update();
+         },
+         QStringLiteral("Klon")},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        db_.Execute(QStringLiteral("UPDATE Personal SET Suchname = 'Alt', Bemerkung = NULL WHERE Nr = 1"));
+        ws_.BeginTrans();
+        Recordset rs = db_.OpenRecordset(QStringLiteral("SELECT Nr, Suchname, Bemerkung FROM Personal WHERE Nr = 1"));
+        ASSERT_EQ(rs["Suchname"].alsText(), QStringLiteral("Alt"));
+        f.schreiben(rs);
+        rs.Edit();
+        EXPECT_EQ(rs["Suchname"].alsText(), f.erwartet);
+        rs["Bemerkung"] = QStringLiteral("V");
+        rs.Update();
+        ws_.CommitTrans();
+        Recordset pruefen = db_.OpenRecordset(QStringLiteral("SELECT Suchname, Bemerkung FROM Personal WHERE Nr = 1"));
+        EXPECT_EQ(pruefen["Suchname"].alsText(), f.erwartet);
+        EXPECT_EQ(pruefen["Bemerkung"].alsText(), QStringLiteral("V"));
+    }
+}

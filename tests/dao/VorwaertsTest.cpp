@@ -78,7 +78,35 @@ TEST_F(Vorwaerts, GibtDieWerteDesRecordsets)
                 EXPECT_EQ(z[r][i].metaType().id(), erwartet[r][i].metaType().id()) << r << "/" << i;
                 EXPECT_EQ(z[r][i], erwartet[r][i]) << r << "/" << i;
             }
+        if (f.typ == dao::dbOpenTable)
+            continue;
+        // The same text read forward straight from the database, twice (the second from its description).
+        for (int lauf = 0; lauf < 2; ++lauf) {
+            std::vector<std::vector<dao::Wert>> d;
+            db_.VorwaertsLesen(f.quelle, f.parameter, [&](const dao::VorwaertsZeile& r) {
+                d.emplace_back();
+                for (int i = 0; i < r.Count(); ++i) d.back().push_back(r.Value(i));
+            });
+            ASSERT_EQ(d.size(), erwartet.size());
+            for (size_t r = 0; r < d.size(); ++r)
+                for (size_t i = 0; i < d[r].size(); ++i) {
+                    EXPECT_EQ(d[r][i].metaType().id(), erwartet[r][i].metaType().id()) << r << "/" << i;
+                    EXPECT_EQ(d[r][i], erwartet[r][i]) << r << "/" << i;
+                }
+        }
     }
+}
+
+// A text that would write is refused by the direct forward read before anything runs.
+TEST_F(Vorwaerts, DirektNurLesend)
+{
+    bool gerufen = false;
+    EXPECT_EQ(fehlerNummer([&] {
+                  db_.VorwaertsLesen(QStringLiteral("DELETE FROM Personal"), {}, [&](const dao::VorwaertsZeile&) { gerufen = true; });
+              }),
+              dao::fehler::UngueltigeSql);
+    EXPECT_FALSE(gerufen);
+    EXPECT_EQ(db_.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Personal"), dao::dbOpenDynaset).Fields(0).alsLong(), 3);
 }
 
 TEST_F(Vorwaerts, WerteNachSpeicherregeln)

@@ -744,6 +744,7 @@ long Database::Execute(const QString& sql, const Parameter& parameter, Option op
     return impl().ausfuehrenJet(sql, parameter, optionen);
 }
 long Database::RecordsAffected() const { return impl().betroffen; }
+qint64 Database::LetzteNeueId() const { return sqlite3_last_insert_rowid(impl().db); }
 
 long Database::LetzteFehlerNummer() const { return impl_ ? impl_->letzteNr : 0; }
 QString Database::LetzteFehlerBeschreibung() const { return impl_ ? impl_->letzteText : QString(); }

@@ -46,12 +46,22 @@ public:
     long Execute(const QString& sql, Option optionen = dbKeineOption);
     long Execute(const QString& sql, const Parameter& parameter, Option optionen = dbKeineOption);
     long RecordsAffected() const;
+    // The rowid of the row the last successful INSERT on this connection added (an AutoIncrement
+    // field's new value), so that a caller need not query for it.
+    qint64 LetzteNeueId() const;
 
     // A table name opens a table-type recordset (index: none until SetIndex); anything else is SQL
     // and opens a dynaset (dbReadOnly for read-only). A stored query's name opens its SQL.
     Recordset OpenRecordset(const QString& quelle, RecordsetTyp typ = dbOpenDefault, Option optionen = dbKeineOption);
     Recordset OpenRecordset(const QString& sql, const Parameter& parameter, RecordsetTyp typ = dbOpenDynaset,
                             Option optionen = dbKeineOption);
+
+    // Runs a SELECT text of the program once, forward only, and hands each row to zeile with the
+    // fields as a read-only dynaset of the same text would give them (no keyset, no row cache): for
+    // a query walked once from start to end. Only for texts that read (raises 3129 otherwise); not
+    // for a condition a user wrote. zeile must not use this database.
+    void VorwaertsLesen(const QString& sql, const Parameter& parameter,
+                        const std::function<void(const VorwaertsZeile&)>& zeile);
 
     // A condition or SELECT text a user wrote: compiled once under an authorizer that lets it only read
     // the tables of this database (no write, no ATTACH/DETACH, no PRAGMA, no transaction, no schema

@@ -1029,8 +1029,11 @@ void Recordset::Edit()
     auto& r = impl();
     if (r.nurLesen || !r.basis) wirf(fehler::NurLesen, QStringLiteral("Aktualisieren nicht möglich; Datenbank oder Objekt ist schreibgeschützt."));
     // The row is read again, unless it came from the block read ahead with nothing written since
-    // (reading it again would give the block's values too).
-    if (!r.zeileAusBlock) r.zeileGueltig = false;
+    // (reading it again would give the block's values too), or it was read inside the transaction
+    // still open with nothing written since: the transaction's read lock keeps every other writer
+    // from committing until it ends, so a second read would give the same values.
+    const bool inTransaktionGelesen = r.db->tiefe > 0 && r.zeileGueltig && r.zeileId == r.aktId && r.zeileStand == r.db->datenStand;
+    if (!r.zeileAusBlock && !inTransaktionGelesen) r.zeileGueltig = false;
     r.puffer = r.aktuelleZeile();
     r.geaendert.assign(r.spalten.size(), 0);
     r.modus = dbEditInProgress;
@@ -1120,12 +1123,13 @@ void Recordset::Update()
                 for (int i : spalten) {
                     const QString& name = t.spalten[r.spalten[i].basis].name;
                     setz << klammer(name) + QStringLiteral("=?");
+                    const QString gefaltet = falte(name);
                     for (const auto& ix : t.indizes)
                         for (const QString& f : ix.felder)
-                            if (falte(f) == falte(name)) schluessel = true;
+                            if (!schluessel && falte(f) == gefaltet) schluessel = true;
                     if (r.typ == RecordsetTyp::Table)
                         for (const QString& f : r.indexFelder)
-                            if (falte(f) == falte(name)) schluessel = true;
+                            if (!schluessel && falte(f) == gefaltet) schluessel = true;
                 }
                 RecordsetImpl::Gemerkt& g = r.updateEinzeln[spalten.size() == 1 ? spalten[0] : -1];
                 const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(t.qualifiziert(), setz.join(QLatin1Char(',')));

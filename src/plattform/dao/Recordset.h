@@ -35,10 +35,12 @@ public:
 
 private:
     friend class Recordset;
-    VorwaertsZeile(void* st, const Typ* typen, int n) : st_(st), typen_(typen), n_(n) {}
+    friend class Database;
+    VorwaertsZeile(void* st, const Typ* typen, int n, const char* roh = nullptr) : st_(st), typen_(typen), n_(n), roh_(roh) {}
     void* st_;
     const Typ* typen_;
     int n_;
+    const char* roh_;   // per field: a computed value read as stored (its first value was Null)
 };
 
 // Fields of a recordset or of a schema object, by name (case-insensitive, umlauts included) or by

@@ -12,6 +12,8 @@ Wert VorwaertsZeile::Value(int i) const
 {
     if (i < 0 || i >= n_)
         wirf(fehler::ElementNichtGefunden, QStringLiteral("Element in dieser Auflistung nicht gefunden (%1).").arg(i));
+    if (roh_ && roh_[i])
+        return liesRoh(static_cast<sqlite3_stmt*>(st_), i);
     return lies(static_cast<sqlite3_stmt*>(st_), i, typen_[i]);
 }
 
@@ -73,6 +75,64 @@ void Recordset::VorwaertsLesen(const std::function<void(const VorwaertsZeile&)>&
             if (s != SQLITE_ROW) {
                 const int erweitert = sqlite3_extended_errcode(d.db);
                 wirfSqlite(d.db, erweitert ? erweitert : s);
+            }
+            zeile(z);
+        }
+    } catch (const basis::Fehler& f) {
+        d.fehlerMerken(f.nummer(), f.beschreibung());
+        throw;
+    }
+}
+
+void Database::VorwaertsLesen(const QString& jet, const Parameter& parameter,
+                              const std::function<void(const VorwaertsZeile&)>& zeile)
+{
+    DatabaseImpl& d = impl();
+    d.pruefeOffen();
+    try {
+        // The text's description (rewritten SQL, field types) is the one a dynaset of it keeps.
+        std::shared_ptr<SqlVorlage> v;
+        if (const auto it = d.vorlagen.constFind(jet);
+            it != d.vorlagen.constEnd() && (*it)->schemaStand == d.schemaStand && (*it)->stmtEpoche == d.stmtEpoche)
+            v = *it;
+        if (!v) {
+            auto r = std::make_shared<RecordsetImpl>();
+            r->db = impl_;
+            r->nurLesen = true;
+            r->beschreiben(jet);
+            v = r->alsVorlage();
+            if (d.vorlagen.size() > 200) d.vorlagen.clear();
+            d.vorlagen.insert(jet, v);
+        }
+        std::vector<Typ> typen;
+        typen.reserve(v->spalten.size());
+        bool offen = false;   // a computed field whose type its first value settles, as in a dynaset
+        for (const SpaltenInfo& s : v->spalten) {
+            typen.push_back(s.typ);
+            offen = offen || s.groesse == -1;
+        }
+        const int n = static_cast<int>(typen.size());
+        std::vector<char> roh(static_cast<size_t>(n), 0);
+
+        Stmt st(d, v->sql);
+        if (!sqlite3_stmt_readonly(*st))
+            wirf(fehler::UngueltigeSql, QStringLiteral("Die Anweisung darf nur lesen."));
+        if (sqlite3_column_count(*st) != n)
+            wirf(fehler::Allgemein, QStringLiteral("Die Abfrage liefert andere Felder als beschrieben."));
+        st.bindAlle(parameter);
+        const VorwaertsZeile z(*st, typen.data(), n, roh.data());
+        for (bool erste = true; st.step(); erste = false) {
+            if (erste && offen) {
+                for (int i = 0; i < n; ++i) {
+                    if (v->spalten[static_cast<size_t>(i)].groesse != -1) continue;
+                    switch (sqlite3_column_type(*st, i)) {
+                    case SQLITE_INTEGER: typen[static_cast<size_t>(i)] = Typ::Long; break;
+                    case SQLITE_FLOAT: typen[static_cast<size_t>(i)] = Typ::Double; break;
+                    case SQLITE_BLOB: typen[static_cast<size_t>(i)] = Typ::LongBinary; break;
+                    case SQLITE_TEXT: typen[static_cast<size_t>(i)] = Typ::Text; break;
+                    default: roh[static_cast<size_t>(i)] = 1; break;
+                    }
+                }
             }
             zeile(z);
         }
