@@ -6,41 +6,23 @@
 #include "frame/Rahmen.h"
 #include "plattform/dao/Database.h"
 #include "plattform/registry/Registry.h"
+#include "testhilfe/StillerRahmen.h"
 
 #include <QFile>
 
 namespace {
 
 // The frame as the commands see it; a window that opens runs the given action.
-class TestRahmen final : public frame::Rahmen {
+class TestRahmen final : public testhilfe::StillerRahmen {
 public:
     std::function<void(const frame::FensterAufruf&)> beimOeffnen;
     QStringList geoeffnet;
-    void hilfe(const QString& t) override { hilfe_ = t; }
-    QString hilfe() const override { return hilfe_; }
-    void statusPanel(int, const QString&, const QString&) override {}
-    void sanduhr(bool) override {}
-    bool alleFensterSchliessen() override { return true; }
-    bool fensterAktivieren(const QString&, const QString&) override { return false; }
     void fensterOeffnen(const frame::FensterAufruf& a) override
     {
         geoeffnet << a.name;
         if (beimOeffnen)
             beimOeffnen(a);
     }
-    void fensterAnordnen(int) override {}
-    void alleFensterEntladen() override {}
-    void hilfeDateiOeffnen(int) override {}
-    void schriftartEinstellen() override {}
-    void beenden() override {}
-    void optionenZeigen() override {}
-    int monatWaehlen(int) override { return 0; }
-    void infoZeigen() override {}
-    void aktivieren() override {}
-    void mandantGeaendert() override {}
-
-private:
-    QString hilfe_;
 };
 
 class Mandantendateien : public testmandanten::MitMandanten {

@@ -16,6 +16,7 @@
 #include "plattform/steuerelemente/Gitter.h"
 #include "plattform/steuerelemente/Panels.h"
 #include "plattform/steuerelemente/SchluesselLeiste.h"
+#include "testhilfe/StillerRahmen.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,26 +35,11 @@ using abrechnungtest::geld;
 namespace {
 
 // The help line as the main window shows it.
-class HilfeRahmen : public frame::Rahmen {
+class HilfeRahmen : public testhilfe::StillerRahmen {
 public:
     QString zeile;
     void hilfe(const QString& text) override { zeile = QString(text).remove(QLatin1Char('&')); }
     QString hilfe() const override { return zeile; }
-    void statusPanel(int, const QString&, const QString&) override {}
-    void sanduhr(bool) override {}
-    bool alleFensterSchliessen() override { return true; }
-    bool fensterAktivieren(const QString&, const QString&) override { return false; }
-    void fensterOeffnen(const frame::FensterAufruf&) override {}
-    void fensterAnordnen(int) override {}
-    void alleFensterEntladen() override {}
-    void hilfeDateiOeffnen(int) override {}
-    void schriftartEinstellen() override {}
-    void beenden() override {}
-    void optionenZeigen() override {}
-    int monatWaehlen(int) override { return 0; }
-    void infoZeigen() override {}
-    void aktivieren() override {}
-    void mandantGeaendert() override {}
 };
 
 void fokus(QWidget* w)

@@ -13,6 +13,7 @@
 #include "plattform/steuerelemente/Gitter.h"
 #include "stammdaten/fenster/KKMask.h"
 #include "testhilfe/TestUmgebung.h"
+#include "testhilfe/StillerRahmen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,30 +45,14 @@ void waehlen(QComboBox* c, int i)
 QVariant geld(double d) { return QVariant::fromValue(Currency::ausDouble(d)); }
 
 // The frame as far as the fund window needs it: a call opens the registered window.
-struct OeffnenderRahmen : frame::Rahmen {
+struct OeffnenderRahmen : testhilfe::StillerRahmen {
     std::vector<std::unique_ptr<QWidget>> fenster;
-    void hilfe(const QString&) override {}
-    QString hilfe() const override { return {}; }
-    void statusPanel(int, const QString&, const QString&) override {}
-    void sanduhr(bool) override {}
-    bool alleFensterSchliessen() override { return true; }
-    bool fensterAktivieren(const QString&, const QString&) override { return false; }
     void fensterOeffnen(const frame::FensterAufruf& a) override
     {
         fenster.emplace_back(frame::fensterErzeugen(a, nullptr));
         fenster.back()->show();
         warten();
     }
-    void fensterAnordnen(int) override {}
-    void alleFensterEntladen() override {}
-    void hilfeDateiOeffnen(int) override {}
-    void schriftartEinstellen() override {}
-    void beenden() override {}
-    void optionenZeigen() override {}
-    int monatWaehlen(int) override { return 0; }
-    void infoZeigen() override {}
-    void aktivieren() override {}
-    void mandantGeaendert() override {}
 };
 
 // The program's client (the registered windows open on it), in the test's folder.

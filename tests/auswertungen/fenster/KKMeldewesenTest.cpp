@@ -14,6 +14,7 @@
 #include "plattform/steuerelemente/Gitter.h"
 #include "plattform/steuerelemente/SchluesselLeiste.h"
 #include "stammdaten/fenster/PersonalFenster.h"
+#include "testhilfe/StillerRahmen.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -75,27 +76,7 @@ const QString Frage = QStringLiteral("Möchen Sie die Personaldaten aktualisiere
                                      "dabei ausgeschaltet)");
 
 // A recording frame: the employee window's command is kept, not opened.
-struct AufrufRahmen : frame::Rahmen {
-    std::vector<frame::FensterAufruf> aufrufe;
-    QString hilfezeile;
-    void hilfe(const QString& t) override { hilfezeile = t; }
-    QString hilfe() const override { return hilfezeile; }
-    void statusPanel(int, const QString&, const QString&) override {}
-    void sanduhr(bool) override {}
-    bool alleFensterSchliessen() override { return true; }
-    bool fensterAktivieren(const QString&, const QString&) override { return false; }
-    void fensterOeffnen(const frame::FensterAufruf& a) override { aufrufe.push_back(a); }
-    void fensterAnordnen(int) override {}
-    void alleFensterEntladen() override {}
-    void hilfeDateiOeffnen(int) override {}
-    void schriftartEinstellen() override {}
-    void beenden() override {}
-    void optionenZeigen() override {}
-    int monatWaehlen(int) override { return 0; }
-    void infoZeigen() override {}
-    void aktivieren() override {}
-    void mandantGeaendert() override {}
-};
+using AufrufRahmen = testhilfe::StillerRahmen;
 
 class KKMeldewesenTest : public drucktest::DruckFixture {
 protected:

@@ -19,6 +19,7 @@
 #include "plattform/steuerelemente/DropDown.h"
 #include "plattform/steuerelemente/Gitter.h"
 #include "stammdaten/fenster/PersonalFenster.h"
+#include "testhilfe/StillerRahmen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -112,16 +113,10 @@ private:
 
 // A frame that opens the ELStAM display for the fixture's client (the program's factory serves the
 // program's client), modal with exec.
-struct OeffnenderRahmen : frame::Rahmen {
+struct OeffnenderRahmen : testhilfe::StillerRahmen {
     explicit OeffnenderRahmen(data::Mandant& m) : m_(m) {}
     data::Mandant& m_;
     QStringList geoeffnet;
-    void hilfe(const QString&) override {}
-    QString hilfe() const override { return {}; }
-    void statusPanel(int, const QString&, const QString&) override {}
-    void sanduhr(bool) override {}
-    bool alleFensterSchliessen() override { return true; }
-    bool fensterAktivieren(const QString&, const QString&) override { return false; }
     void fensterOeffnen(const frame::FensterAufruf& a) override
     {
         geoeffnet << a.name;
@@ -130,16 +125,6 @@ struct OeffnenderRahmen : frame::Rahmen {
             d->exec();
         }
     }
-    void fensterAnordnen(int) override {}
-    void alleFensterEntladen() override {}
-    void hilfeDateiOeffnen(int) override {}
-    void schriftartEinstellen() override {}
-    void beenden() override {}
-    void optionenZeigen() override {}
-    int monatWaehlen(int) override { return 0; }
-    void infoZeigen() override {}
-    void aktivieren() override {}
-    void mandantGeaendert() override {}
 };
 
 class ELStAMFensterTest : public abrechnungtest::MandantFixture {

@@ -16,6 +16,7 @@
 #include "plattform/steuerelemente/Gitter.h"
 #include "plattform/steuerelemente/SchluesselLeiste.h"
 #include "stammdaten/fenster/PersonalFenster.h"
+#include "testhilfe/StillerRahmen.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -512,26 +513,7 @@ TEST_F(PersonalFensterTest, SuchlisteSortiertSuchtUndFiltert)
 // ---- the buttons among the inputs, F5 in the fund fields, printing, the stored filter ---------
 
 // A frame that records the windows it is asked to open.
-struct AufrufRahmen : frame::Rahmen {
-    std::vector<frame::FensterAufruf> aufrufe;
-    void hilfe(const QString&) override {}
-    QString hilfe() const override { return {}; }
-    void statusPanel(int, const QString&, const QString&) override {}
-    void sanduhr(bool) override {}
-    bool alleFensterSchliessen() override { return true; }
-    bool fensterAktivieren(const QString&, const QString&) override { return false; }
-    void fensterOeffnen(const frame::FensterAufruf& a) override { aufrufe.push_back(a); }
-    void fensterAnordnen(int) override {}
-    void alleFensterEntladen() override {}
-    void hilfeDateiOeffnen(int) override {}
-    void schriftartEinstellen() override {}
-    void beenden() override {}
-    void optionenZeigen() override {}
-    int monatWaehlen(int) override { return 0; }
-    void infoZeigen() override {}
-    void aktivieren() override {}
-    void mandantGeaendert() override {}
-};
+using AufrufRahmen = testhilfe::StillerRahmen;
 
 TEST_F(PersonalFensterTest, KnoepfeUebernehmenWasIhreDialogeZurueckgeben)
 {
