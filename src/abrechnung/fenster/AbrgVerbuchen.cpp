@@ -11,11 +11,6 @@
 namespace abrechnung::fenster {
 
 namespace {
-void hilfe(const QString& t)
-{
-    if (frame::Rahmen* r = frame::rahmen())
-        r->hilfe(t);
-}
 } // namespace
 
 AbrgVerbuchen::AbrgVerbuchen(QWidget* eltern) : Fensterbasis(eltern, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -45,8 +40,8 @@ AbrgVerbuchen::AbrgVerbuchen(QWidget* eltern) : Fensterbasis(eltern, Qt::Dialog 
         l2->addWidget(o2_[i]);
         o1_[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
         o2_[i]->setObjectName(QStringLiteral("Option2_%1").arg(i));
-        connect(o1_[i], &QRadioButton::toggled, this, [oben](bool an) { if (an) hilfe(oben); });
-        connect(o2_[i], &QRadioButton::toggled, this, [unten](bool an) { if (an) hilfe(unten); });
+        connect(o1_[i], &QRadioButton::toggled, this, [oben](bool an) { if (an) frame::Hilfezeile(oben); });
+        connect(o2_[i], &QRadioButton::toggled, this, [unten](bool an) { if (an) frame::Hilfezeile(unten); });
     }
     o1_[1]->setChecked(true);
     o2_[0]->setChecked(true);

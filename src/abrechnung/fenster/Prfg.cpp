@@ -17,11 +17,6 @@
 namespace abrechnung::fenster {
 
 namespace {
-void hilfe(const QString& t)
-{
-    if (frame::Rahmen* r = frame::rahmen())
-        r->hilfe(t);
-}
 
 // The check gives one line per finding, separated by CR as the old panels took them; QPainter
 // breaks lines only at LF.
@@ -128,7 +123,7 @@ void Prfg::pruefen()
 
 void Prfg::done(int r)
 {
-    hilfe(QString());
+    frame::Hilfezeile(QString());
     Fensterbasis::done(r);
 }
 

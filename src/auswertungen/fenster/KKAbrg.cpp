@@ -31,17 +31,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void hilfe(const QString& t)
-{
-    if (frame::Rahmen* r = frame::rahmen())
-        r->hilfe(t);
-}
 
-// The hourglass while a step runs, also when it leaves early.
-struct Sanduhr {
-    Sanduhr() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Sanduhr() { QApplication::restoreOverrideCursor(); }
-};
 
 const QString FaelligkeitSchluessel = u"KKAbrechnungFälligkeit"_s;
 const QString RechtskreisSchluessel = u"KKAbrechnungRechtskreis"_s;
@@ -274,7 +264,7 @@ void KKAbrg::druckenFreigeben() { knoepfe_[1]->setEnabled(kassen_->count() > 1 |
 
 void KKAbrg::KassenErmitteln()
 {
-    Sanduhr s;
+    frame::Sanduhr s;
     listenBereit_ = false;
     kassen_->setEnabled(false);
     kassen_->clear();
@@ -283,7 +273,7 @@ void KKAbrg::KassenErmitteln()
     listenBereit_ = true;
     kassen_->setEnabled(!knappschaft_->isChecked());
     druckenFreigeben();
-    hilfe(QString());
+    frame::Hilfezeile(QString());
 }
 
 void KKAbrg::KasseAuswaehlen()
@@ -302,7 +292,7 @@ void KKAbrg::KasseAuswaehlen()
 
 void KKAbrg::BeitragswerteBerechnen()
 {
-    Sanduhr s;
+    frame::Sanduhr s;
     std::vector<long> nummern;
     for (int i = 0; i < kassen_->count(); ++i)
         nummern.push_back(static_cast<long>(kassen_->itemData(i).toLongLong()));
@@ -371,7 +361,7 @@ void KKAbrg::drucken()
         job = eigener.get();
     }
     KKAbrechnungDrucken(m_, *job, a);
-    hilfe(QString());
+    frame::Hilfezeile(QString());
     if (fokus && isAncestorOf(fokus))
         fokus->setFocus();
 }
@@ -392,7 +382,7 @@ void KKAbrg::closeEvent(QCloseEvent* e)
         return;
     if (!geschrieben_)
         einstellungenSchreiben();
-    hilfe(QString());
+    frame::Hilfezeile(QString());
 }
 
 void KKAbrg::escape() { close(); }

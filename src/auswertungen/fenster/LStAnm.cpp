@@ -35,16 +35,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void hilfe(const QString& t)
-{
-    if (frame::Rahmen* r = frame::rahmen())
-        r->hilfe(t);
-}
 
-struct Sanduhr {
-    Sanduhr() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Sanduhr() { QApplication::restoreOverrideCursor(); }
-};
 
 const QString ElsterSchluessel = u"LStAnmeldungElster"_s;
 
@@ -240,8 +231,8 @@ void LStAnm::berechnen()
     bool kindergeldWarnung = false;
     QString fehler;
     {
-        Sanduhr s;
-        hilfe(u"Werte werden berechnet! Bitte warten..."_s);
+        frame::Sanduhr s;
+        frame::Hilfezeile(u"Werte werden berechnet! Bitte warten..."_s);
         const bool panel = m_.AbrJahr == 2022 && (index == 7 || index == 14 || index == 16);
         energiepreis_->setVisible(panel);
         felderLeeren();
@@ -268,7 +259,7 @@ void LStAnm::berechnen()
             summen_.AnzahlAN = anzahlVorher;
             fehler = u"Fehler bei der Wertermittlung!\rNr: "_s + QString::number(f.nummer()) + u"\rBeschreibung: "_s + f.beschreibung();
         }
-        hilfe(QString());
+        frame::Hilfezeile(QString());
     }
     rechnet_ = false;
     if (!fehler.isEmpty())
@@ -334,7 +325,7 @@ void LStAnm::drucken()
         }
         LStAnmeldungDrucken(m_, *job, a);
     }
-    hilfe(QString());
+    frame::Hilfezeile(QString());
     QApplication::processEvents();
     if (fokus && isAncestorOf(fokus))
         fokus->setFocus();
@@ -371,7 +362,7 @@ void LStAnm::closeEvent(QCloseEvent* e)
         return;
     if (!geschrieben_)
         einstellungSchreiben();
-    hilfe(QString());
+    frame::Hilfezeile(QString());
 }
 
 void LStAnm::escape() { close(); }

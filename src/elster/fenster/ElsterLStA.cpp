@@ -11,6 +11,7 @@
 #include "elster/fenster/ElsterProxy.h"
 #include "elster/fenster/ElsterVersion.h"
 #include "elster/fenster/ElsterZertifikat.h"
+#include "frame/fenster/Formhilfen.h"
 #include "plattform/bericht/Job.h"
 #include "plattform/dialoge/Dialoge.h"
 #include "plattform/eric/Eric.h"
@@ -44,10 +45,6 @@ const QString App = u"ZQLOHN30"_s;
 const QString Abschnitt = u"Window State"_s;
 const QString cr = u"\r"_s;
 
-struct Sanduhr {
-    Sanduhr() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Sanduhr() { QApplication::restoreOverrideCursor(); }
-};
 
 // A status text of several lines (joined by CR) as the label shows it.
 QString anzeigeText(QString t) { return t.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n'); }
@@ -526,7 +523,7 @@ void mElster::knopfGedrueckt(int index)
         return;
     }
     case 4: {
-        Sanduhr s;
+        frame::Sanduhr s;
         ElsterVersionZeigen(this);
         return;
     }
@@ -577,7 +574,7 @@ void mElster::senden(bool nurProtokoll)
     status_->setText(nurProtokoll ? u"Protokoll wird erzeugt..."_s : u"Übertragung läuft. Bitte warten..."_s);
     status_->repaint();
     {
-        Sanduhr s;
+        frame::Sanduhr s;
         letzterLauf_ = LStASenden(m_, v, nurProtokoll);
     }
     QApplication::processEvents();

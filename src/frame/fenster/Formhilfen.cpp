@@ -359,4 +359,13 @@ int NaechstesFeld()
     return 0;
 }
 
+void Hilfezeile(const QString& text)
+{
+    if (Rahmen* r = rahmen())
+        r->hilfe(text);
+}
+
+Sanduhr::Sanduhr() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+Sanduhr::~Sanduhr() { QApplication::restoreOverrideCursor(); }
+
 } // namespace frame

@@ -28,6 +28,15 @@ void SchriftAnwenden(QWidget* form);
 // A check box shows its caption + " ein/aus", a combo its tag, label or tool tip + " eingeben oder
 // auswählen per F4".
 void FeldFokus(QWidget* feld, const QString& beschreibung = QString());
+// The text in the main window's help line; nothing without a main window.
+void Hilfezeile(const QString& text);
+// The hourglass while a step runs, also when it leaves early.
+struct Sanduhr {
+    Sanduhr();
+    ~Sanduhr();
+    Sanduhr(const Sanduhr&) = delete;
+    Sanduhr& operator=(const Sanduhr&) = delete;
+};
 // The help line of a control that is not a bound field: shown while it has the focus. It is kept
 // as the control's status tip, which Qt itself would show only on mouse-over, never on the focus.
 void HilfezeileSetzen(QWidget* feld, const QString& text);

@@ -20,11 +20,6 @@ namespace frame {
 namespace {
 QString monatsname(int m) { return hilfen::Monatsname(m, true); }
 
-void hilfe(const QString& t)
-{
-    if (rahmen())
-        rahmen()->hilfe(t);
-}
 } // namespace
 
 MonatsDialog::MonatsDialog(data::Mandant& m, int monatsnr, QWidget* eltern)
@@ -96,7 +91,7 @@ void MonatsDialog::done(int r)
 {
     if (r != QDialog::Accepted)
         neuerMonat_ = 0;
-    hilfe(QString());
+    Hilfezeile(QString());
     Fensterbasis::done(r);
 }
 
@@ -104,13 +99,13 @@ bool MonatsDialog::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::FocusIn) {
         if (o == liste_)
-            hilfe(QStringLiteral("Auswahl des aktuellen Monats"));
+            Hilfezeile(QStringLiteral("Auswahl des aktuellen Monats"));
         else if (auto* k = qobject_cast<QCheckBox*>(o))
-            hilfe(k->text() + QStringLiteral(" sperren ein/aus"));
+            Hilfezeile(k->text() + QStringLiteral(" sperren ein/aus"));
         else if (o->objectName() == QLatin1String("OK"))
-            hilfe(QStringLiteral("Monatseinstellungen bestätigen"));
+            Hilfezeile(QStringLiteral("Monatseinstellungen bestätigen"));
         else if (o->objectName() == QLatin1String("Abbruch"))
-            hilfe(QStringLiteral("Fenster schließen"));
+            Hilfezeile(QStringLiteral("Fenster schließen"));
     }
     return Fensterbasis::eventFilter(o, e);
 }
