@@ -9,6 +9,7 @@
 #include "druck/fenster/DruckLLDialog.h"
 #include "elster/fenster/ElsterZertifikat.h"
 #include "elster/fenster/ELStAMFenster.h"
+#include "elster/fenster/ElsterLStBescheinigung.h"
 #include "frame/fenster/Start.h"
 #include "listen/fenster/ListeFrm.h"
 #include "mandanten/fenster/MandWechsel.h"
@@ -42,5 +43,6 @@ int main(int argc, char** argv)
     elster::fenster::ElsterFensterRegistrieren();
     mandanten::fenster::ArchivierungRegistrieren();
     elster::fenster::ELStAMRegistrieren();
+    elster::fenster::LStBescheinigungRegistrieren();
     return frame::programmStarten(argc, argv);
 }
