@@ -7,6 +7,8 @@ add_custom_target(zq_berichte ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory "${ZQ_BERICHTE_QUELLE}" "${CMAKE_BINARY_DIR}/tests/berichte"
   COMMAND ${CMAKE_COMMAND} -E copy_directory "${ZQ_BERICHTE_QUELLE}" "${CMAKE_BINARY_DIR}/bench/berichte"
   COMMENT "Berichtsvorlagen kopieren")
+# The certificate layouts of every payroll year, made from one template.
+include("${CMAKE_SOURCE_DIR}/resources/elstb/ELStB.cmake")
 foreach(t zq_bericht zq_druck)
   if(TARGET ${t})
     add_dependencies(${t} zq_berichte)

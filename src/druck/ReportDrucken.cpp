@@ -1,6 +1,7 @@
 #include "druck/ReportDrucken.h"
 
 #include "druck/SVMeldungWerte.h"
+#include "druck/XmlMeldung.h"
 
 #include "data/Mandant.h"
 #include "frame/Programm.h"
@@ -289,6 +290,8 @@ private:
     int gitterZeile_ = 0;
     std::vector<DruckVariable>* variablen_ = nullptr;
     void svMeldungUebergeben();
+    std::size_t xmlBasis_ = 0;
+    void xmlMeldungUebergeben();
 };
 
 void Lauf::mandantenUebergeben()
@@ -341,6 +344,7 @@ void Lauf::datensatzUebergeben()
             } catch (const basis::Fehler&) {
             }
         }
+        xmlMeldungUebergeben();
         return;
     }
     // What the report uses does not change during the print: the used fields are asked for once.
@@ -369,6 +373,7 @@ void Lauf::datensatzUebergeben()
     }
     berechneteVariablen();
     svMeldungUebergeben();
+    xmlMeldungUebergeben();
     if (k_.DruckDatenquellen.size() > 1)
         datenquellenAktualisieren();
 }
@@ -409,6 +414,24 @@ void Lauf::svMeldungUebergeben()
     std::vector<DruckVariable>& v = *variablen_;
     for (std::size_t i : SVMeldungDatensatz(*m_.MandantDB(), u, feld, v))
         job_.DefineVariableExt(v[i].Name, WertText(v[i].Wert, v[i].Typ), v[i].Typ);
+}
+
+// The certificate print: the variables of the record's stored document, made anew for every
+// record so that nothing of the previous certificate is printed with this one.
+void Lauf::xmlMeldungUebergeben()
+{
+    if (!k_.DruckXmlMeldung || !variablen_)
+        return;
+    std::vector<DruckVariable>& v = *variablen_;
+    if (phase_ == Phase::Definition)
+        xmlBasis_ = XmlMeldungSlotsAnlegen(v);
+    const bool zeile = klon_.istGesetzt() && !klon_.Eof() && !klon_.Bof();
+    const QString dokument =
+        zeile ? XmlMeldungText(feldWert(klon_, QStringLiteral("XMLMeldung1")), feldWert(klon_, QStringLiteral("XMLMeldung2"))) : QString();
+    XmlMeldungAuswerten(dokument, m_.AbrJahr, v, xmlBasis_);
+    for (std::size_t k = 1; k <= XmlMeldungSlots; ++k)
+        if (const DruckVariable& e = v[xmlBasis_ + k]; !e.Name.isEmpty())
+            job_.DefineVariableExt(e.Name, WertText(e.Wert, e.Typ), e.Typ);
 }
 
 // The derived sources: announced with a query that matches no row, looked up per record by a
@@ -803,8 +826,6 @@ void Lauf::ausfuehren(dao::Recordset& Daten, int ProjektTyp, bool NurMarkierte, 
     job_.DefineFieldStart();
     job_.DefineVariableStart();
     mandantenUebergeben();
-    // Stored certificate documents (DruckXmlMeldung) are turned into variables by the certificate
-    // print, which brings them in Variablen.
     variablenDefinieren(Variablen);
     datenquellenDefinieren();
     phase_ = Phase::Definition;

@@ -1,0 +1,177 @@
+// Printing certificates from their stored documents: the confirmed certificates of the payroll
+// year (all, or those of the marked rows, a vanished row named and skipped), and the preview of
+// unsent certificates, which never leaves a temporary row behind.
+#include "druck/DruckFixture.h"
+#include "druck/ElstbFixture.h"
+
+#include "elster/LStBDruck.h"
+
+namespace {
+
+using elster::LStBDruckSchluessel;
+using elster::LStBVorschauZeile;
+
+class LStBDruck : public drucktest::DruckFixture {
+protected:
+    void SetUp() override
+    {
+        DruckFixture::SetUp();
+        job_.setzeOberflaeche(&leser_);
+        druck::setzeDruckLLDialog([this](druck::DruckLL& d) {
+            arten_ << d.art;
+            d.abbruch = abbrechen_;
+            d.knopf = 1;
+            d.ziel = 0;   // preview
+            d.ausgewaehlt = 0;
+        });
+        mitarbeiter(2, {{"Suchname", QStringLiteral("Kurz, Karla")}});
+        mitarbeiter(3, {{"Suchname", QStringLiteral("Lang, Lutz")}});
+    }
+    void TearDown() override
+    {
+        druck::setzeDruckLLDialog({});
+        DruckFixture::TearDown();
+    }
+    static elstbtest::Bescheinigung person(int nr, int jahr = 2024)
+    {
+        static const char* const namen[][2] = {{"", ""}, {"Schäfer", "Jörg"}, {"Kurz", "Karla"}, {"Lang", "Lutz"}};
+        elstbtest::Bescheinigung b;
+        b.jahr = jahr;
+        b.name = QString::fromUtf8(namen[nr][0]);
+        b.vorname = QString::fromUtf8(namen[nr][1]);
+        b.idnr = QStringLiteral("1000000000%1").arg(nr);
+        return b;
+    }
+    void zeile(int nr, const QDate& von, int status)
+    {
+        einfuegen("LStBescheinigung", {{"PersonalNr", nr}, {"Von", von}, {"Bis", QDate(von.year(), 12, 31)}, {"Status", status},
+                                       {"XMLMeldung1", elstbtest::ElstbDokument(person(nr, von.year()))}, {"XMLMeldung2", QString()}});
+    }
+    long anzahl(const QString& bedingung)
+    {
+        dao::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT COUNT(*) AS n FROM LStBescheinigung WHERE ") + bedingung);
+        return rs[QStringLiteral("n")].alsLong();
+    }
+    // The names on the printed pages, in page order.
+    QStringList gedruckteNamen() const
+    {
+        QStringList namen;
+        for (const QString& t : leser_.texte)
+            for (const QString& seite : t.split(QLatin1Char('\f'), Qt::SkipEmptyParts))
+                for (const char* n : {"Jörg Schäfer", "Karla Kurz", "Lutz Lang"})
+                    if (seite.contains(QString::fromUtf8(n)))
+                        namen << QString::fromUtf8(n);
+        return namen;
+    }
+
+    elstbtest::PdfTextLeser leser_;
+    QStringList arten_;
+    bool abbrechen_ = false;
+};
+
+TEST_F(LStBDruck, BestaetigteBescheinigungenNachMarkierung)
+{
+    zeile(1, QDate(2024, 1, 1), 2);
+    zeile(2, QDate(2024, 1, 1), 2);
+    zeile(2, QDate(2024, 7, 1), 2);
+    zeile(3, QDate(2024, 1, 1), 1);   // sent, not confirmed
+    zeile(3, QDate(2023, 1, 1), 2);   // another year
+    const QString fehlt = QStringLiteral("Für folgende markierte Zeilen ist keine bestätigte Lohnsteuerbescheinigung mehr vorhanden; sie "
+                                         "werden nicht gedruckt:\r\r");
+    struct Fall {
+        const char* was;
+        std::vector<LStBDruckSchluessel> markiert;
+        QStringList gedruckt;
+        QString meldung;
+    };
+    const std::vector<Fall> faelle = {
+        {"keine Markierung: alle bestätigten des Jahres", {}, {"Jörg Schäfer", "Karla Kurz", "Karla Kurz"}, {}},
+        {"zwei Zeiträume eines Mitarbeiters", {{2, QDate(2024, 7, 1)}, {2, QDate(2024, 1, 1)}}, {"Karla Kurz", "Karla Kurz"}, {}},
+        {"verschwundene Zeile wird übersprungen",
+         {{3, QDate(2024, 1, 1)}, {1, QDate(2024, 1, 1)}},
+         {"Jörg Schäfer"},
+         fehlt + QStringLiteral("Personal-Nr. 3, Zeitraum ab 01.01.2024")},
+        {"keine Zeile bleibt: nichts gedruckt", {{9, QDate(2024, 1, 1)}}, {}, fehlt + QStringLiteral("Personal-Nr. 9, Zeitraum ab 01.01.2024")},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        leser_.texte.clear();
+        arten_.clear();
+        dialoge_.leeren();
+        if (!f.meldung.isEmpty())
+            dialoge_.antworte(dialoge::vbOK);
+        const elster::LStBDruckErgebnis e =
+            elster::ErledigteBescheinigungenDrucken(m_, 4, [&] { return f.markiert; }, fenster_, &job_);
+        EXPECT_EQ(gedruckteNamen(), f.gedruckt);
+        EXPECT_EQ(dialoge_.texte(), f.meldung.isEmpty() ? QStringList() : QStringList{f.meldung});
+        EXPECT_EQ(arten_, f.gedruckt.isEmpty() ? QStringList() : QStringList{QStringLiteral("ELStB2024")});
+        EXPECT_EQ(e.gedruckt, !f.gedruckt.isEmpty());
+        EXPECT_FALSE(druck::kontext().DruckXmlMeldung);
+    }
+}
+
+TEST_F(LStBDruck, LeereListe)
+{
+    dialoge_.antworte(dialoge::vbOK);
+    elster::ErledigteBescheinigungenDrucken(m_, 0, {}, fenster_, &job_);
+    EXPECT_EQ(dialoge_.texte(), QStringList{QStringLiteral("Es sind noch keine Verarbeitungsdaten vorhanden.")});
+    EXPECT_TRUE(arten_.isEmpty());
+}
+
+TEST_F(LStBDruck, VorschauLaesstKeineVorlaeufigenZeilen)
+{
+    zeile(1, QDate(2024, 1, 1), 2);
+    const std::vector<LStBVorschauZeile> geprueft = {{2, QStringLiteral("04"), QDate(2024, 1, 1), QDate(2024, 12, 31)},
+                                                     {3, QStringLiteral("04"), QDate(2024, 1, 1), QDate(2024, 6, 30)},
+                                                     {2, QStringLiteral("04"), QDate(2023, 1, 1), QDate(2023, 12, 31)}};
+    struct Fall {
+        const char* was;
+        bool abbrechen;
+        bool lutzScheitert;
+        QStringList gedruckt;
+    };
+    const std::vector<Fall> faelle = {
+        {"alle gebaut", false, false, {"Karla Kurz", "Lutz Lang"}},
+        {"ein Dokument scheitert", false, true, {"Karla Kurz"}},
+        {"Auswahl abgebrochen", true, false, {}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        leser_.texte.clear();
+        arten_.clear();
+        abbrechen_ = f.abbrechen;
+        long waehrendDesDrucks = -1;
+        leser_.beiVorschau = [&] { waehrendDesDrucks = anzahl(QStringLiteral("Status = 99")); };
+        const auto erzeugen = [&](long nr, const QDate& von, const QDate&, QString& m1, QString& m2) {
+            if (nr == 3 && f.lutzScheitert)
+                return false;
+            const QString d = elstbtest::ElstbDokument(person(static_cast<int>(nr), von.year()));
+            m1 = d.left(100);
+            m2 = d.mid(100);
+            return true;
+        };
+        const elster::LStBVorschauErgebnis e = elster::LStBDruckvorschau(m_, [&] { return geprueft; }, erzeugen, fenster_, &job_);
+        EXPECT_EQ(gedruckteNamen(), f.gedruckt);
+        EXPECT_EQ(arten_, QStringList{QStringLiteral("ELStB2024")});
+        EXPECT_EQ(e.geprueft, 3);
+        EXPECT_EQ(e.gedruckt, f.gedruckt.size());
+        EXPECT_EQ(e.abgebrochen, f.abbrechen);
+        EXPECT_EQ(e.nichtErzeugt.size(), f.lutzScheitert ? 1u : 0u);
+        EXPECT_TRUE(e.aufgeraeumt);
+        EXPECT_EQ(waehrendDesDrucks, f.abbrechen ? -1 : f.lutzScheitert ? 2 : 3);
+        EXPECT_EQ(anzahl(QStringLiteral("Status = 99")), 0);
+        EXPECT_EQ(anzahl(QStringLiteral("Status = 2")), 1);
+        EXPECT_TRUE(dialoge_.texte().isEmpty());
+    }
+}
+
+TEST_F(LStBDruck, VorschauOhneGepruefteZeileDrucktNichts)
+{
+    const elster::LStBVorschauErgebnis e = elster::LStBDruckvorschau(
+        m_, [] { return std::vector<LStBVorschauZeile>{}; }, [](long, const QDate&, const QDate&, QString&, QString&) { return true; }, fenster_,
+        &job_);
+    EXPECT_EQ(e.geprueft, 0);
+    EXPECT_TRUE(arten_.isEmpty());
+}
+
+} // namespace
