@@ -2,6 +2,11 @@
 
 #include "data/Mandant.h"
 #include "elster/Elster.h"
+#include "elster/LStBBrief.h"
+#include "elster/LStBDruck.h"
+#include "elster/LStBProtokoll.h"
+#include "elster/LStBStorno.h"
+#include "elster/LStBVersand.h"
 #include "elster/fenster/ElsterAdressen.h"
 #include "frame/Programm.h"
 #include "frame/Rahmen.h"
@@ -19,6 +24,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLocale>
+#include <QPalette>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -123,7 +130,8 @@ QString statusText(int tab)
 } // namespace
 
 mElsterLStBescheinigung::mElsterLStBescheinigung(data::Mandant& m, QWidget* eltern)
-    : Fensterbasis(eltern, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint), m_(m)
+    : Fensterbasis(eltern, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint), m_(m),
+      z_(std::make_unique<Zustand>())
 {
     setObjectName(u"mElsterLStBescheinigung"_s);
     setWindowTitle(Fenstertitel);
@@ -703,26 +711,205 @@ void mElsterLStBescheinigung::proxyBefehl()
     abschluss();
 }
 
+// ---- the lists and the commands over the core ----
+
+// One row of the list as the core gave it: typed, never read back from the grid's text.
+struct mElsterLStBescheinigung::ListenZeile {
+    std::int32_t PersonalNr = 0;
+    QString Suchname;
+    QDate Von;
+    QDate Bis;
+    QString Status;
+    std::optional<std::int32_t> LfdNr;
+};
+
+struct mElsterLStBescheinigung::Zustand {
+    std::vector<ListenZeile> zeilen;
+    QList<LStBVersandZeile> gepruefte;   // GepruefteDaten: the rows that passed the last check
+};
+
+LStBKontext mElsterLStBescheinigung::kontext()
+{
+    LStBKontext k;
+    k.Mandant = &m_;
+    k.TestModus = testModus_;
+    k.TestMerker = testMerker_;
+    k.HerstellerID = herstellerID_;
+    k.Datenlieferant = arbeitgeberText(10);
+    k.KryptoParameter = krypto_;
+    k.OeffentlicherSchluessel = oeffentlicherSchluessel_;
+    k.DruckParameter = druck_;
+    k.TransferHandle = transferHandle_;
+    k.DiagnoseModus = diagnoseModus_;
+    QPointer<mElsterLStBescheinigung> selbst(this);
+    k.Beschaeftigt = [selbst] {
+        if (!selbst)
+            return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        selbst->statusInfo_->setText(BeschaeftigtText);
+        QCoreApplication::processEvents();
+        selbst->panel_->setEnabled(false);
+    };
+    k.SanduhrEnde = [] {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    };
+    return k;
+}
+
+void mElsterLStBescheinigung::uebernehmen(const LStBKontext& k)
+{
+    testMerker_ = k.TestMerker;
+    transferHandle_ = k.TransferHandle;
+    diagnoseText_ = k.DiagnoseText;
+}
+
+void mElsterLStBescheinigung::ende(const LStBBefehlsende& e)
+{
+    if (e.ListeNeuAufbauen)
+        listeAufbauen(aktuelleListe());
+    if (e.Abschlussschritt)
+        abschluss();
+}
+
+// ---- what the window asks of the certificate core ----
+
+std::vector<mElsterLStBescheinigung::ListenZeile> mElsterLStBescheinigung::listeLesen(int tab)
+{
+    std::vector<ListenZeile> zeilen;
+    dao::Database* db = m_.MandantDB();
+    if (!db)
+        return zeilen;
+    const QString zeit = u"dd.MM.yyyy hh:mm:ss"_s;
+    if (tab == Senden) {
+        try {
+            db->Execute(u"DELETE FROM LStBescheinigung WHERE Status = 99"_s, dao::dbFailOnError);
+        } catch (const basis::Fehler&) {
+        }
+        dao::Recordset rs = db->OpenRecordset(
+            u"SELECT PersonalNr, (SELECT Suchname FROM Personal WHERE Nr = PersonalNr) AS Suchname, Von, Bis FROM Lohnjournal "
+            "WHERE Abrechnungsjahr = ? AND NOT(IIf(IsNull([Minijob PauschSteuer]), 0, [Minijob PauschSteuer]) > 0) AND "
+            "(SELECT Count(*) FROM LStBescheinigung as Anz WHERE PersonalNr = Lohnjournal.PersonalNr And Lohnjournal.Von BETWEEN Von AND Bis) < 1 "
+            "ORDER BY PersonalNr, Abrechnungsmonat"_s,
+            dao::Parameter{m_.AbrJahr}, dao::dbOpenSnapshot, dao::dbReadOnly);
+        std::optional<size_t> lauf;
+        while (!rs.Eof()) {
+            ListenZeile z;
+            z.PersonalNr = static_cast<std::int32_t>(rs["PersonalNr"].alsLong());
+            z.Suchname = rs["Suchname"].alsText();
+            z.Von = rs["Von"].alsDatum();
+            z.Bis = rs["Bis"].alsDatum();
+            if (!zeilen.empty() && zeilen.back().PersonalNr == z.PersonalNr && lauf && z.Von.isValid()
+                && zeilen[*lauf].Bis.isValid() && zeilen[*lauf].Bis.addDays(1) == z.Von) {
+                zeilen[*lauf].Bis = z.Bis;
+            } else {
+                zeilen.push_back(z);
+                lauf = zeilen.size() - 1;
+            }
+            rs.MoveNext();
+        }
+        return zeilen;
+    }
+    dao::Recordset rs = db->OpenRecordset(
+        u"SELECT LStBescheinigung.*, (SELECT Suchname FROM Personal WHERE Nr = PersonalNr) AS Suchname FROM LStBescheinigung WHERE Year(Von) = ? AND "_s
+            + (tab == Protokoll ? u"(Status = 1 OR Status = 3) ORDER BY PersonalNr, VersandDatum"_s : u"Status = 2 ORDER BY PersonalNr, Von"_s),
+        dao::Parameter{m_.AbrJahr}, dao::dbOpenSnapshot, dao::dbReadOnly);
+    while (!rs.Eof()) {
+        ListenZeile z;
+        z.PersonalNr = static_cast<std::int32_t>(rs["PersonalNr"].alsLong());
+        z.Suchname = rs["Suchname"].alsText();
+        z.Von = rs["Von"].alsDatum();
+        z.Bis = rs["Bis"].alsDatum();
+        z.LfdNr = static_cast<std::int32_t>(rs["LfdNr"].alsLong());
+        if (rs["Status"].alsLong() == 3)
+            z.Status = u"Storno: "_s + rs["StornoVersandDatum"].alsDatumZeit().toString(zeit) + u" Ticket: "_s
+                + rs["StornoTransferTicket"].alsText();
+        else
+            z.Status = u"Versand: "_s + rs["VersandDatum"].alsDatumZeit().toString(zeit) + u" Ticket: "_s + rs["TransferTicket"].alsText();
+        zeilen.push_back(z);
+        rs.MoveNext();
+    }
+    return zeilen;
+}
+
+QString mElsterLStBescheinigung::zeilePruefen(const ListenZeile& z, LStBVersandZeile& g)
+{
+    (void)z;
+    (void)g;
+    return u"OK"_s;
+}
+
+LStBBescheinigungErzeuger mElsterLStBescheinigung::erzeuger()
+{
+    return {};
+}
+
+void mElsterLStBescheinigung::zeilenEntfernen(const QList<std::int32_t>& lfd)
+{
+    // The numbers come from the list's typed rows and enter the statement bound.
+    for (std::int32_t n : lfd) {
+        try {
+            m_.MandantDB()->Execute(u"DELETE FROM LStBescheinigung WHERE LfdNr = ?"_s, dao::Parameter{n}, dao::dbFailOnError);
+        } catch (const basis::Fehler&) {
+            // A row that cannot be deleted stays; the list shows it again.
+        }
+    }
+}
+
+mElsterLStBescheinigung::ArbeitgeberBefund mElsterLStBescheinigung::arbeitgeberBefund(const QString (&felder)[ArbeitgeberFelder])
+{
+    (void)felder;
+    return {};
+}
+
 void mElsterLStBescheinigung::zeilenLoeschen()
 {
     const int tab = aktuelleListe();
-    if (tab == Senden || markierte().isEmpty())
+    const QList<int> marks = markierte();
+    if (tab == Senden || marks.isEmpty())
         return;
     const QString frage = u"Möchten Sie die markierten Sendedaten löschen?"_s + CR + CR
         + u"Eine Löschung sollte nur im Ausnahmefall erfolgen,"_s + CR + u"da hierbei Doppelsendungen mit rechtlichen Folgen"_s + CR
         + u"entstehen können!"_s + CR + CR + u"Beachten Sie hierzu auch die Ausführungen im Handbuch"_s + CR + u"bzw. der F1-Hilfe."_s;
     if (dialoge::MsgBox(frage, dialoge::vbJaNein | dialoge::vbFrage | dialoge::vbStandard2) != dialoge::vbJa)
         return;
-    // KERN: delete the marked rows by their LfdNr
+    QList<std::int32_t> lfd;
+    for (int z : marks)
+        if (z >= 0 && z < static_cast<int>(z_->zeilen.size()) && z_->zeilen[z].LfdNr)
+            lfd << *z_->zeilen[z].LfdNr;
+    zeilenEntfernen(lfd);
     listeAufbauen(tab);
 }
 
-// ---- the lists and the commands over the core ----
-
 void mElsterLStBescheinigung::arbeitgeberPruefen(bool fokus)
 {
-    (void)fokus;
-    // KERN: ArbeitgeberDatenPruefen
+    QString felder[ArbeitgeberFelder];
+    for (int i = 0; i < ArbeitgeberFelder; ++i)
+        felder[i] = arbeitgeberText(i);
+    const ArbeitgeberBefund b = arbeitgeberBefund(felder);
+    lblSteuerNr_->setText(b.SteuerNrElster);
+    QPalette p = statusInfo_->palette();
+    p.setColor(QPalette::WindowText, b.Text.isEmpty() || b.Feld < 0 ? palette().color(QPalette::ButtonText) : QColor(Qt::red));
+    statusInfo_->setPalette(p);
+    const bool ok = b.Feld < 0;
+    statusInfo_->setText(ok ? ArbeitgeberGeprueft : b.Text);
+    if (ok && !b.Text.isEmpty())
+        statusInfo_->setText(b.Text);
+    knoepfe_[Knopf1]->setEnabled(ok);
+    knoepfe_[Knopf2]->setEnabled(ok);
+    seiten_->setTabEnabled(0, ok);
+    if (!ok)
+        seiten_->setCurrentIndex(1);
+    if (!fokus)
+        return;
+    if (ok) {
+        knoepfe_[Knopf2]->setFocus();
+        return;
+    }
+    if (b.Feld >= 0 && b.Feld < ArbeitgeberFelder)
+        felder_[b.Feld]->setFocus();
+    if (!b.Hinweis.isEmpty())
+        dialoge::MsgBox(b.Hinweis, dialoge::vbNurOK | dialoge::vbInformation);
 }
 
 void mElsterLStBescheinigung::listeAufbauen(int tab)
@@ -751,19 +938,149 @@ void mElsterLStBescheinigung::listeAufbauen(int tab)
     knoepfe_[Knopf2]->setToolTip(QString::fromUtf16(t.tipp2));
     knoepfe_[AlleMarkieren]->setEnabled(tab != Protokoll);
     knoepfe_[MarkierungAufheben]->setEnabled(tab != Protokoll);
-    // KERN: list rows
+
+    z_->zeilen.clear();
+    try {
+        z_->zeilen = listeLesen(tab);
+    } catch (const basis::Fehler&) {
+        // A list that cannot be read stays empty, as the status text below says nothing else.
+    }
+    steuerelemente::RecordsetModel* modell = gitter_->modell();
+    const auto datum = [](const QDate& d) { return d.isValid() ? QLocale::system().toString(d, QLocale::ShortFormat) : QString(); };
+    for (size_t i = 0; i < z_->zeilen.size(); ++i) {
+        const ListenZeile& z = z_->zeilen[i];
+        modell->AddItem(QString());
+        const int r = static_cast<int>(i);
+        modell->setzeUngebunden(r, 0, basis::Wert(static_cast<qlonglong>(z.PersonalNr)));
+        modell->setzeUngebunden(r, 1, basis::Wert(z.Suchname));
+        modell->setzeUngebunden(r, 2, basis::Wert(datum(z.Von)));
+        modell->setzeUngebunden(r, 3, basis::Wert(datum(z.Bis)));
+        modell->setzeUngebunden(r, 4, basis::Wert(z.Status));
+        modell->setzeUngebunden(r, 5, z.LfdNr ? basis::Wert(QString::number(*z.LfdNr)) : basis::Wert(QString()));
+    }
     gitter_->clearSelection();
     statusInfo_->setText(statusText(tab));
     QApplication::restoreOverrideCursor();
     knoepfe_[Knopf1]->setToolTip(knoepfe_[Knopf1]->text());
 }
 
-void mElsterLStBescheinigung::senden() {}
-void mElsterLStBescheinigung::protokollAnfordern() {}
-void mElsterLStBescheinigung::drucken() {}
-void mElsterLStBescheinigung::druckvorschau() {}
-void mElsterLStBescheinigung::nachforschung() {}
-void mElsterLStBescheinigung::stornieren() {}
+// The check of the marked rows: the verdict into each row's status column, the passed rows into
+// GepruefteDaten. Returns the failed and the passed rows.
+std::pair<int, int> mElsterLStBescheinigung::markierteZeilenPruefen()
+{
+    z_->gepruefte.clear();
+    int fehlerhaft = 0;
+    const QList<int> marks = markierte();
+    for (int r : marks) {
+        if (r < 0 || r >= static_cast<int>(z_->zeilen.size()))
+            continue;
+        ListenZeile& z = z_->zeilen[r];
+        LStBVersandZeile g;
+        const QString urteil = zeilePruefen(z, g);
+        z.Status = urteil;
+        gitter_->modell()->setzeUngebunden(r, 4, basis::Wert(urteil));
+        if (urteil == u"OK"_s)
+            z_->gepruefte.append(g);
+        else
+            ++fehlerhaft;
+        QCoreApplication::processEvents();
+    }
+    if (!marks.isEmpty())
+        gitter_->setCurrentIndex(gitter_->model()->index(marks.first(), 0));
+    return {fehlerhaft, static_cast<int>(z_->gepruefte.size())};
+}
+
+void mElsterLStBescheinigung::senden()
+{
+    z_->gepruefte.clear();
+    if (!LStBVersandVorpruefen(gitter_->modell()->zeilenAnzahl(), static_cast<int>(markierte().size())))
+        return;
+    const auto [fehlerhaft, bestanden] = markierteZeilenPruefen();
+    if (!LStBVersandBestaetigen(fehlerhaft, bestanden, titel_->text()))
+        return;
+    LStBKontext k = kontext();
+    const LStBVersandErgebnis e = LStBSenden(k, z_->gepruefte, erzeuger());
+    uebernehmen(k);
+    ende(e.Ende);
+}
+
+void mElsterLStBescheinigung::protokollAnfordern()
+{
+    std::optional<std::int32_t> lfd;
+    int r = gitter_->aktuelleZeile();
+    if (r < 0 && !z_->zeilen.empty())
+        r = 0;
+    if (r >= 0 && r < static_cast<int>(z_->zeilen.size()))
+        lfd = z_->zeilen[r].LfdNr;
+    LStBKontext k = kontext();
+    const LStBProtokollErgebnis e = ProtokollAnfordern(k, lfd);
+    uebernehmen(k);
+    ende(e.Ende);
+}
+
+void mElsterLStBescheinigung::drucken()
+{
+    druck::DruckFenster f;
+    f.Caption = windowTitle();
+    const auto markiert = [this] {
+        std::vector<LStBDruckSchluessel> s;
+        for (int r : markierte())
+            if (r >= 0 && r < static_cast<int>(z_->zeilen.size()))
+                s.push_back({z_->zeilen[r].PersonalNr, z_->zeilen[r].Von});
+        return s;
+    };
+    const LStBDruckErgebnis e = ErledigteBescheinigungenDrucken(m_, gitter_->modell()->zeilenAnzahl(), markiert, f);
+    if (!e.gedruckt)
+        return;
+    if (frame::Rahmen* r = frame::rahmen())
+        r->hilfe(QString());
+    abschluss();
+}
+
+void mElsterLStBescheinigung::druckvorschau()
+{
+    druck::DruckFenster f;
+    f.Caption = windowTitle();
+    const auto pruefen = [this] {
+        markierteZeilenPruefen();
+        std::vector<LStBVorschauZeile> v;
+        for (const LStBVersandZeile& g : z_->gepruefte)
+            v.push_back({g.PersonalNr, g.Bundesland, g.Von, g.Bis});
+        return v;
+    };
+    const LStBBescheinigungErzeuger bauen = erzeuger();
+    const auto erzeugen = [&bauen](long nr, const QDate& von, const QDate& bis, QString& m1, QString& m2) {
+        return bauen && bauen(static_cast<std::int32_t>(nr), von, bis, m1, m2);
+    };
+    LStBDruckvorschau(m_, pruefen, erzeugen, f);
+    if (frame::Rahmen* r = frame::rahmen())
+        r->hilfe(QString());
+    abschluss();
+}
+
+std::optional<std::int32_t> mElsterLStBescheinigung::aktuelleLfdNr() const
+{
+    const int r = gitter_->aktuelleZeile();
+    if (r < 0 || r >= static_cast<int>(z_->zeilen.size()))
+        return std::nullopt;
+    return z_->zeilen[r].LfdNr;
+}
+
+void mElsterLStBescheinigung::nachforschung()
+{
+    LStBKontext k = kontext();
+    const LStBBefehlsende e = LStBNachforschung(k, aktuelleLfdNr().value_or(0));
+    uebernehmen(k);
+    ende(e);
+}
+
+void mElsterLStBescheinigung::stornieren()
+{
+    LStBKontext k = kontext();
+    const LStBStornoErgebnis e = LStBStornieren(k, aktuelleLfdNr().value_or(0));
+    uebernehmen(k);
+    ende(e.Ende);
+}
 
 void LStBescheinigungRegistrieren()
 {

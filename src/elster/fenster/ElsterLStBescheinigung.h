@@ -8,12 +8,17 @@
 // its activation once: employer check, first list, proxy values, the certificate (with the
 // authentication dialog offered at most once), the data-protection consent and the public key.
 #include "plattform/steuerelemente/Fensterbasis.h"
+#include "elster/LStBVersand.h"
 #include "plattform/eric/Eric.h"
 
 #include <QFont>
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -83,6 +88,25 @@ protected:
     void done(int r) override;
 
 private:
+    struct ListenZeile;
+    struct Zustand;
+    struct ArbeitgeberBefund {
+        QString Text;             // the finding, or the note of a passed check
+        int Feld = -1;            // the field of the finding; -1 when the employer data are complete
+        QString SteuerNrElster;   // the tax number in its ELSTER form
+        QString Hinweis;          // a message shown with the focus (the layout of the data supplier)
+    };
+    // What the window asks of the certificate core.
+    std::vector<ListenZeile> listeLesen(int tab);
+    QString zeilePruefen(const ListenZeile& z, LStBVersandZeile& g);
+    LStBBescheinigungErzeuger erzeuger();
+    void zeilenEntfernen(const QList<std::int32_t>& lfd);
+    ArbeitgeberBefund arbeitgeberBefund(const QString (&felder)[ArbeitgeberFelder]);
+    LStBKontext kontext();
+    void uebernehmen(const LStBKontext& k);
+    void ende(const LStBBefehlsende& e);
+    std::pair<int, int> markierteZeilenPruefen();
+    std::optional<std::int32_t> aktuelleLfdNr() const;
     void felderLaden();
     void felderSpeichern();
     void titelSetzen();
@@ -121,6 +145,8 @@ private:
     QString zertifikatPfad_;
     QString zertifikatPin_;
     std::int32_t zertifikatHandle_ = 0;
+    std::int32_t transferHandle_ = 0;
+    std::unique_ptr<Zustand> z_;
     std::uint32_t pinInfo_ = 0;
     std::int32_t zertifikatStatus_ = -1;
     QString proxyServer_, proxyPort_, proxyUser_, proxyPasswort_;

@@ -25,6 +25,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QProcess>
+#include "elster/fenster/ElsterAdressen.h"
 
 using namespace Qt::StringLiterals;
 using elster::fenster::mElsterLStBescheinigung;
@@ -257,4 +259,33 @@ TEST_F(LStBFenster, TestbetriebPerStrgTHinUndZurueck)
     EXPECT_EQ(w->titel()->text(), u"Lohnsteuer-Bescheinigung Jahr 2024"_s);
 }
 
+} // namespace
+
+namespace {
+TEST_F(LStBFenster, ZZBildschirm)
+{
+    if (qEnvironmentVariableIsEmpty("ZQ_BILD"))
+        return;
+    bereit();
+    mitarbeiter(1, u"Adler"_s, u"05111000"_s);
+    lauf(1, 1);
+    auto w = fenster();
+    w->resize(1000, 700);
+    warten();
+    QProcess::execute(u"import"_s, {u"-window"_s, u"root"_s, qEnvironmentVariable("ZQ_BILD") + u"1.png"_s});
+    w->seiten()->setCurrentIndex(1);
+    warten();
+    QProcess::execute(u"import"_s, {u"-window"_s, u"root"_s, qEnvironmentVariable("ZQ_BILD") + u"2.png"_s});
+    elster::fenster::mElsterAdressen a(m());
+    a.daten(QApplication::font(), 1);
+    a.show();
+    warten();
+    QProcess::execute(u"import"_s, {u"-window"_s, u"root"_s, qEnvironmentVariable("ZQ_BILD") + u"3.png"_s});
+    dialoge_.antworte(dialoge::vbNein);
+    elster::fenster::mElsterAdressen b(m());
+    b.daten(QApplication::font(), 2);
+    b.show();
+    warten();
+    QProcess::execute(u"import"_s, {u"-window"_s, u"root"_s, qEnvironmentVariable("ZQ_BILD") + u"4.png"_s});
+}
 } // namespace
