@@ -10,6 +10,7 @@
 #include "elster/fenster/ElsterZertifikat.h"
 #include "elster/fenster/ELStAMFenster.h"
 #include "elster/fenster/ElsterLStBescheinigung.h"
+#include "elster/fenster/SuchlisteAGS.h"
 #include "frame/fenster/Start.h"
 #include "listen/fenster/ListeFrm.h"
 #include "mandanten/fenster/MandWechsel.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
     mandanten::fenster::MandWechselRegistrieren();
     mandanten::fenster::ZipSicherungRegistrieren();
     elster::fenster::ElsterFensterRegistrieren();
+    elster::fenster::SuchlisteAGSRegistrieren();
     mandanten::fenster::ArchivierungRegistrieren();
     elster::fenster::ELStAMRegistrieren();
     elster::fenster::LStBescheinigungRegistrieren();

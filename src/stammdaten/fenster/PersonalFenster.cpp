@@ -1147,6 +1147,16 @@ void PersonalFenster::elsterAdresse()
         felder[i]->setText(zeilen[i]);
 }
 
+namespace {
+PersonalFenster::AgsSuchliste& agsSuchlisteStandard()
+{
+    static PersonalFenster::AgsSuchliste f;
+    return f;
+}
+} // namespace
+
+void PersonalFenster::setzeAgsSuchliste(AgsSuchliste f) { agsSuchlisteStandard() = std::move(f); }
+
 void PersonalFenster::suchlisteAGS()
 {
     auto text = [this](const char* f) {
@@ -1158,12 +1168,10 @@ void PersonalFenster::suchlisteAGS()
     QString karte = text("Amtlicher Gemeindeschlüssel");
     QString wohnsitz = text("AGS Wohnsitzbundesland");
     bool bestaetigt = false;
-    if (agsSuchlisteOeffnen) {
+    if (agsSuchlisteOeffnen)
         bestaetigt = agsSuchlisteOeffnen(adresse, karte, wohnsitz);
-    } else {
-        // The municipality search of the certificates hands its keys back only to its own caller.
-        fensterOeffnen(QStringLiteral("SuchlisteAGS"), {{QStringLiteral("daten"), QVariantList{adresse, karte, wohnsitz}}}, true, true);
-    }
+    else if (agsSuchlisteStandard())
+        bestaetigt = agsSuchlisteStandard()(this, adresse, karte, wohnsitz);
     if (!bestaetigt)
         return;
     if (auto* e = qobject_cast<QLineEdit*>(eingabe(QStringLiteral("Amtlicher Gemeindeschlüssel"))))

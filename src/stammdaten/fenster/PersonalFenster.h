@@ -65,8 +65,11 @@ public:
     std::function<bool(QString& liste)> geburtsdatenOeffnen;               // "Geburtsdaten"
     std::function<bool(std::array<QString, 3>& zeilen)> elsterAdresseOeffnen;   // "Elster / Adressangaben"
     // "Suchliste AGS": the address and the two keys in, the keys out; true when confirmed. Unset, the
-    // window "SuchlisteAGS" is opened through the frame.
+    // program's search window opens (installed by setzeAgsSuchliste, since it lives with the
+    // certificates above this folder).
     std::function<bool(const QString& adresse, QString& agsKarte, QString& agsWohnsitz)> agsSuchlisteOeffnen;
+    using AgsSuchliste = std::function<bool(QWidget* eltern, const QString& adresse, QString& agsKarte, QString& agsWohnsitz)>;
+    static void setzeAgsSuchliste(AgsSuchliste f);
     // F5 in the two fund fields: the search list over the funds.
     std::function<bool(frame::Suchliste&)> kassenSuchlisteOeffnen;
 

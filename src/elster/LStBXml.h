@@ -1,0 +1,76 @@
+#pragma once
+// Inside the certificate document: the rows it is built from and the builder itself, apart from
+// the reading so that the check of many rows can read each table once (LStBPruefung.cpp).
+#include "elster/LStB.h"
+#include "plattform/basis/Wert.h"
+
+#include <vector>
+
+namespace dao {
+class Recordset;
+}
+
+namespace elster::lstb {
+
+struct Person {
+    std::int32_t Nr = 0;
+    QString Suchname;
+    QString Adresse1, Adresse2, Adresse3;
+    basis::Wert Geburtsdatum;
+    QString IdNr;
+    QString AGSKarte;      // "Amtlicher Gemeindeschlüssel"
+    QString AGSWohnsitz;   // "AGS Wohnsitzbundesland"
+    bool ELStAMSperre = false;
+    bool BesondereLStB = false;
+};
+
+struct Lauf {
+    std::int32_t PersonalNr = 0;
+    QDate Von, Bis;
+    basis::Currency MinijobPauschSteuer;
+    std::vector<basis::Currency> Werte;   // by SummenFelder()
+    std::optional<int> Steuerklasse;
+    double Faktor = 0;
+    double Kinder = 0;
+    bool BesondereTabelle = false;
+    basis::Currency FreibetragJahr, FreibetragMonat, HinzurechnungJahr, HinzurechnungMonat;
+    std::optional<int> KonfAN, KonfEheg;
+};
+
+struct ELStAMEintrag {
+    std::int32_t PersonalNr = 0;
+    QDate gueltigAb;
+    std::optional<int> Steuerklasse;
+    double Faktor = 0;
+    double Kinder = 0;
+    basis::Currency FreibetragJahr, FreibetragMonat, HinzurechnungJahr, HinzurechnungMonat;
+    std::optional<int> KonfAN, KonfEheg;
+};
+
+struct Jahreswerte {
+    int Unterbrechungen = 0;
+    QString Grossbuchstaben;
+};
+
+// The pay-run fields the amounts add up (the mapping table's fields and the chamber fee).
+const QStringList& SummenFelder();
+
+Person PersonLesen(dao::Recordset& rs);
+Lauf LaufLesen(dao::Recordset& rs);
+ELStAMEintrag ELStAMLesen(dao::Recordset& rs);
+Jahreswerte JahreswerteLesen(dao::Recordset& rs);
+
+// The statements of the single reading (bound: PersonalNr and dates).
+extern const QString SqlPerson;
+extern const QString SqlLaeufe;
+extern const QString SqlELStAM;
+extern const QString SqlJahreswerte;
+
+// The history text of the entries valid up to Bis (entries oldest first).
+QString ELStAMVerlaufText(const QList<ELStAMEintrag>& eintraege, const QDate& Bis);
+
+// Builds the document from what was read (laeufe: the period's runs, oldest first).
+LStBXmlErgebnis Erzeugen(const Person& p, const QList<Lauf>& laeufe, const QString& elstamVerlauf, const Jahreswerte& j,
+                         const LStBXmlEingabe& e);
+
+} // namespace elster::lstb
