@@ -2,11 +2,13 @@
 
 #include "data/Mandant.h"
 #include "elster/Elster.h"
+#include "elster/LStB.h"
 #include "elster/LStBBrief.h"
 #include "elster/LStBDruck.h"
 #include "elster/LStBProtokoll.h"
 #include "elster/LStBStorno.h"
 #include "elster/LStBVersand.h"
+#include "elster/PLZOrtAGS.h"
 #include "elster/fenster/ElsterAdressen.h"
 #include "frame/Programm.h"
 #include "frame/Rahmen.h"
@@ -51,80 +53,33 @@ const QString ArbeitgeberGeprueft = u"Die allgemeinen Arbeitgeberangaben wurden 
 const QString OhneAuthentifizierung = u"Ohne korrekte und vollständige Angaben zur Authentifizierung können"_s + CR
     + u"ab ZQ-Lohn 21 leider keine Lohnsteuerbescheinigungen versandt werden."_s;
 
-// The employer fields: label (empty: shares the row of the field before), tool tip, setting.
+// The employer fields TDBText1(i): label (empty: shares the row of the field before), tool tip.
 struct FeldBeschreibung {
     int index;
     const char16_t* label;
     const char16_t* tipp;
-    const char16_t* einstellung;
 };
-// In the order of the form (and of the defaults when the settings are read).
+// In the order of the form.
 const FeldBeschreibung Felder[] = {
-    {0, u"Name", u"Arbeitgebername", u"ElsterLStAGName"},
-    {1, u"Strasse, Nr, Zusatz", u"Strasse", u"ElsterLStAGStrasse"},
-    {7, u"", u"Hausnummer", u"ElsterLStAGHausNr"},
-    {8, u"", u"Hausnummer-Zusatz", u"ElsterLStAGHausNrZusatz"},
-    {5, u"oder Postfach", u"Postfach-Nummer", u"ElsterLStAGPostfach"},
-    {6, u"Zusatz", u"Anschriftenzusatz", u"ElsterLStAdressenzusatz"},
-    {2, u"PLZ, Ort", u"PLZ", u"ElsterLStAGPLZ"},
-    {3, u"", u"Ort", u"ElsterLStAGOrt"},
-    {9, u"Finanzamt-Nr, Name", u"Finanzamt-Nr (4-stellig) an das die LSt abgeführt wurde", u"ElsterLStFANr"},
-    {11, u"", u"Finanzamtname an das die LSt abgeführt wurde", u"ElsterLStFAName"},
-    {4, u"Steuer-Nr", u"Steuer-Nr des Arbeitgebers, Aufbau nach amtlicher Vorgabe", u"ElsterSteuerNr"},
-    {10, u"Datenlieferant", u"Datenlieferant (Arbeitgeber bzw. dessen Lohnbüro / Steuerberater)", u"ElsterLStDatenlieferant"},
+    {0, u"Name", u"Arbeitgebername"},
+    {1, u"Strasse, Nr, Zusatz", u"Strasse"},
+    {7, u"", u"Hausnummer"},
+    {8, u"", u"Hausnummer-Zusatz"},
+    {5, u"oder Postfach", u"Postfach-Nummer"},
+    {6, u"Zusatz", u"Anschriftenzusatz"},
+    {2, u"PLZ, Ort", u"PLZ"},
+    {3, u"", u"Ort"},
+    {9, u"Finanzamt-Nr, Name", u"Finanzamt-Nr (4-stellig) an das die LSt abgeführt wurde"},
+    {11, u"", u"Finanzamtname an das die LSt abgeführt wurde"},
+    {4, u"Steuer-Nr", u"Steuer-Nr des Arbeitgebers, Aufbau nach amtlicher Vorgabe"},
+    {10, u"Datenlieferant", u"Datenlieferant (Arbeitgeber bzw. dessen Lohnbüro / Steuerberater)"},
 };
-// The order in which the unloading writes them back.
-const int Rueckschreiben[] = {0, 9, 11, 10, 1, 7, 8, 2, 3, 5, 6, 4};
-
-const FeldBeschreibung& beschreibung(int index)
-{
-    for (const FeldBeschreibung& f : Felder)
-        if (f.index == index)
-            return f;
-    return Felder[0];
-}
-
 QPushButton* neuerKnopf(const QString& text, int index, QWidget* eltern)
 {
     auto* k = new QPushButton(text, eltern);
     k->setObjectName(u"Command1_%1"_s.arg(index));
     k->setAutoDefault(false);
     return k;
-}
-
-// What the status column and the list tabs say.
-struct TabText {
-    const char16_t* titel;
-    const char16_t* knopf1;
-    const char16_t* knopf2;
-    const char16_t* tipp2;
-};
-const TabText TabTexte[] = {
-    {u"Mitarbeiter ohne Lohnsteuerbescheinigung", u"Bescheinigung senden...", u"Druckvorschau",
-     u"Druckvorschau für noch nicht gesendete Daten"},
-    {u"Versandte Lohnsteuerbescheinigungen ohne Bestätigung", u"Protokoll anfordern", u"Nachforschung",
-     u"Nachforschung für eine Sendung"},
-    {u"Versandte Lohnsteuerbescheinigungen mit Bestätigung", u"Bescheinigung ausdrucken", u"Stornierung senden",
-     u"Stornierung einer bereits übermittelten Sendung senden"},
-};
-
-QString statusText(int tab)
-{
-    switch (tab) {
-    case 0:
-        return u"Die aufgelisteten Daten können gesendet werden. "_s
-            + u"Vor dem Senden erfolgt eine Prüfung auf korrekte Daten. Bitte markieren "_s
-            + u"Sie die zu sendenden Daten per Maus oder Schalter 'Alle markieren'."_s;
-    case 1:
-        return u"Die aufgelisteten Daten wurden gesendet, aber nicht bestätigt. "_s
-            + u"Durch die Protokoll-Anforderung kann der Status "_s
-            + u"ermittelt werden (in der Regel frühestens 1 Tag nach dem Sendedatum). "_s
-            + u"Bitte markieren Sie die zu prüfende Sendung."_s;
-    default:
-        return u"Die aufgelisteten Daten wurden gesendet und verarbeitet. "_s
-            + u"Sie können dafür einen Selektiv-Ausdruck (AN) anfertigen oder eine "_s
-            + u"Einzel-Stornierung veranlassen. Bitte markieren "_s + u"Sie die zu bearbeitenden Daten."_s;
-    }
 }
 
 } // namespace
@@ -363,43 +318,35 @@ void mElsterLStBescheinigung::setzeArbeitgeberText(int i, const QString& text)
 
 void mElsterLStBescheinigung::felderLaden()
 {
-    QString name, adresse3, faNr, stNr;
-    try {
-        if (dao::Database* db = m_.MandantDB()) {
-            dao::Recordset rs = db->OpenRecordset(u"SELECT * FROM Mandanten"_s, dao::Parameter{}, dao::dbOpenSnapshot, dao::dbReadOnly);
-            if (!rs.Eof()) {
-                name = rs["Adresse 1"].alsText();
-                adresse3 = rs["Adresse 3"].alsText();
-                faNr = rs["Finanzamt-Nr"].alsText();
-                stNr = rs["Steuer-Nr"].alsText();
-            }
-        }
-    } catch (const basis::Fehler&) {
-        // A missing client row leaves the defaults empty.
-    }
-    for (const FeldBeschreibung& f : Felder) {
-        QString vorgabe;
-        switch (f.index) {
-        case 0: vorgabe = name; break;
-        case 2: vorgabe = adresse3.left(5); break;
-        case 3: vorgabe = adresse3.mid(5); break;
-        case 9: vorgabe = faNr; break;
-        case 4: vorgabe = stNr; break;
-        default: break;
-        }
-        QString wert = m_.EinstellungLesen(QString::fromUtf16(f.einstellung), QString());
-        if (wert.isEmpty())
-            wert = vorgabe;
-        setzeArbeitgeberText(f.index, wert);
-    }
+    const LStBArbeitgeber ag = LStBArbeitgeberLesen(m_);
+    const QString werte[ArbeitgeberFelder] = {ag.Name,     ag.Strasse, ag.PLZ,          ag.Ort,  ag.SteuerNr, ag.Postfach,
+                                              ag.Adressenzusatz, ag.HausNr, ag.HausNrZusatz, ag.FANr, ag.Datenlieferant, ag.FAName};
+    for (int i = 0; i < ArbeitgeberFelder; ++i)
+        setzeArbeitgeberText(i, werte[i]);
+}
+
+LStBArbeitgeber mElsterLStBescheinigung::arbeitgeberAusFeldern() const
+{
+    LStBArbeitgeber ag;
+    ag.Name = arbeitgeberText(0);
+    ag.Strasse = arbeitgeberText(1);
+    ag.PLZ = arbeitgeberText(2);
+    ag.Ort = arbeitgeberText(3);
+    ag.SteuerNr = arbeitgeberText(4);
+    ag.Postfach = arbeitgeberText(5);
+    ag.Adressenzusatz = arbeitgeberText(6);
+    ag.HausNr = arbeitgeberText(7);
+    ag.HausNrZusatz = arbeitgeberText(8);
+    ag.FANr = arbeitgeberText(9);
+    ag.Datenlieferant = arbeitgeberText(10);
+    ag.FAName = arbeitgeberText(11);
+    return ag;
 }
 
 void mElsterLStBescheinigung::felderSpeichern()
 {
-    if (!m_.offen())
-        return;
-    for (int i : Rueckschreiben)
-        m_.EinstellungSchreiben(QString::fromUtf16(beschreibung(i).einstellung), arbeitgeberText(i));
+    if (m_.offen())
+        LStBArbeitgeberSchreiben(m_, arbeitgeberAusFeldern());
 }
 
 void mElsterLStBescheinigung::showEvent(QShowEvent* e)
@@ -713,19 +660,10 @@ void mElsterLStBescheinigung::proxyBefehl()
 
 // ---- the lists and the commands over the core ----
 
-// One row of the list as the core gave it: typed, never read back from the grid's text.
-struct mElsterLStBescheinigung::ListenZeile {
-    std::int32_t PersonalNr = 0;
-    QString Suchname;
-    QDate Von;
-    QDate Bis;
-    QString Status;
-    std::optional<std::int32_t> LfdNr;
-};
-
 struct mElsterLStBescheinigung::Zustand {
-    std::vector<ListenZeile> zeilen;
-    QList<LStBVersandZeile> gepruefte;   // GepruefteDaten: the rows that passed the last check
+    QList<LStBListenZeile> zeilen;          // the list of the current tab, typed
+    QList<LStBGepruefteZeile> gepruefte;    // GepruefteDaten: the rows that passed the last check
+    std::unique_ptr<PLZOrtAGSTabelle> ags;  // the municipality key table beside the program
 };
 
 LStBKontext mElsterLStBescheinigung::kontext()
@@ -748,7 +686,8 @@ LStBKontext mElsterLStBescheinigung::kontext()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         selbst->statusInfo_->setText(BeschaeftigtText);
         QCoreApplication::processEvents();
-        selbst->panel_->setEnabled(false);
+        if (selbst)
+            selbst->panel_->setEnabled(false);
     };
     k.SanduhrEnde = [] {
         while (QApplication::overrideCursor())
@@ -772,96 +711,6 @@ void mElsterLStBescheinigung::ende(const LStBBefehlsende& e)
         abschluss();
 }
 
-// ---- what the window asks of the certificate core ----
-
-std::vector<mElsterLStBescheinigung::ListenZeile> mElsterLStBescheinigung::listeLesen(int tab)
-{
-    std::vector<ListenZeile> zeilen;
-    dao::Database* db = m_.MandantDB();
-    if (!db)
-        return zeilen;
-    const QString zeit = u"dd.MM.yyyy hh:mm:ss"_s;
-    if (tab == Senden) {
-        try {
-            db->Execute(u"DELETE FROM LStBescheinigung WHERE Status = 99"_s, dao::dbFailOnError);
-        } catch (const basis::Fehler&) {
-        }
-        dao::Recordset rs = db->OpenRecordset(
-            u"SELECT PersonalNr, (SELECT Suchname FROM Personal WHERE Nr = PersonalNr) AS Suchname, Von, Bis FROM Lohnjournal "
-            "WHERE Abrechnungsjahr = ? AND NOT(IIf(IsNull([Minijob PauschSteuer]), 0, [Minijob PauschSteuer]) > 0) AND "
-            "(SELECT Count(*) FROM LStBescheinigung as Anz WHERE PersonalNr = Lohnjournal.PersonalNr And Lohnjournal.Von BETWEEN Von AND Bis) < 1 "
-            "ORDER BY PersonalNr, Abrechnungsmonat"_s,
-            dao::Parameter{m_.AbrJahr}, dao::dbOpenSnapshot, dao::dbReadOnly);
-        std::optional<size_t> lauf;
-        while (!rs.Eof()) {
-            ListenZeile z;
-            z.PersonalNr = static_cast<std::int32_t>(rs["PersonalNr"].alsLong());
-            z.Suchname = rs["Suchname"].alsText();
-            z.Von = rs["Von"].alsDatum();
-            z.Bis = rs["Bis"].alsDatum();
-            if (!zeilen.empty() && zeilen.back().PersonalNr == z.PersonalNr && lauf && z.Von.isValid()
-                && zeilen[*lauf].Bis.isValid() && zeilen[*lauf].Bis.addDays(1) == z.Von) {
-                zeilen[*lauf].Bis = z.Bis;
-            } else {
-                zeilen.push_back(z);
-                lauf = zeilen.size() - 1;
-            }
-            rs.MoveNext();
-        }
-        return zeilen;
-    }
-    dao::Recordset rs = db->OpenRecordset(
-        u"SELECT LStBescheinigung.*, (SELECT Suchname FROM Personal WHERE Nr = PersonalNr) AS Suchname FROM LStBescheinigung WHERE Year(Von) = ? AND "_s
-            + (tab == Protokoll ? u"(Status = 1 OR Status = 3) ORDER BY PersonalNr, VersandDatum"_s : u"Status = 2 ORDER BY PersonalNr, Von"_s),
-        dao::Parameter{m_.AbrJahr}, dao::dbOpenSnapshot, dao::dbReadOnly);
-    while (!rs.Eof()) {
-        ListenZeile z;
-        z.PersonalNr = static_cast<std::int32_t>(rs["PersonalNr"].alsLong());
-        z.Suchname = rs["Suchname"].alsText();
-        z.Von = rs["Von"].alsDatum();
-        z.Bis = rs["Bis"].alsDatum();
-        z.LfdNr = static_cast<std::int32_t>(rs["LfdNr"].alsLong());
-        if (rs["Status"].alsLong() == 3)
-            z.Status = u"Storno: "_s + rs["StornoVersandDatum"].alsDatumZeit().toString(zeit) + u" Ticket: "_s
-                + rs["StornoTransferTicket"].alsText();
-        else
-            z.Status = u"Versand: "_s + rs["VersandDatum"].alsDatumZeit().toString(zeit) + u" Ticket: "_s + rs["TransferTicket"].alsText();
-        zeilen.push_back(z);
-        rs.MoveNext();
-    }
-    return zeilen;
-}
-
-QString mElsterLStBescheinigung::zeilePruefen(const ListenZeile& z, LStBVersandZeile& g)
-{
-    (void)z;
-    (void)g;
-    return u"OK"_s;
-}
-
-LStBBescheinigungErzeuger mElsterLStBescheinigung::erzeuger()
-{
-    return {};
-}
-
-void mElsterLStBescheinigung::zeilenEntfernen(const QList<std::int32_t>& lfd)
-{
-    // The numbers come from the list's typed rows and enter the statement bound.
-    for (std::int32_t n : lfd) {
-        try {
-            m_.MandantDB()->Execute(u"DELETE FROM LStBescheinigung WHERE LfdNr = ?"_s, dao::Parameter{n}, dao::dbFailOnError);
-        } catch (const basis::Fehler&) {
-            // A row that cannot be deleted stays; the list shows it again.
-        }
-    }
-}
-
-mElsterLStBescheinigung::ArbeitgeberBefund mElsterLStBescheinigung::arbeitgeberBefund(const QString (&felder)[ArbeitgeberFelder])
-{
-    (void)felder;
-    return {};
-}
-
 void mElsterLStBescheinigung::zeilenLoeschen()
 {
     const int tab = aktuelleListe();
@@ -873,28 +722,30 @@ void mElsterLStBescheinigung::zeilenLoeschen()
         + u"entstehen können!"_s + CR + CR + u"Beachten Sie hierzu auch die Ausführungen im Handbuch"_s + CR + u"bzw. der F1-Hilfe."_s;
     if (dialoge::MsgBox(frage, dialoge::vbJaNein | dialoge::vbFrage | dialoge::vbStandard2) != dialoge::vbJa)
         return;
+    // The keys come from the typed rows, not from the grid's text; the core binds them.
     QList<std::int32_t> lfd;
     for (int z : marks)
-        if (z >= 0 && z < static_cast<int>(z_->zeilen.size()) && z_->zeilen[z].LfdNr)
+        if (z >= 0 && z < z_->zeilen.size() && z_->zeilen[z].LfdNr)
             lfd << *z_->zeilen[z].LfdNr;
-    zeilenEntfernen(lfd);
+    try {
+        LStBZeilenLoeschen(*m_.MandantDB(), lfd);
+    } catch (const basis::Fehler& f) {
+        dialoge::MsgBox(u"Die markierten Sendedaten konnten nicht gelöscht werden."_s + CR + u"Nr: "_s + QString::number(f.nummer()) + CR
+                            + u"Beschreibung: "_s + f.beschreibung(),
+                        dialoge::vbNurOK | dialoge::vbKritisch);
+    }
     listeAufbauen(tab);
 }
 
 void mElsterLStBescheinigung::arbeitgeberPruefen(bool fokus)
 {
-    QString felder[ArbeitgeberFelder];
-    for (int i = 0; i < ArbeitgeberFelder; ++i)
-        felder[i] = arbeitgeberText(i);
-    const ArbeitgeberBefund b = arbeitgeberBefund(felder);
-    lblSteuerNr_->setText(b.SteuerNrElster);
+    const LStBArbeitgeberBefund b = ArbeitgeberDatenPruefen(arbeitgeberAusFeldern(), m_.AbrJahr, m_.MandantDB());
+    lblSteuerNr_->setText(b.ElsterSteuerNr);
     QPalette p = statusInfo_->palette();
-    p.setColor(QPalette::WindowText, b.Text.isEmpty() || b.Feld < 0 ? palette().color(QPalette::ButtonText) : QColor(Qt::red));
+    p.setColor(QPalette::WindowText, b.Fehler() ? QColor(Qt::red) : palette().color(QPalette::ButtonText));
     statusInfo_->setPalette(p);
-    const bool ok = b.Feld < 0;
-    statusInfo_->setText(ok ? ArbeitgeberGeprueft : b.Text);
-    if (ok && !b.Text.isEmpty())
-        statusInfo_->setText(b.Text);
+    statusInfo_->setText(b.Text);
+    const bool ok = !b.Fehler();
     knoepfe_[Knopf1]->setEnabled(ok);
     knoepfe_[Knopf2]->setEnabled(ok);
     seiten_->setTabEnabled(0, ok);
@@ -906,88 +757,124 @@ void mElsterLStBescheinigung::arbeitgeberPruefen(bool fokus)
         knoepfe_[Knopf2]->setFocus();
         return;
     }
-    if (b.Feld >= 0 && b.Feld < ArbeitgeberFelder)
-        felder_[b.Feld]->setFocus();
-    if (!b.Hinweis.isEmpty())
-        dialoge::MsgBox(b.Hinweis, dialoge::vbNurOK | dialoge::vbInformation);
+    int feld = 0;
+    switch (b.Feld) {
+    case LStBArbeitgeberFeld::Name: feld = 0; break;
+    case LStBArbeitgeberFeld::Strasse: feld = 1; break;
+    case LStBArbeitgeberFeld::PLZ: feld = 2; break;
+    case LStBArbeitgeberFeld::Ort: feld = 3; break;
+    case LStBArbeitgeberFeld::FAName: feld = 11; break;
+    case LStBArbeitgeberFeld::Datenlieferant: feld = 10; break;
+    case LStBArbeitgeberFeld::SteuerNr: feld = 4; break;
+    case LStBArbeitgeberFeld::Keines: break;
+    }
+    felder_[feld]->setFocus();
+    if (b.AtZeichenFehlt)
+        dialoge::MsgBox(LStBDatenlieferantHinweis(), dialoge::vbNurOK | dialoge::vbInformation);
 }
 
 void mElsterLStBescheinigung::listeAufbauen(int tab)
 {
-    statusInfo_->setText(u"Daten werden ermittelt. Bitte warten..."_s);
+    if (tab < 0 || tab > 2)
+        tab = 0;
+    statusInfo_->setText(LStBListeWirdErmittelt());
     statusInfo_->repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int breite = gitter_->viewport()->width();
-    std::vector<steuerelemente::GitterSpalte> spalten(6);
-    const char16_t* namen[] = {u"Nr", u"Suchname", u"Von", u"Bis", u"Status", u"LfdNr"};
-    const double anteile[] = {0.05, 0.2, 0.11, 0.11, 0.48, 0};
-    for (int i = 0; i < 6; ++i) {
-        spalten[i].name = QString::fromUtf16(namen[i]);
-        spalten[i].caption = spalten[i].name;
-        spalten[i].typ = i == 0 ? dao::Typ::Long : dao::Typ::Text;
-        spalten[i].breite = static_cast<int>(breite * anteile[i]);
+    const QStringList titel = LStBSpaltenTitel();
+    const QList<double> anteile = LStBSpaltenAnteile();
+    std::vector<steuerelemente::GitterSpalte> spalten(static_cast<size_t>(titel.size()));
+    for (int i = 0; i < titel.size(); ++i) {
+        spalten[i].name = titel[i];
+        spalten[i].caption = titel[i];
+        spalten[i].typ = dao::Typ::Text;
+        spalten[i].breite = static_cast<int>(breite * anteile.value(i));
         spalten[i].sichtbar = i != 5;
         spalten[i].maxLaenge = 0;
     }
     gitter_->ungebunden(spalten);
-    gitter_->setzeMehrfachauswahl(tab != Protokoll);
-    const TabText& t = TabTexte[tab < 0 || tab > 2 ? 0 : tab];
-    gitterTitel_->setText(QString::fromUtf16(t.titel));
-    knoepfe_[Knopf1]->setText(QString::fromUtf16(t.knopf1));
-    knoepfe_[Knopf2]->setText(QString::fromUtf16(t.knopf2));
-    knoepfe_[Knopf2]->setToolTip(QString::fromUtf16(t.tipp2));
-    knoepfe_[AlleMarkieren]->setEnabled(tab != Protokoll);
-    knoepfe_[MarkierungAufheben]->setEnabled(tab != Protokoll);
+    const LStBListenKopf kopf = LStBListenKopfDaten(static_cast<LStBListe>(tab));
+    gitter_->setzeMehrfachauswahl(kopf.Mehrfachmarkierung);
+    gitterTitel_->setText(kopf.GitterTitel);
+    knoepfe_[Knopf1]->setText(kopf.Knopf1);
+    knoepfe_[Knopf2]->setText(kopf.Knopf2);
+    knoepfe_[Knopf2]->setToolTip(kopf.Knopf2Tipp);
+    knoepfe_[AlleMarkieren]->setEnabled(kopf.AlleMarkierenAktiv);
+    knoepfe_[MarkierungAufheben]->setEnabled(kopf.AlleMarkierenAktiv);
 
-    z_->zeilen.clear();
-    try {
-        z_->zeilen = listeLesen(tab);
-    } catch (const basis::Fehler&) {
-        // A list that cannot be read stays empty, as the status text below says nothing else.
-    }
+    z_->zeilen = m_.MandantDB() ? LStBListeLesen(*m_.MandantDB(), static_cast<LStBListe>(tab), m_.AbrJahr) : QList<LStBListenZeile>{};
+    // Each cell gets its value as it is: a ";" in a search name stays in its column.
     steuerelemente::RecordsetModel* modell = gitter_->modell();
-    const auto datum = [](const QDate& d) { return d.isValid() ? QLocale::system().toString(d, QLocale::ShortFormat) : QString(); };
-    for (size_t i = 0; i < z_->zeilen.size(); ++i) {
-        const ListenZeile& z = z_->zeilen[i];
+    for (int r = 0; r < z_->zeilen.size(); ++r) {
         modell->AddItem(QString());
-        const int r = static_cast<int>(i);
-        modell->setzeUngebunden(r, 0, basis::Wert(static_cast<qlonglong>(z.PersonalNr)));
-        modell->setzeUngebunden(r, 1, basis::Wert(z.Suchname));
-        modell->setzeUngebunden(r, 2, basis::Wert(datum(z.Von)));
-        modell->setzeUngebunden(r, 3, basis::Wert(datum(z.Bis)));
-        modell->setzeUngebunden(r, 4, basis::Wert(z.Status));
-        modell->setzeUngebunden(r, 5, z.LfdNr ? basis::Wert(QString::number(*z.LfdNr)) : basis::Wert(QString()));
+        for (int c = 0; c < 6; ++c)
+            modell->setzeUngebunden(r, c, basis::Wert(LStBZellenText(z_->zeilen[r], c)));
     }
     gitter_->clearSelection();
-    statusInfo_->setText(statusText(tab));
+    statusInfo_->setText(kopf.StatusText);
     QApplication::restoreOverrideCursor();
     knoepfe_[Knopf1]->setToolTip(knoepfe_[Knopf1]->text());
 }
 
-// The check of the marked rows: the verdict into each row's status column, the passed rows into
-// GepruefteDaten. Returns the failed and the passed rows.
+// The check of the marked rows: the verdict into each row's status column, the passed rows with
+// their documents into GepruefteDaten. Returns the failed and the passed rows.
 std::pair<int, int> mElsterLStBescheinigung::markierteZeilenPruefen()
 {
     z_->gepruefte.clear();
-    int fehlerhaft = 0;
     const QList<int> marks = markierte();
-    for (int r : marks) {
-        if (r < 0 || r >= static_cast<int>(z_->zeilen.size()))
-            continue;
-        ListenZeile& z = z_->zeilen[r];
-        LStBVersandZeile g;
-        const QString urteil = zeilePruefen(z, g);
-        z.Status = urteil;
-        gitter_->modell()->setzeUngebunden(r, 4, basis::Wert(urteil));
-        if (urteil == u"OK"_s)
-            z_->gepruefte.append(g);
-        else
-            ++fehlerhaft;
-        QCoreApplication::processEvents();
+    QList<LStBListenZeile> markiert;
+    QList<int> zeilen;
+    for (int r : marks)
+        if (r >= 0 && r < z_->zeilen.size()) {
+            markiert << z_->zeilen[r];
+            zeilen << r;
+        }
+    if (markiert.isEmpty() || !m_.MandantDB())
+        return {0, 0};
+    if (!z_->ags)
+        z_->ags = std::make_unique<PLZOrtAGSTabelle>(PLZOrtAGSTabelle::Pfad(m_.ProgrammPfad));
+    LStBPruefKontext k;
+    k.AbrJahr = m_.AbrJahr;
+    k.TestModus = testModus_;
+    k.agsSuche = z_->ags->suche();
+    k.Arbeitgeber = arbeitgeberAusFeldern();
+    k.nachZeile = [] { QCoreApplication::processEvents(); };
+    const LStBPruefErgebnis e = MarkierteZeilenPruefen(*m_.MandantDB(), k, markiert);
+    for (int i = 0; i < zeilen.size() && i < e.Urteile.size(); ++i) {
+        z_->zeilen[zeilen[i]].StatusText = e.Urteile[i];
+        gitter_->modell()->setzeUngebunden(zeilen[i], 4, basis::Wert(e.Urteile[i]));
     }
-    if (!marks.isEmpty())
-        gitter_->setCurrentIndex(gitter_->model()->index(marks.first(), 0));
-    return {fehlerhaft, static_cast<int>(z_->gepruefte.size())};
+    z_->gepruefte = e.GepruefteDaten;
+    gitter_->setCurrentIndex(gitter_->model()->index(zeilen.first(), 0));
+    for (int r : zeilen)
+        gitter_->selectionModel()->select(gitter_->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    return {e.Fehlerhaft, e.Geprueft};
+}
+
+// The documents were built by the check; a row without them is built here (the print preview).
+LStBBescheinigungErzeuger mElsterLStBescheinigung::erzeuger()
+{
+    return [this](std::int32_t nr, const QDate& von, const QDate& bis, QString& m1, QString& m2) {
+        for (const LStBGepruefteZeile& g : z_->gepruefte)
+            if (g.PersonalNr == nr && g.Von == von && g.Bis == bis && !g.Meldung1.isEmpty()) {
+                m1 = g.Meldung1;
+                m2 = g.Meldung2;
+                return true;
+            }
+        if (!m_.MandantDB())
+            return false;
+        QString xml;
+        LStBXmlEingabe e;
+        e.PersonalNr = nr;
+        e.Von = von;
+        e.Bis = bis;
+        e.AbrJahr = m_.AbrJahr;
+        e.Arbeitgeber = arbeitgeberAusFeldern();
+        const LStBXmlErgebnis r = LStBXmlErzeugen(xml, *m_.MandantDB(), e);
+        m1 = r.Meldung1;
+        m2 = r.Meldung2;
+        return r.Ok;
+    };
 }
 
 void mElsterLStBescheinigung::senden()
@@ -999,7 +886,10 @@ void mElsterLStBescheinigung::senden()
     if (!LStBVersandBestaetigen(fehlerhaft, bestanden, titel_->text()))
         return;
     LStBKontext k = kontext();
-    const LStBVersandErgebnis e = LStBSenden(k, z_->gepruefte, erzeuger());
+    QList<LStBVersandZeile> liste;
+    for (const LStBGepruefteZeile& g : z_->gepruefte)
+        liste.append({g.PersonalNr, g.Bundesland, g.Von, g.Bis, g.ETin, g.NutzdatenTicket, g.Meldung1, g.Meldung2});
+    const LStBVersandErgebnis e = LStBSenden(k, liste, erzeuger());
     uebernehmen(k);
     ende(e.Ende);
 }
@@ -1008,9 +898,9 @@ void mElsterLStBescheinigung::protokollAnfordern()
 {
     std::optional<std::int32_t> lfd;
     int r = gitter_->aktuelleZeile();
-    if (r < 0 && !z_->zeilen.empty())
+    if (r < 0 && !z_->zeilen.isEmpty())
         r = 0;
-    if (r >= 0 && r < static_cast<int>(z_->zeilen.size()))
+    if (r >= 0 && r < z_->zeilen.size())
         lfd = z_->zeilen[r].LfdNr;
     LStBKontext k = kontext();
     const LStBProtokollErgebnis e = ProtokollAnfordern(k, lfd);
@@ -1025,7 +915,7 @@ void mElsterLStBescheinigung::drucken()
     const auto markiert = [this] {
         std::vector<LStBDruckSchluessel> s;
         for (int r : markierte())
-            if (r >= 0 && r < static_cast<int>(z_->zeilen.size()))
+            if (r >= 0 && r < z_->zeilen.size())
                 s.push_back({z_->zeilen[r].PersonalNr, z_->zeilen[r].Von});
         return s;
     };
@@ -1044,7 +934,7 @@ void mElsterLStBescheinigung::druckvorschau()
     const auto pruefen = [this] {
         markierteZeilenPruefen();
         std::vector<LStBVorschauZeile> v;
-        for (const LStBVersandZeile& g : z_->gepruefte)
+        for (const LStBGepruefteZeile& g : z_->gepruefte)
             v.push_back({g.PersonalNr, g.Bundesland, g.Von, g.Bis});
         return v;
     };
@@ -1061,7 +951,7 @@ void mElsterLStBescheinigung::druckvorschau()
 std::optional<std::int32_t> mElsterLStBescheinigung::aktuelleLfdNr() const
 {
     const int r = gitter_->aktuelleZeile();
-    if (r < 0 || r >= static_cast<int>(z_->zeilen.size()))
+    if (r < 0 || r >= z_->zeilen.size())
         return std::nullopt;
     return z_->zeilen[r].LfdNr;
 }

@@ -8,6 +8,7 @@
 // its activation once: employer check, first list, proxy values, the certificate (with the
 // authentication dialog offered at most once), the data-protection consent and the public key.
 #include "plattform/steuerelemente/Fensterbasis.h"
+#include "elster/LStB.h"
 #include "elster/LStBVersand.h"
 #include "plattform/eric/Eric.h"
 
@@ -88,20 +89,9 @@ protected:
     void done(int r) override;
 
 private:
-    struct ListenZeile;
     struct Zustand;
-    struct ArbeitgeberBefund {
-        QString Text;             // the finding, or the note of a passed check
-        int Feld = -1;            // the field of the finding; -1 when the employer data are complete
-        QString SteuerNrElster;   // the tax number in its ELSTER form
-        QString Hinweis;          // a message shown with the focus (the layout of the data supplier)
-    };
-    // What the window asks of the certificate core.
-    std::vector<ListenZeile> listeLesen(int tab);
-    QString zeilePruefen(const ListenZeile& z, LStBVersandZeile& g);
+    LStBArbeitgeber arbeitgeberAusFeldern() const;
     LStBBescheinigungErzeuger erzeuger();
-    void zeilenEntfernen(const QList<std::int32_t>& lfd);
-    ArbeitgeberBefund arbeitgeberBefund(const QString (&felder)[ArbeitgeberFelder]);
     LStBKontext kontext();
     void uebernehmen(const LStBKontext& k);
     void ende(const LStBBefehlsende& e);
