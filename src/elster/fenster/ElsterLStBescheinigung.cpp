@@ -595,8 +595,8 @@ void mElsterLStBescheinigung::alleMarkieren()
     gitter_->clearSelection();
     if (gitter_->modell()->zeilenAnzahl() == 0)
         return;
-    gitter_->selectAll();
     gitter_->gehe(0);
+    gitter_->selectAll();
 }
 
 void mElsterLStBescheinigung::zertifikatBefehl()

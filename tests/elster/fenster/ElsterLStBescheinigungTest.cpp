@@ -3,7 +3,9 @@
 // outbox and one on the simulated server, the preview, the settings page and its keys, the
 // activation without a certificate, and Esc.
 #include "../../frame/TestMandanten.h"
+#include "druck/ReportWahl.h"
 #include "elster/Elster.h"
+#include "elster/LStB.h"
 #include "elster/fenster/ElsterLStBescheinigung.h"
 #include "elster/fenster/ElsterZertifikat.h"
 #include "frame/Befehle.h"
@@ -24,11 +26,13 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QItemSelectionModel>
+#include <QFile>
 #include <QTimer>
-#include <QProcess>
 #include "elster/fenster/ElsterAdressen.h"
 
 using namespace Qt::StringLiterals;
+using elster::LStBListenKopfDaten;
 using elster::fenster::mElsterLStBescheinigung;
 
 namespace {
@@ -76,6 +80,8 @@ protected:
         m.MandantOeffnen(ok);
         dialoge::setzeDienst(vorher);
         ASSERT_TRUE(m.offen());
+        // The schemas the ELSTER stand-in checks against lie beside the test program.
+        m.ProgrammPfad = QCoreApplication::applicationDirPath() + u"/"_s;
         m.AbrJahr = 2024;
         umgebung_.antwort = [](int) { return true; };
         elster::fenster::ElsterFensterRegistrieren();
@@ -123,13 +129,35 @@ protected:
             m().EinstellungSchreiben(QString::fromUtf8(k), v);
         db().Execute(u"UPDATE Mandanten SET Bundesland = 10"_s);
     }
-    void mitarbeiter(int nr, const QString& suchname, const QString& ags)
+    // An employee complete for the check, living where the municipality key says; ELStAM locked,
+    // so that no ELStAM row is needed.
+    void mitarbeiter(int nr, const QString& suchname, const QString& ags, const QString& adresse3 = u"40210 Düsseldorf"_s)
     {
         db().Execute(u"INSERT INTO Personal (Nr, Suchname, [Adresse 1], [Adresse 2], [Adresse 3], [Amtlicher Gemeindeschlüssel], "
-                     "[AGS Wohnsitzbundesland], Geburtsdatum, ELStAMSperre, Aktiv) VALUES (?, ?, ?, ?, ?, ?, ?, ?, -1, -1)"_s,
-                     dao::Parameter{nr, suchname, suchname + u", Erika"_s, u"Weg 1"_s, u"40210 Düsseldorf"_s, ags, ags,
-                                    QDate(1980, 4, 2)},
+                     "[AGS Wohnsitzbundesland], Geburtsdatum, Identifikationsnummer, Steuerklasse, ELStAMSperre, Aktiv) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '86095742719', 1, -1, -1)"_s,
+                     dao::Parameter{nr, suchname, suchname + u", Erika"_s, u"Weg 1"_s, adresse3, ags, ags, QDate(1980, 4, 2)},
                      dao::dbFailOnError);
+    }
+    long anzahl(const QString& bedingung)
+    {
+        dao::Recordset rs = db().OpenRecordset(u"SELECT Count(*) AS n FROM LStBescheinigung WHERE "_s + bedingung);
+        return rs[u"n"_s].alsLong();
+    }
+    // Adler twice (January to March, July to December, North Rhine-Westphalia), "Berg; Anna" the
+    // whole year in Bavaria, Kranz without a town line, and a Minijob run with flat-rate tax.
+    void belegschaft()
+    {
+        mitarbeiter(1, u"Adler"_s, u"05111000"_s);
+        mitarbeiter(2, u"Berg; Anna"_s, u"09162000"_s, u"80331 München"_s);
+        mitarbeiter(3, u"Kranz"_s, u"05111000"_s, QString());
+        mitarbeiter(4, u"Mini"_s, u"05111000"_s);
+        for (int monat : {1, 2, 3, 7, 8, 9, 10, 11, 12})
+            lauf(1, monat);
+        for (int monat = 1; monat <= 12; ++monat)
+            lauf(2, monat);
+        lauf(3, 5);
+        lauf(4, 5, 25);
     }
     void lauf(int nr, int monat, double pauschsteuer = 0)
     {
@@ -259,33 +287,125 @@ TEST_F(LStBFenster, TestbetriebPerStrgTHinUndZurueck)
     EXPECT_EQ(w->titel()->text(), u"Lohnsteuer-Bescheinigung Jahr 2024"_s);
 }
 
-} // namespace
 
-namespace {
-TEST_F(LStBFenster, ZZBildschirm)
+TEST_F(LStBFenster, ListenPruefungUndSendenInDenAusgang)
 {
-    if (qEnvironmentVariableIsEmpty("ZQ_BILD"))
-        return;
     bereit();
-    mitarbeiter(1, u"Adler"_s, u"05111000"_s);
-    lauf(1, 1);
+    belegschaft();
     auto w = fenster();
-    w->resize(1000, 700);
-    warten();
-    QProcess::execute(u"import"_s, {u"-window"_s, u"root"_s, qEnvironmentVariable("ZQ_BILD") + u"1.png"_s});
-    w->seiten()->setCurrentIndex(1);
-    warten();
-    QProcess::execute(u"import"_s, {u"-window"_s, u"root"_s, qEnvironmentVariable("ZQ_BILD") + u"2.png"_s});
-    elster::fenster::mElsterAdressen a(m());
-    a.daten(QApplication::font(), 1);
-    a.show();
-    warten();
-    QProcess::execute(u"import"_s, {u"-window"_s, u"root"_s, qEnvironmentVariable("ZQ_BILD") + u"3.png"_s});
-    dialoge_.antworte(dialoge::vbNein);
-    elster::fenster::mElsterAdressen b(m());
-    b.daten(QApplication::font(), 2);
-    b.show();
-    warten();
-    QProcess::execute(u"import"_s, {u"-window"_s, u"root"_s, qEnvironmentVariable("ZQ_BILD") + u"4.png"_s});
+    ASSERT_TRUE(w->aktiviert());
+    ASSERT_EQ(w->gitter()->modell()->zeilenAnzahl(), 4);
+    EXPECT_EQ(zeile(*w, 0), (QStringList{u"1"_s, u"Adler"_s, u"01.01.2024"_s, u"31.03.2024"_s, QString(), QString()}));
+    EXPECT_EQ(zeile(*w, 1), (QStringList{u"1"_s, u"Adler"_s, u"01.07.2024"_s, u"31.12.2024"_s, QString(), QString()}));
+    // A ";" in the search name stays in its column.
+    EXPECT_EQ(zeile(*w, 2), (QStringList{u"2"_s, u"Berg; Anna"_s, u"01.01.2024"_s, u"31.12.2024"_s, QString(), QString()}));
+    EXPECT_EQ(zeile(*w, 3).mid(0, 2), (QStringList{u"3"_s, u"Kranz"_s}));
+    EXPECT_EQ(w->knopf(mElsterLStBescheinigung::Knopf1)->text(), u"Bescheinigung senden..."_s);
+    EXPECT_EQ(w->knopf(mElsterLStBescheinigung::Knopf2)->text(), u"Druckvorschau"_s);
+
+    // Nothing marked: the send asks for a marking first.
+    dialoge_.antworte(dialoge::vbOK);
+    w->knopf(mElsterLStBescheinigung::Knopf1)->click();
+    EXPECT_EQ(dialoge_.texte().value(0), u"Bitte markieren Sie zuerst einzelne oder alle Zeilen zur Bearbeitung."_s);
+
+    dialoge_.leeren();
+    w->knopf(mElsterLStBescheinigung::AlleMarkieren)->click();
+    EXPECT_EQ(w->gitter()->markierteZeilen().size(), 4);
+    dialoge_.antworte(dialoge::vbJa);
+    dialoge_.antworte(dialoge::vbOK);
+    w->knopf(mElsterLStBescheinigung::Knopf1)->click();
+    ASSERT_EQ(dialoge_.texte().size(), 2) << dialoge_.texte().join(u" | "_s).toStdString();
+    EXPECT_EQ(dialoge_.texte()[0], u"Es wurden 1 fehlerhafte Daten ermittelt.\rSollen die restlichen Daten (3 Bescheinigung(en)) jetzt "
+                                   "übertragen werden?"_s);
+    EXPECT_EQ(dialoge_.texte()[1], u"Fehler beim Versenden der Elster-Daten!\r\n\r\nFehler: 619000001\r\n"
+                                   "nicht übermittelt – im lokalen Ausgang abgelegt\r\rDer Sendevorgang sollte wiederholt werden."_s);
+    // The verdicts stay in the list; nothing is recorded as sent.
+    EXPECT_EQ(w->gitter()->modell()->anzeigeText(0, 4), u"OK"_s);
+    EXPECT_EQ(w->gitter()->modell()->anzeigeText(2, 4), u"OK"_s);
+    EXPECT_EQ(w->gitter()->modell()->anzeigeText(3, 4), u"Fehler: Adresszeile 3 fehlt."_s);
+    EXPECT_EQ(anzahl(u"1 = 1"_s), 0);
+    EXPECT_TRUE(QFile::exists(eric::LetzteAusgangsDatei()));
+    EXPECT_TRUE(w->knopf(mElsterLStBescheinigung::Knopf1)->isEnabled());
+    EXPECT_EQ(w->statusInfo()->text(), LStBListenKopfDaten(elster::LStBListe::Senden).StatusText);
 }
+
+TEST_F(LStBFenster, SendenAufDemSimuliertenServerUndLoeschenAufDerProtokollliste)
+{
+    bereit();
+    belegschaft();
+    testhilfe::ElsterSimServer sim;
+    auto w = fenster();
+    ASSERT_TRUE(w->aktiviert());
+    // Marked in the order NW, BY, NW.
+    auto* auswahl = w->gitter()->selectionModel();
+    for (int r : {0, 2, 1})
+        auswahl->select(w->gitter()->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    dialoge_.antworte(dialoge::vbJa);
+    dialoge_.antworte(dialoge::vbOK);
+    w->knopf(mElsterLStBescheinigung::Knopf1)->click();
+    ASSERT_EQ(dialoge_.gezeigt().size(), 2u) << dialoge_.texte().join(u" | "_s).toStdString();
+    EXPECT_EQ(dialoge_.gezeigt()[0].text, u"Soll(en) die 3 Bescheinigung(en) jetzt übertragen werden?"_s);
+    EXPECT_EQ(dialoge_.gezeigt()[0].titel, u"ZQ-Lohn - Lohnsteuer-Bescheinigung Jahr 2024"_s);
+    EXPECT_TRUE(dialoge_.gezeigt()[1].text.startsWith(u"Der Versand wurde durchgeführt!\r\r"_s));
+    ASSERT_EQ(sim.eingaenge.size(), 1);
+    EXPECT_EQ(anzahl(u"Status = 1 AND TransferTicket = 'SIM-000001'"_s), 3);
+    EXPECT_EQ(anzahl(u"Bundesland = 'BY' AND NutzdatenTicket = '0000000001'"_s), 1);
+    EXPECT_EQ(anzahl(u"Bundesland = 'NW' AND NutzdatenTicket = '0000000002'"_s), 2);
+    // The sent rows left the first list; the second lists them with their ticket.
+    ASSERT_EQ(w->gitter()->modell()->zeilenAnzahl(), 1);
+    EXPECT_EQ(w->gitter()->modell()->anzeigeText(0, 1), u"Kranz"_s);
+    EXPECT_TRUE(w->isEnabled());
+    w->listen()->setCurrentIndex(mElsterLStBescheinigung::Protokoll);
+    EXPECT_EQ(w->gitterTitel()->text(), u"Versandte Lohnsteuerbescheinigungen ohne Bestätigung"_s);
+    EXPECT_EQ(w->knopf(mElsterLStBescheinigung::Knopf1)->text(), u"Protokoll anfordern"_s);
+    EXPECT_FALSE(w->knopf(mElsterLStBescheinigung::AlleMarkieren)->isEnabled());
+    ASSERT_EQ(w->gitter()->modell()->zeilenAnzahl(), 3);
+    EXPECT_TRUE(w->gitter()->modell()->anzeigeText(0, 4).startsWith(u"Versand: "_s));
+    EXPECT_TRUE(w->gitter()->modell()->anzeigeText(0, 4).endsWith(u" Ticket: SIM-000001"_s));
+
+    // Delete on the second list removes the marked row after the question, bound by its key.
+    dialoge_.leeren();
+    w->gitter()->setFocus();
+    w->gitter()->gehe(2);
+    w->gitter()->selectRow(2);
+    const QString lfd = w->gitter()->modell()->anzeigeText(2, 5);
+    dialoge_.antworte(dialoge::vbJa);
+    taste(w->gitter(), Qt::Key_Delete);
+    ASSERT_EQ(dialoge_.gezeigt().size(), 1u);
+    EXPECT_TRUE(dialoge_.gezeigt()[0].text.startsWith(u"Möchten Sie die markierten Sendedaten löschen?\r\r"_s));
+    EXPECT_EQ(anzahl(u"LfdNr = "_s + lfd), 0);
+    EXPECT_EQ(anzahl(u"1 = 1"_s), 2);
+    EXPECT_EQ(w->gitter()->modell()->zeilenAnzahl(), 2);
+}
+
+TEST_F(LStBFenster, DruckvorschauPrueftDrucktUndLaesstKeineVorschauzeile)
+{
+    bereit();
+    belegschaft();
+    QStringList arten;
+    druck::setzeDruckLLDialog([&arten](druck::DruckLL& d) {
+        arten << d.art;
+        d.abbruch = false;
+        d.knopf = 1;
+        d.ziel = 0;
+        d.ausgewaehlt = 0;
+    });
+    auto w = fenster();
+    ASSERT_TRUE(w->aktiviert());
+    // Nothing marked: the preview asks for a marking.
+    dialoge_.antworte(dialoge::vbOK);
+    w->knopf(mElsterLStBescheinigung::Knopf2)->click();
+    EXPECT_EQ(dialoge_.texte().value(0), u"Bitte markieren Sie zuerst die Daten, für die eine Druckvorschau erzeugt werden soll."_s);
+    dialoge_.leeren();
+    w->knopf(mElsterLStBescheinigung::AlleMarkieren)->click();
+    w->knopf(mElsterLStBescheinigung::Knopf2)->click();
+    druck::setzeDruckLLDialog({});
+    EXPECT_EQ(arten, QStringList{u"ELStB2024"_s});
+    EXPECT_EQ(w->gitter()->modell()->anzeigeText(3, 4), u"Fehler: Adresszeile 3 fehlt."_s);
+    EXPECT_EQ(anzahl(u"1 = 1"_s), 0);
+    EXPECT_TRUE(dialoge_.gezeigt().empty()) << dialoge_.texte().join(u" | "_s).toStdString();
+    EXPECT_TRUE(w->isEnabled());
+}
+
+
 } // namespace
