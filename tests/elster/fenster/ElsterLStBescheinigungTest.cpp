@@ -6,6 +6,7 @@
 #include "druck/ReportWahl.h"
 #include "elster/Elster.h"
 #include "elster/LStB.h"
+#include "elster/LStBBrief.h"
 #include "elster/fenster/ElsterLStBescheinigung.h"
 #include "elster/fenster/ElsterZertifikat.h"
 #include "frame/Befehle.h"
@@ -17,6 +18,8 @@
 #include "testhilfe/ElsterSimServer.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -329,7 +332,7 @@ TEST_F(LStBFenster, ListenPruefungUndSendenInDenAusgang)
     EXPECT_EQ(w->statusInfo()->text(), LStBListenKopfDaten(elster::LStBListe::Senden).StatusText);
 }
 
-TEST_F(LStBFenster, SendenAufDemSimuliertenServerUndLoeschenAufDerProtokollliste)
+TEST_F(LStBFenster, EinJahrAufDemSimuliertenServer)
 {
     bereit();
     belegschaft();
@@ -363,19 +366,67 @@ TEST_F(LStBFenster, SendenAufDemSimuliertenServerUndLoeschenAufDerProtokollliste
     EXPECT_TRUE(w->gitter()->modell()->anzeigeText(0, 4).startsWith(u"Versand: "_s));
     EXPECT_TRUE(w->gitter()->modell()->anzeigeText(0, 4).endsWith(u" Ticket: SIM-000001"_s));
 
+
+    // The protocol of the clearing office confirms the three certificates.
+    sim.protokolle[u"SIM-000001"_s] = {{u"ID-1"_s, testhilfe::ElsterSimServer::protokollText(0)}};
+    dialoge_.leeren();
+    for (int i = 0; i < 3; ++i)
+        dialoge_.antworte(dialoge::vbOK);
+    w->knopf(mElsterLStBescheinigung::Knopf1)->click();
+    ASSERT_FALSE(dialoge_.gezeigt().empty());
+    EXPECT_TRUE(dialoge_.gezeigt()[0].text.startsWith(u"Protokoll für Transferticket: SIM-000001\r\rDie Daten wurden ohne Fehler "
+                                                      "verarbeitet."_s))
+        << dialoge_.texte().join(u" | "_s).toStdString();
+    EXPECT_EQ(anzahl(u"Status = 2"_s), 3);
+    EXPECT_EQ(w->gitter()->modell()->zeilenAnzahl(), 0);
+    EXPECT_EQ(sim.bestaetigungen, QStringList{u"ID-1"_s});
+
+    // The third list: one certificate cancelled (the current row only).
+    w->listen()->setCurrentIndex(mElsterLStBescheinigung::Erledigt);
+    ASSERT_EQ(w->gitter()->modell()->zeilenAnzahl(), 3);
+    EXPECT_EQ(w->knopf(mElsterLStBescheinigung::Knopf2)->text(), u"Stornierung senden"_s);
+    dialoge_.leeren();
+    dialoge_.antworte(dialoge::vbJa);
+    dialoge_.antworte(dialoge::vbOK);
+    w->knopf(mElsterLStBescheinigung::Knopf2)->click();
+    ASSERT_EQ(dialoge_.gezeigt().size(), 2u) << dialoge_.texte().join(u" | "_s).toStdString();
+    EXPECT_EQ(dialoge_.gezeigt()[0].text, u"Soll die markierte Bescheinigung jetzt durch eine Stornomeldung zurückgenommen werden?"_s);
+    EXPECT_TRUE(dialoge_.gezeigt()[1].text.startsWith(u"Der Storno-Versand wurde durchgeführt!\r\r"_s));
+    const QString stornoTicket = u"SIM-%1"_s.arg(sim.eingaenge.size(), 6, 10, QLatin1Char('0'));
+    EXPECT_EQ(anzahl(u"Status = 3 AND StornoTransferTicket = '"_s + stornoTicket + u"'"_s), 1);
+    EXPECT_EQ(w->gitter()->modell()->zeilenAnzahl(), 2);
+
+    // The cancellation waits on the second list; the enquiry letter names its ticket.
+    w->listen()->setCurrentIndex(mElsterLStBescheinigung::Protokoll);
+    ASSERT_EQ(w->gitter()->modell()->zeilenAnzahl(), 1);
+    EXPECT_TRUE(w->gitter()->modell()->anzeigeText(0, 4).startsWith(u"Storno: "_s));
+    QStringList seiten;
+    const elster::SeitenOeffner vorher = elster::setzeSeitenOeffner([&seiten](const QString& a) {
+        seiten << a;
+        return true;
+    });
+    QGuiApplication::clipboard()->clear();
+    dialoge_.leeren();
+    dialoge_.antworte(dialoge::vbJa);
+    w->knopf(mElsterLStBescheinigung::Knopf2)->click();
+    elster::setzeSeitenOeffner(vorher);
+    EXPECT_EQ(w->knopf(mElsterLStBescheinigung::Knopf2)->text(), u"Nachforschung"_s);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(u"Transferticket: "_s + stornoTicket + u"\rVersanddatum: "_s));
+    EXPECT_EQ(seiten, QStringList{elster::LStBNachforschungsAdresse});
+
     // Delete on the second list removes the marked row after the question, bound by its key.
     dialoge_.leeren();
     w->gitter()->setFocus();
-    w->gitter()->gehe(2);
-    w->gitter()->selectRow(2);
-    const QString lfd = w->gitter()->modell()->anzeigeText(2, 5);
+    w->gitter()->gehe(0);
+    w->gitter()->selectRow(0);
+    const QString lfd = w->gitter()->modell()->anzeigeText(0, 5);
     dialoge_.antworte(dialoge::vbJa);
     taste(w->gitter(), Qt::Key_Delete);
     ASSERT_EQ(dialoge_.gezeigt().size(), 1u);
     EXPECT_TRUE(dialoge_.gezeigt()[0].text.startsWith(u"Möchten Sie die markierten Sendedaten löschen?\r\r"_s));
     EXPECT_EQ(anzahl(u"LfdNr = "_s + lfd), 0);
     EXPECT_EQ(anzahl(u"1 = 1"_s), 2);
-    EXPECT_EQ(w->gitter()->modell()->zeilenAnzahl(), 2);
+    EXPECT_EQ(w->gitter()->modell()->zeilenAnzahl(), 0);
 }
 
 TEST_F(LStBFenster, DruckvorschauPrueftDrucktUndLaesstKeineVorschauzeile)
