@@ -741,16 +741,17 @@ void mElsterLStBescheinigung::arbeitgeberPruefen(bool fokus)
 {
     const LStBArbeitgeberBefund b = ArbeitgeberDatenPruefen(arbeitgeberAusFeldern(), m_.AbrJahr, m_.MandantDB());
     lblSteuerNr_->setText(b.ElsterSteuerNr);
+    const bool ok = !b.Fehler();
+    knoepfe_[Knopf1]->setEnabled(ok);
+    knoepfe_[Knopf2]->setEnabled(ok);
+    // The page switch shows its own text; the finding comes after it.
+    if (!ok)
+        seiten_->setCurrentIndex(1);
+    seiten_->setTabEnabled(0, ok);
     QPalette p = statusInfo_->palette();
     p.setColor(QPalette::WindowText, b.Fehler() ? QColor(Qt::red) : palette().color(QPalette::ButtonText));
     statusInfo_->setPalette(p);
     statusInfo_->setText(b.Text);
-    const bool ok = !b.Fehler();
-    knoepfe_[Knopf1]->setEnabled(ok);
-    knoepfe_[Knopf2]->setEnabled(ok);
-    seiten_->setTabEnabled(0, ok);
-    if (!ok)
-        seiten_->setCurrentIndex(1);
     if (!fokus)
         return;
     if (ok) {

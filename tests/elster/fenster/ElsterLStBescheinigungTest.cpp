@@ -254,6 +254,59 @@ TEST_F(LStBFenster, OhneZertifikatHinweisDialogUndSchluss)
     EXPECT_FALSE(w->aktiviert());
 }
 
+TEST_F(LStBFenster, ZertifikatKnopfOhnePfadSchliesstDasFenster)
+{
+    bereit();
+    auto w = fenster();
+    ASSERT_TRUE(w->aktiviert());
+    // The clerk empties the path in the certificate dialog.
+    frame::registriereFenster(u"mElsterZertifikat"_s, [this](const frame::FensterAufruf& a, QWidget* eltern) -> QWidget* {
+        EXPECT_TRUE(a.eingaben.value(u"AuthOK"_s).toBool());
+        m().EinstellungSchreiben(u"ElsterLStBeschDLL"_s, QString());
+        auto* d = new QDialog(eltern);
+        QTimer::singleShot(0, d, &QDialog::reject);
+        return d;
+    });
+    dialoge_.antworte(dialoge::vbOK);
+    dialoge_.antworte(dialoge::vbOK);
+    w->knopf(mElsterLStBescheinigung::Zertifikat)->click();
+    warten();
+    ASSERT_EQ(dialoge_.gezeigt().size(), 2u) << dialoge_.texte().join(u" | "_s).toStdString();
+    EXPECT_TRUE(dialoge_.gezeigt()[0].text.startsWith(u"Fehler beim Öffnen der Authentifizierung!\r\rFehler-Nr: "_s));
+    EXPECT_EQ(dialoge_.gezeigt()[1].text,
+              u"Ohne korrekte und vollständige Angaben zur Authentifizierung können\rab ZQ-Lohn 21 leider keine "
+              "Lohnsteuerbescheinigungen versandt werden."_s);
+    EXPECT_EQ(dialoge_.gezeigt()[1].titel, u"Elster-Datenübergabe"_s);
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(LStBFenster, UnvollstaendigerArbeitgeberSperrtDieListenBisZurEingabe)
+{
+    bereit();
+    mitarbeiter(1, u"Adler"_s, u"05111000"_s);
+    lauf(1, 1);
+    m().EinstellungSchreiben(u"ElsterLStAGName"_s, QString());
+    db().Execute(u"UPDATE Mandanten SET [Adresse 1] = NULL"_s);
+    const elster::LStBArbeitgeberBefund befund = elster::ArbeitgeberDatenPruefen(elster::LStBArbeitgeberLesen(m()), 2024, &db());
+    ASSERT_TRUE(befund.Fehler());
+    auto w = fenster();
+    // The certificate is opened all the same; no list is built.
+    EXPECT_TRUE(w->aktiviert());
+    EXPECT_EQ(w->seiten()->currentIndex(), 1);
+    EXPECT_FALSE(w->seiten()->isTabEnabled(0));
+    EXPECT_FALSE(w->knopf(mElsterLStBescheinigung::Knopf1)->isEnabled());
+    EXPECT_FALSE(w->knopf(mElsterLStBescheinigung::Knopf2)->isEnabled());
+    EXPECT_EQ(w->statusInfo()->text(), befund.Text);
+    EXPECT_EQ(w->gitter()->modell()->zeilenAnzahl(), 0);
+    // Typing the name is checked as it is typed.
+    static_cast<QLineEdit*>(w->arbeitgeberFeld(0))->setText(u"Muster GmbH"_s);
+    EXPECT_TRUE(w->seiten()->isTabEnabled(0));
+    EXPECT_TRUE(w->knopf(mElsterLStBescheinigung::Knopf1)->isEnabled());
+    EXPECT_EQ(w->statusInfo()->text(), u"Die allgemeinen Arbeitgeberangaben wurden geprüft"_s);
+    w->seiten()->setCurrentIndex(0);
+    EXPECT_EQ(w->gitter()->modell()->zeilenAnzahl(), 1);
+}
+
 TEST_F(LStBFenster, ArbeitgeberfelderAusMandantUndZurueckInDieEinstellungen)
 {
     bereit();
@@ -288,6 +341,14 @@ TEST_F(LStBFenster, TestbetriebPerStrgTHinUndZurueck)
     EXPECT_FALSE(w->testModus());
     EXPECT_EQ(dialoge_.texte().value(1), u"Umschalten auf Echtfall-Verarbeitung?"_s);
     EXPECT_EQ(w->titel()->text(), u"Lohnsteuer-Bescheinigung Jahr 2024"_s);
+
+    // Ctrl+D names the diagnosis file; No leaves the mode off.
+    dialoge_.leeren();
+    dialoge_.antworte(dialoge::vbNein);
+    taste(w->gitter(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_FALSE(w->diagnoseModus());
+    EXPECT_TRUE(dialoge_.texte().value(0).startsWith(u"Möchten Sie den erweiterten Diagnose-Modus einschalten?\r\r"_s));
+    EXPECT_TRUE(dialoge_.texte().value(0).endsWith(u"Es wird diese Datei dafür verwendet: "_s + daten_ + u"/DiagnoseZQLohnLStB.txt"_s));
 }
 
 
