@@ -16,6 +16,9 @@
 //   ZertifikatSuche.h  Laufwerke, ZertifikateSuchen (no links, one file system, no /proc /sys /dev /run),
 //                   NamensanfangPasst, FundeSortieren
 //   ELStAM.h        the ELStAM lists, entries, sending of one kind, direct entry
+//   LStB.h          the wage tax certificates: typed lists, employer data and check, the check of marked
+//                   rows, the certificate document (LStBXmlErzeugen) and its amount mapping table
+//   PLZOrtAGS.h     the municipality key table "PLZOrtAGS" (built from resources/plzortags)
 // The windows over it (src/elster/fenster, registered by ElsterFensterRegistrieren): mElsterProxy,
 // mElsterZertifikat, SucheZertfikat, mElsterVersion (ElsterVersionZeigen).
 //   Geheimnisse.h   the secret store: ElsterProxyLesen/ElsterProxySpeichern ("Pwd"),
@@ -30,6 +33,8 @@
 #include "elster/Anfragen.h"
 #include "elster/ELStAM.h"
 #include "elster/ETin.h"
+#include "elster/LStB.h"
+#include "elster/PLZOrtAGS.h"
 #include "elster/ElsterEinstellungen.h"
 #include "elster/ElsterHilfen.h"
 #include "elster/EricAufrufe.h"

@@ -185,7 +185,8 @@ Bestand lesen(dao::Database& db, const QList<LStBListenZeile>& markiert, int jah
             bis = z.Bis;
     }
     {
-        dao::Recordset rs = db.OpenRecordset(u"SELECT * FROM Personal"_s, dao::Parameter{}, dao::dbOpenSnapshot, dao::dbReadOnly);
+        dao::Recordset rs = db.OpenRecordset(u"SELECT "_s + lstb::PersonSpalten() + u" FROM Personal"_s, dao::Parameter{},
+                                             dao::dbOpenSnapshot, dao::dbReadOnly);
         while (!rs.Eof()) {
             const auto nr = static_cast<std::int32_t>(rs["Nr"].alsLong());
             if (nummern.contains(nr))
@@ -195,7 +196,8 @@ Bestand lesen(dao::Database& db, const QList<LStBListenZeile>& markiert, int jah
     }
     if (von.isValid() && bis.isValid()) {
         dao::Recordset rs = db.OpenRecordset(
-            u"SELECT * FROM Lohnjournal WHERE Von BETWEEN ? AND ?"
+            u"SELECT "_s + lstb::LaufSpalten() +
+            u" FROM Lohnjournal WHERE Von BETWEEN ? AND ?"
             " AND ([Minijob PauschSteuer] IS NULL OR [Minijob PauschSteuer] <= 0)"
             " ORDER BY PersonalNr, Von, Abrechnungsmonat"_s,
             {von, bis}, dao::dbOpenSnapshot, dao::dbReadOnly);
@@ -208,7 +210,8 @@ Bestand lesen(dao::Database& db, const QList<LStBListenZeile>& markiert, int jah
     }
     if (jahr >= 2012) {
         dao::Recordset rs = db.OpenRecordset(
-            u"SELECT * FROM ELStAM WHERE Status IN (31, 32, 34, 35) ORDER BY PersonalNr, gueltigAb, LfdNr"_s,
+            u"SELECT "_s + lstb::ELStAMSpalten() +
+                u" FROM ELStAM WHERE Status IN (31, 32, 34, 35) ORDER BY PersonalNr, gueltigAb, LfdNr"_s,
             dao::Parameter{}, dao::dbOpenSnapshot, dao::dbReadOnly);
         while (!rs.Eof()) {
             const auto nr = static_cast<std::int32_t>(rs["PersonalNr"].alsLong());

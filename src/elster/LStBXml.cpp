@@ -109,6 +109,23 @@ Person PersonLesen(dao::Recordset& rs)
     return p;
 }
 
+namespace {
+Merkmale merkmaleLesen(dao::Recordset& rs)
+{
+    Merkmale m;
+    m.Steuerklasse = ganzOpt(rs["Steuerklasse"]);
+    m.Faktor = zahl(rs["Faktor"]);
+    m.Kinder = zahl(rs["Anzahl Kinderfreibeträge"]);
+    m.FreibetragJahr = geld(rs["Freibetrag jährlich"]);
+    m.FreibetragMonat = geld(rs["Freibetrag monatlich"]);
+    m.HinzurechnungJahr = geld(rs["Hinzurechnung jährlich"]);
+    m.HinzurechnungMonat = geld(rs["Hinzurechnung monatlich"]);
+    m.KonfAN = ganzOpt(rs["KonfessionskürzelAN"]);
+    m.KonfEheg = ganzOpt(rs["KonfessionskürzelEhegatte"]);
+    return m;
+}
+} // namespace
+
 Lauf LaufLesen(dao::Recordset& rs)
 {
     Lauf l;
@@ -120,16 +137,8 @@ Lauf LaufLesen(dao::Recordset& rs)
     l.Werte.resize(static_cast<size_t>(felder.size()));
     for (qsizetype i = 0; i < felder.size(); ++i)
         l.Werte[static_cast<size_t>(i)] = geld(rs[felder[i]]);
-    l.Steuerklasse = ganzOpt(rs["Steuerklasse"]);
-    l.Faktor = zahl(rs["Faktor"]);
-    l.Kinder = zahl(rs["Anzahl Kinderfreibeträge"]);
     l.BesondereTabelle = !rs["Besondere Steuertabelle"].istNull() && rs["Besondere Steuertabelle"].alsBool();
-    l.FreibetragJahr = geld(rs["Freibetrag jährlich"]);
-    l.FreibetragMonat = geld(rs["Freibetrag monatlich"]);
-    l.HinzurechnungJahr = geld(rs["Hinzurechnung jährlich"]);
-    l.HinzurechnungMonat = geld(rs["Hinzurechnung monatlich"]);
-    l.KonfAN = ganzOpt(rs["KonfessionskürzelAN"]);
-    l.KonfEheg = ganzOpt(rs["KonfessionskürzelEhegatte"]);
+    l.m = merkmaleLesen(rs);
     return l;
 }
 
@@ -138,15 +147,7 @@ ELStAMEintrag ELStAMLesen(dao::Recordset& rs)
     ELStAMEintrag e;
     e.PersonalNr = static_cast<std::int32_t>(rs["PersonalNr"].alsLong());
     e.gueltigAb = rs["gueltigAb"].alsDatum();
-    e.Steuerklasse = ganzOpt(rs["Steuerklasse"]);
-    e.Faktor = zahl(rs["Faktor"]);
-    e.Kinder = zahl(rs["Anzahl Kinderfreibeträge"]);
-    e.FreibetragJahr = geld(rs["Freibetrag jährlich"]);
-    e.FreibetragMonat = geld(rs["Freibetrag monatlich"]);
-    e.HinzurechnungJahr = geld(rs["Hinzurechnung jährlich"]);
-    e.HinzurechnungMonat = geld(rs["Hinzurechnung monatlich"]);
-    e.KonfAN = ganzOpt(rs["KonfessionskürzelAN"]);
-    e.KonfEheg = ganzOpt(rs["KonfessionskürzelEhegatte"]);
+    e.m = merkmaleLesen(rs);
     return e;
 }
 
@@ -168,11 +169,43 @@ Jahreswerte JahreswerteLesen(dao::Recordset& rs)
     return j;
 }
 
-const QString SqlPerson = u"SELECT * FROM Personal WHERE Nr = ?"_s;
-const QString SqlLaeufe = u"SELECT * FROM Lohnjournal WHERE PersonalNr = ? AND Von BETWEEN ? AND ?"
+// Only the columns the document needs: a pay run has some hundred fields.
+const QString& PersonSpalten()
+{
+    static const QString s = u"Nr, Suchname, [Adresse 1], [Adresse 2], [Adresse 3], Geburtsdatum, Identifikationsnummer,"
+                             " [Amtlicher Gemeindeschlüssel], [AGS Wohnsitzbundesland], ELStAMSperre,"
+                             " [Besondere Lohnsteuerbescheinigung]"_s;
+    return s;
+}
+
+const QString& LaufSpalten()
+{
+    static const QString s = [] {
+        QString x = u"PersonalNr, Von, Bis, [Minijob PauschSteuer], Steuerklasse, Faktor, [Anzahl Kinderfreibeträge],"
+                    " [Besondere Steuertabelle], [Freibetrag jährlich], [Freibetrag monatlich], [Hinzurechnung jährlich],"
+                    " [Hinzurechnung monatlich], KonfessionskürzelAN, KonfessionskürzelEhegatte"_s;
+        for (const QString& f : SummenFelder())
+            x += u", ["_s + f + u']';
+        return x;
+    }();
+    return s;
+}
+
+const QString& ELStAMSpalten()
+{
+    static const QString s = u"PersonalNr, gueltigAb, Steuerklasse, Faktor, [Anzahl Kinderfreibeträge], [Freibetrag jährlich],"
+                             " [Freibetrag monatlich], [Hinzurechnung jährlich], [Hinzurechnung monatlich],"
+                             " KonfessionskürzelAN, KonfessionskürzelEhegatte"_s;
+    return s;
+}
+
+const QString SqlPerson = u"SELECT "_s + PersonSpalten() + u" FROM Personal WHERE Nr = ?"_s;
+const QString SqlLaeufe = u"SELECT "_s + LaufSpalten() +
+                          u" FROM Lohnjournal WHERE PersonalNr = ? AND Von BETWEEN ? AND ?"
                           " AND ([Minijob PauschSteuer] IS NULL OR [Minijob PauschSteuer] <= 0)"
                           " ORDER BY Von, Abrechnungsmonat"_s;
-const QString SqlELStAM = u"SELECT * FROM ELStAM WHERE PersonalNr = ? AND gueltigAb <= ?"
+const QString SqlELStAM = u"SELECT "_s + ELStAMSpalten() +
+                          u" FROM ELStAM WHERE PersonalNr = ? AND gueltigAb <= ?"
                           " AND Status IN (31, 32, 34, 35) ORDER BY gueltigAb, LfdNr"_s;
 const QString SqlJahreswerte = u"SELECT * FROM Jahreswerte WHERE PersonalNr = ? AND Jahr = ?"_s;
 
@@ -209,25 +242,24 @@ QString faktorText(double f) { return QString::number(f, 'f', 3); }
 bool mitFaktor(const std::optional<int>& klasse, double f) { return klasse.value_or(0) == 4 && f > 0.0 && f < 1.0; }
 
 // One entry of the history in the form the ELStAM exchange gives the attributes.
-QString elstamElement(const QDate& ab, const std::optional<int>& klasse, double faktor, const std::optional<int>& an,
-                      const std::optional<int>& eheg, double kinder, Currency fbJahr, Currency fbMonat, Currency hzJahr,
-                      Currency hzMonat)
+QString elstamElement(const QDate& ab, const Merkmale& m)
 {
     QString x = u"<ELStAM gueltig_ab=\""_s + ab.toString(u"yyyy-MM-dd"_s) + u"\">"_s;
     x += u"<Steuerklasse"_s;
-    if (mitFaktor(klasse, faktor))
-        x += u" faktor=\""_s + faktorText(faktor) + u'"';
-    x += u'>' + QString::number(klasse.value_or(0)) + u"</Steuerklasse>"_s;
-    x += u"<Kirchensteuerabzug konfession=\""_s + konfession(an) + u'"';
-    if (eheg && *eheg > 0)
-        x += u" ehegkonfession=\""_s + konfession(eheg) + u'"';
+    if (mitFaktor(m.Steuerklasse, m.Faktor))
+        x += u" faktor=\""_s + faktorText(m.Faktor) + u'"';
+    x += u'>' + QString::number(m.Steuerklasse.value_or(0)) + u"</Steuerklasse>"_s;
+    x += u"<Kirchensteuerabzug konfession=\""_s + konfession(m.KonfAN) + u'"';
+    if (m.KonfEheg && *m.KonfEheg > 0)
+        x += u" ehegkonfession=\""_s + konfession(m.KonfEheg) + u'"';
     x += u"/>"_s;
-    if (kinder > 0.0)
-        x += u"<Kinder>"_s + QString::number(kinder, 'f', 1) + u"</Kinder>"_s;
-    if (fbJahr != Currency() || fbMonat != Currency())
-        x += u"<Steuerfreibetrag jahr=\""_s + betrag(fbJahr) + u"\" monat=\""_s + betrag(fbMonat) + u"\"/>"_s;
-    if (hzJahr != Currency() || hzMonat != Currency())
-        x += u"<Hinzurechnungsbetrag jahr=\""_s + betrag(hzJahr) + u"\" monat=\""_s + betrag(hzMonat) + u"\"/>"_s;
+    if (m.Kinder > 0.0)
+        x += u"<Kinder>"_s + QString::number(m.Kinder, 'f', 1) + u"</Kinder>"_s;
+    if (m.FreibetragJahr != Currency() || m.FreibetragMonat != Currency())
+        x += u"<Steuerfreibetrag jahr=\""_s + betrag(m.FreibetragJahr) + u"\" monat=\""_s + betrag(m.FreibetragMonat) + u"\"/>"_s;
+    if (m.HinzurechnungJahr != Currency() || m.HinzurechnungMonat != Currency())
+        x += u"<Hinzurechnungsbetrag jahr=\""_s + betrag(m.HinzurechnungJahr) + u"\" monat=\""_s + betrag(m.HinzurechnungMonat) +
+             u"\"/>"_s;
     x += u"</ELStAM>"_s;
     return x;
 }
@@ -240,28 +272,28 @@ QString periodenAusLaeufen(const QList<Lauf>& laeufe, int jahr)
     const Lauf* vorher = nullptr;
     for (const Lauf& l : laeufe) {
         const QString ab = u"gueltig_ab=\""_s + ddmm(l.Von) + u'"';
-        const bool faktor = jahr >= 2010 && mitFaktor(l.Steuerklasse, l.Faktor);
-        if (!vorher || vorher->Steuerklasse != l.Steuerklasse || (faktor && vorher->Faktor != l.Faktor)) {
+        const bool faktor = jahr >= 2010 && mitFaktor(l.m.Steuerklasse, l.m.Faktor);
+        if (!vorher || vorher->m.Steuerklasse != l.m.Steuerklasse || (faktor && vorher->m.Faktor != l.m.Faktor)) {
             klassen += u"<Steuerklasse "_s + ab;
             if (faktor)
-                klassen += u" faktor=\""_s + faktorText(l.Faktor) + u'"';
-            klassen += u'>' + QString::number(l.Steuerklasse.value_or(0)) + u"</Steuerklasse>"_s;
+                klassen += u" faktor=\""_s + faktorText(l.m.Faktor) + u'"';
+            klassen += u'>' + QString::number(l.m.Steuerklasse.value_or(0)) + u"</Steuerklasse>"_s;
         }
-        if (!vorher || vorher->KonfAN != l.KonfAN || (jahr >= 2006 && vorher->KonfEheg != l.KonfEheg)) {
-            kirche += u"<Kirchensteuerabzug konfession=\""_s + konfession(l.KonfAN) + u'"';
-            if (jahr >= 2006 && l.KonfEheg && *l.KonfEheg > 0)
-                kirche += u" ehegkonfession=\""_s + konfession(l.KonfEheg) + u'"';
+        if (!vorher || vorher->m.KonfAN != l.m.KonfAN || (jahr >= 2006 && vorher->m.KonfEheg != l.m.KonfEheg)) {
+            kirche += u"<Kirchensteuerabzug konfession=\""_s + konfession(l.m.KonfAN) + u'"';
+            if (jahr >= 2006 && l.m.KonfEheg && *l.m.KonfEheg > 0)
+                kirche += u" ehegkonfession=\""_s + konfession(l.m.KonfEheg) + u'"';
             kirche += u' ' + ab + u"/>"_s;
         }
-        if (jahr <= 2005 && l.KonfEheg && *l.KonfEheg > 0 && (!vorher || vorher->KonfEheg != l.KonfEheg))
-            kircheEheg += u"<KirchensteuerabzugEheg konfession=\""_s + konfession(l.KonfEheg) + u"\" "_s + ab + u"/>"_s;
+        if (jahr <= 2005 && l.m.KonfEheg && *l.m.KonfEheg > 0 && (!vorher || vorher->m.KonfEheg != l.m.KonfEheg))
+            kircheEheg += u"<KirchensteuerabzugEheg konfession=\""_s + konfession(l.m.KonfEheg) + u"\" "_s + ab + u"/>"_s;
         if (jahr >= 2005) {
-            if (l.FreibetragJahr != Currency() && (!vorher || vorher->FreibetragJahr != l.FreibetragJahr))
-                freibetrag += u"<Steuerfreibetrag "_s + ab + u'>' + betrag(l.FreibetragJahr) + u"</Steuerfreibetrag>"_s;
-            if (l.HinzurechnungJahr != Currency() && (!vorher || vorher->HinzurechnungJahr != l.HinzurechnungJahr))
-                hinzu += u"<Hinzurechnungsbetrag "_s + ab + u'>' + betrag(l.HinzurechnungJahr) + u"</Hinzurechnungsbetrag>"_s;
-            if (l.Kinder > 0.0 && (!vorher || vorher->Kinder != l.Kinder))
-                kinder += u"<Kinder "_s + ab + u'>' + QString::number(l.Kinder, 'f', 1) + u"</Kinder>"_s;
+            if (l.m.FreibetragJahr != Currency() && (!vorher || vorher->m.FreibetragJahr != l.m.FreibetragJahr))
+                freibetrag += u"<Steuerfreibetrag "_s + ab + u'>' + betrag(l.m.FreibetragJahr) + u"</Steuerfreibetrag>"_s;
+            if (l.m.HinzurechnungJahr != Currency() && (!vorher || vorher->m.HinzurechnungJahr != l.m.HinzurechnungJahr))
+                hinzu += u"<Hinzurechnungsbetrag "_s + ab + u'>' + betrag(l.m.HinzurechnungJahr) + u"</Hinzurechnungsbetrag>"_s;
+            if (l.m.Kinder > 0.0 && (!vorher || vorher->m.Kinder != l.m.Kinder))
+                kinder += u"<Kinder "_s + ab + u'>' + QString::number(l.m.Kinder, 'f', 1) + u"</Kinder>"_s;
         }
         vorher = &l;
     }
@@ -275,13 +307,8 @@ QString elstamAusLaeufen(const QList<Lauf>& laeufe)
     QString x;
     const Lauf* vorher = nullptr;
     for (const Lauf& l : laeufe) {
-        const bool neu = !vorher || vorher->Steuerklasse != l.Steuerklasse || vorher->Faktor != l.Faktor ||
-                         vorher->KonfAN != l.KonfAN || vorher->KonfEheg != l.KonfEheg || vorher->Kinder != l.Kinder ||
-                         vorher->FreibetragJahr != l.FreibetragJahr || vorher->FreibetragMonat != l.FreibetragMonat ||
-                         vorher->HinzurechnungJahr != l.HinzurechnungJahr || vorher->HinzurechnungMonat != l.HinzurechnungMonat;
-        if (neu)
-            x += elstamElement(l.Von, l.Steuerklasse, l.Faktor, l.KonfAN, l.KonfEheg, l.Kinder, l.FreibetragJahr,
-                               l.FreibetragMonat, l.HinzurechnungJahr, l.HinzurechnungMonat);
+        if (!vorher || !(vorher->m == l.m))
+            x += elstamElement(l.Von, l.m);
         vorher = &l;
     }
     return x;
@@ -331,8 +358,7 @@ QString ELStAMVerlaufText(const QList<ELStAMEintrag>& eintraege, const QDate& Bi
     for (const ELStAMEintrag& e : eintraege) {
         if (!e.gueltigAb.isValid() || e.gueltigAb > Bis)
             continue;
-        x += elstamElement(e.gueltigAb, e.Steuerklasse, e.Faktor, e.KonfAN, e.KonfEheg, e.Kinder, e.FreibetragJahr,
-                           e.FreibetragMonat, e.HinzurechnungJahr, e.HinzurechnungMonat);
+        x += elstamElement(e.gueltigAb, e.m);
     }
     return x;
 }

@@ -24,27 +24,29 @@ struct Person {
     bool BesondereLStB = false;
 };
 
+// The tax attributes, as a pay run and an ELStAM row both hold them (same field names).
+struct Merkmale {
+    std::optional<int> Steuerklasse;
+    double Faktor = 0;
+    double Kinder = 0;
+    basis::Currency FreibetragJahr, FreibetragMonat, HinzurechnungJahr, HinzurechnungMonat;
+    std::optional<int> KonfAN, KonfEheg;
+    bool operator==(const Merkmale&) const = default;
+};
+
 struct Lauf {
     std::int32_t PersonalNr = 0;
     QDate Von, Bis;
     basis::Currency MinijobPauschSteuer;
     std::vector<basis::Currency> Werte;   // by SummenFelder()
-    std::optional<int> Steuerklasse;
-    double Faktor = 0;
-    double Kinder = 0;
     bool BesondereTabelle = false;
-    basis::Currency FreibetragJahr, FreibetragMonat, HinzurechnungJahr, HinzurechnungMonat;
-    std::optional<int> KonfAN, KonfEheg;
+    Merkmale m;
 };
 
 struct ELStAMEintrag {
     std::int32_t PersonalNr = 0;
     QDate gueltigAb;
-    std::optional<int> Steuerklasse;
-    double Faktor = 0;
-    double Kinder = 0;
-    basis::Currency FreibetragJahr, FreibetragMonat, HinzurechnungJahr, HinzurechnungMonat;
-    std::optional<int> KonfAN, KonfEheg;
+    Merkmale m;
 };
 
 struct Jahreswerte {
@@ -59,6 +61,11 @@ Person PersonLesen(dao::Recordset& rs);
 Lauf LaufLesen(dao::Recordset& rs);
 ELStAMEintrag ELStAMLesen(dao::Recordset& rs);
 Jahreswerte JahreswerteLesen(dao::Recordset& rs);
+
+// The columns each reader needs.
+const QString& PersonSpalten();
+const QString& LaufSpalten();
+const QString& ELStAMSpalten();
 
 // The statements of the single reading (bound: PersonalNr and dates).
 extern const QString SqlPerson;

@@ -36,6 +36,8 @@ TEST_F(AGSTest, TabelleAusCsvSuchenUndBlaettern)
     EXPECT_EQ(t.suchen(u"80331"_s, u"München"_s), std::optional<QString>(u"09162000"_s));
     EXPECT_EQ(t.suchen(u"12345"_s, u"Ohne Schlüssel"_s), std::optional<QString>(QString()));
     EXPECT_EQ(t.suchen(u"80331"_s, u"Köln"_s), std::nullopt);
+    // Equal as the index compares: case ignored, umlauts included.
+    EXPECT_EQ(t.suchen(u"80331"_s, u"MÜNCHEN"_s), std::optional<QString>(u"09162000"_s));
 
     struct Fall {
         QString eingabe;

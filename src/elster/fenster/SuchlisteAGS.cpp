@@ -33,6 +33,7 @@ SuchlisteAGS::SuchlisteAGS(const PLZOrtAGSTabelle& tabelle, QWidget* eltern)
     plz_ = new QLineEdit(this);
     plz_->setObjectName(u"TxtPLZ"_s);
     plz_->setMaxLength(5);
+    plz_->setMaximumWidth(plz_->fontMetrics().horizontalAdvance(u"0000000000"_s));
     plz_->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]{0,5}"_s), plz_));
     plz_->setToolTip(u"Postleitzahl oder ihre ersten Ziffern eingeben"_s);
     auto* plzLabel = new QLabel(u"&PLZ:"_s, this);

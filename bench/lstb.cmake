@@ -1,0 +1,1 @@
+target_link_libraries(bench_lstb PRIVATE zq_elster benchmark::benchmark)
