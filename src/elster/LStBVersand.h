@@ -10,6 +10,7 @@
 // A transmission is recorded all or nothing: when the rows cannot be written after the server took
 // the certificates, the user learns that they were sent but not recorded, with the ticket, and the
 // sent documents are kept in a file of the data folder, so that nobody sends them a second time.
+#include "elster/LStB.h"
 #include "plattform/eric/Eric.h"
 
 #include <QDate>
@@ -77,18 +78,9 @@ QString SendeFehlerMelden(std::int32_t Code);
 // follows the first line, for the retrieval's phases).
 QString TransferheaderFehlerText(std::int32_t Code, const QString& Zusatz = QString());
 
-// One row of the send list: PersonalNr, state of residence, period and eTIN from the checks; the
-// block's ticket and the two parts of the certificate filled by the sending.
-struct LStBVersandZeile {
-    std::int32_t PersonalNr = 0;
-    QString Bundesland;
-    QDate Von;
-    QDate Bis;
-    QString ETin;
-    QString NutzdatenTicket;
-    QString Meldung1;
-    QString Meldung2;
-};
+// One row of the send list as the check (MarkierteZeilenPruefen) yields it: PersonalNr, state of
+// residence, period, eTIN and the two parts of the certificate; the sending fills NutzdatenTicket.
+using LStBVersandZeile = LStBGepruefteZeile;
 
 // Builds one certificate (both parts) for a row that does not carry it yet. Returns false when it
 // cannot be built; the row then fails.

@@ -166,7 +166,7 @@ TEST_F(LStBProtokollTest, CodesEntscheidenUeberDieZeilen)
 }
 
 // Test mode marks the three requests; the row changes of a protocol that cannot be stored leave the
-// receipt unconfirmed and the protocol in the data folder.
+// receipt unconfirmed and the protocol in the data folder; the diagnosis mode records the run.
 TEST_F(LStBProtokollTest, OhneGespeicherteAenderungKeineEmpfangsbestaetigung)
 {
     const int a = zeile(1, 1, u"T-1"_s, u"0000000001"_s);
@@ -174,17 +174,27 @@ TEST_F(LStBProtokollTest, OhneGespeicherteAenderungKeineEmpfangsbestaetigung)
     server.protokolle[u"T-1"_s] = {{u"ID-1"_s, testhilfe::ElsterSimServer::protokollText(0)}};
     schreibfehler(u"UPDATE"_s);
     k_.TestModus = true;
+    k_.DiagnoseModus = true;
     dialoge_.antworte(dialoge::vbOK);
     dialoge_.antworte(dialoge::vbOK);
     const auto e = elster::ProtokollAnfordern(k_, a);
+    const QStringList texte = dialoge_.texte();
+    for (const QString& teil : {u"<XML vor Ermittlung Id>\r\n<?xml"_s, u"<Transferticket>T-1</Transferticket>\r\n"_s,
+                                u"<AbholId>ID-1</AbholId>\r\n"_s, u"<UTF8-Format>Ja</UTF8-Format>\r\n"_s,
+                                u"<Dekodiert>\r\n"_s + testhilfe::ElsterSimServer::protokollText(0) + u"\r\n</Dekodiert>"_s})
+        EXPECT_TRUE(k_.DiagnoseText.contains(teil)) << teil.toStdString();
+    dialoge_.antworte(dialoge::vbNein);
+    elster::LStBDiagnoseSchreiben(k_);
+    EXPECT_EQ(lstbtest::programmAusgabe(u"cat"_s, {mandant().DatenPfad + u"/DiagnoseZQLohnLStB.txt"_s}), k_.DiagnoseText);
+    dialoge_.leeren();
     EXPECT_EQ(server.bestaetigungen, QStringList());
     EXPECT_EQ(zeilen(), QStringList{u"%1:1:"_s.arg(a)});
-    ASSERT_EQ(dialoge_.texte().size(), 2);
-    EXPECT_TRUE(dialoge_.texte()[1].startsWith(u"Protokoll für Transferticket: T-1\r\rDas Ergebnis des Protokolls zur ID ID-1 "
+    ASSERT_EQ(texte.size(), 2);
+    EXPECT_TRUE(texte[1].startsWith(u"Protokoll für Transferticket: T-1\r\rDas Ergebnis des Protokolls zur ID ID-1 "
                                                "konnte nicht gespeichert werden.\rFehler: "_s))
-        << dialoge_.texte()[1].toStdString();
+        << texte[1].toStdString();
     ASSERT_EQ(e.Aufbewahrt.size(), 1);
-    EXPECT_TRUE(dialoge_.texte()[1].endsWith(e.Aufbewahrt[0]));
+    EXPECT_TRUE(texte[1].endsWith(e.Aufbewahrt[0]));
     EXPECT_EQ(lstbtest::programmAusgabe(u"cat"_s, {e.Aufbewahrt[0]}), testhilfe::ElsterSimServer::protokollText(0));
     for (const auto& ein : server.eingaenge)
         EXPECT_TRUE(ein.dokument.contains("<Testmerker>955267181</Testmerker>"));

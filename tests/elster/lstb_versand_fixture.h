@@ -4,6 +4,7 @@
 // pages recorded, and helpers for the rows of LStBescheinigung.
 #include "abrechnung/MandantFixture.h"
 #include "elster/Elster.h"
+#include "elster/LStB.h"
 #include "elster/LStBBrief.h"
 #include "elster/LStBProtokoll.h"
 #include "elster/LStBStorno.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <set>
 
 namespace lstbtest {
 
@@ -73,8 +75,14 @@ protected:
             return true;
         });
         eric::EricInitialisiere(QCoreApplication::applicationDirPath(), mandant().DatenPfad);
+        const char* namen[] = {"Muster, Erika", "Öztürk, Ali", "Schröder, Renée"};
+        const char* idNrn[] = {"86095742719", "47036892816", "65929970489"};
         for (int nr = 1; nr <= 3; ++nr)
-            mitarbeiter(nr);
+            mitarbeiter(nr, {{"Adresse 1", QString::fromUtf8(namen[nr - 1])},
+                             {"Adresse 2", u"Weg %1"_s.arg(nr)},
+                             {"Adresse 3", u"50667 Köln"_s},
+                             {"Geburtsdatum", QDate(1970 + nr, 8, 12)},
+                             {"Identifikationsnummer", QString::fromLatin1(idNrn[nr - 1])}});
         k_.Mandant = &mandant();
         k_.Datenlieferant = u"Lohnbüro Größe & Söhne\r\nmail@example.org"_s;
         k_.Jetzt = [] { return QDateTime(QDate(2025, 2, 10), QTime(9, 30, 0)); };
@@ -100,6 +108,38 @@ protected:
         std::uint32_t pinInfo = 0;
         ASSERT_EQ(eric::EricGetHandleToCertificate(handle, pinInfo, pse), 0);
         ASSERT_TRUE(elster::OeffentlichenSchluesselHolen(k_.KryptoParameter, handle, u"123456"_s, k_.OeffentlicherSchluessel));
+    }
+
+    // The certificate of the employee for the whole year as the check builds it: twelve pay runs are
+    // entered first (once per employee and year).
+    std::pair<QString, QString> bescheinigung(int nr, int jahr)
+    {
+        if (!laeufe_.contains({nr, jahr})) {
+            laeufe_.insert({nr, jahr});
+            for (int m = 1; m <= 12; ++m)
+                einfuegen("Lohnjournal", {{"PersonalNr", nr},
+                                          {"Abrechnungsjahr", jahr},
+                                          {"Abrechnungsmonat", m},
+                                          {"Von", QDate(jahr, m, 1)},
+                                          {"Bis", QDate(jahr, m, 1).addMonths(1).addDays(-1)},
+                                          {"Brutto LSt", abrechnungtest::geld(2500)},
+                                          {"Lohnsteuer", abrechnungtest::geld(300)},
+                                          {"Steuerklasse", 1}});
+        }
+        elster::LStBArbeitgeber ag;
+        ag.Name = u"Größe & Söhne <GmbH>"_s;
+        ag.Strasse = u"Industriestraße"_s;
+        ag.HausNr = u"7"_s;
+        ag.PLZ = u"80331"_s;
+        ag.Ort = u"München"_s;
+        ag.FANr = u"9181"_s;
+        ag.FAName = u"München Abt. I"_s;
+        ag.SteuerNr = u"181/815/08155"_s;
+        QString xml;
+        const auto r = elster::LStBXmlErzeugen(
+            xml, db(), {nr, QDate(jahr, 1, 1), QDate(jahr, 12, 31), jahr, ag, QDateTime(QDate(jahr + 1, 2, 1), QTime(8, 0, 0))});
+        EXPECT_TRUE(r.Ok) << r.Fehler.toStdString();
+        return {r.Meldung1, r.Meldung2};
     }
 
     // A row of LStBescheinigung; returns its LfdNr.
@@ -157,6 +197,7 @@ protected:
     QString schema(const QString& name) { return QCoreApplication::applicationDirPath() + u"/elster/"_s + name; }
 
     elster::LStBKontext k_;
+    std::set<std::pair<int, int>> laeufe_;
     int beschaeftigt_ = 0;
     QStringList geoeffnet_;
     elster::DateiOeffner vorherOeffner_;

@@ -20,8 +20,7 @@ protected:
             z.Bundesland = QString::fromLatin1(laender[i]);
             z.Von = QDate(2024, 1, 1);
             z.Bis = QDate(2024, 12, 31);
-            z.Meldung1 = lstbtest::meldung1(i + 1);
-            z.Meldung2 = lstbtest::meldung2();
+            std::tie(z.Meldung1, z.Meldung2) = bescheinigung(i + 1, 2024);
             l << z;
         }
         return l;
@@ -66,8 +65,9 @@ TEST_F(LStBVersandTest, EineUebertragungEinBlockJeLand)
         EXPECT_EQ(r["Status"].alsLong(), 1);
         EXPECT_EQ(r["VersandDatum"].alsDatumZeit(), QDateTime(QDate(2025, 2, 10), QTime(9, 30, 0)));
         EXPECT_EQ(r["Von"].alsDatum(), QDate(2024, 1, 1));
-        EXPECT_EQ(r["XMLMeldung1"].alsText(), lstbtest::meldung1(static_cast<int>(r["PersonalNr"].alsLong())));
-        EXPECT_EQ(r["XMLMeldung2"].alsText(), lstbtest::meldung2());
+        const auto [m1, m2] = bescheinigung(static_cast<int>(r["PersonalNr"].alsLong()), 2024);
+        EXPECT_EQ(r["XMLMeldung1"].alsText(), m1);
+        EXPECT_EQ(r["XMLMeldung2"].alsText(), m2);
         EXPECT_TRUE(r["StornoTransferTicket"].istNull());
     }
     EXPECT_EQ(gelesen, (QStringList{u"1 NW 0000000002 SIM-000001"_s, u"2 BY 0000000001 SIM-000001"_s,
@@ -132,7 +132,7 @@ TEST_F(LStBVersandTest, SchreibfehlerLaesstKeineZeileUndDieSicherungsdatei)
     EXPECT_EQ(zeilenZahl, u"3"_s);
     // The stored parts come back exactly, so the rows can be entered from the file.
     const QString teil = lstbtest::xpath(u"string(//Zeile[PersonalNr='2']/XMLMeldung1)"_s, pfad);
-    EXPECT_EQ(teil, lstbtest::meldung1(2));
+    EXPECT_EQ(teil, bescheinigung(2, 2024).first);
 }
 
 // The answer's transfer header reports an error although the processing returned 0; a certificate
