@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <functional>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -171,7 +172,7 @@ public:
         e.Wert = wert;
     }
     void text(std::size_t slot, const QString& name, const QString& wert) { setzen(slot, name, LL_TEXT, wert); }
-    void betrag(std::size_t slot, const QString& name, const QString& element)
+    void betragSlot(std::size_t slot, const QString& name, const QString& element)
     {
         setzen(slot, name, LL_NUMERIC, d_.leer() ? QVariant() : betragWert(d_.text(0, element)));
     }
@@ -265,7 +266,7 @@ QString Auswertung::elstamEintrag(int e) const
     const QString einzug = CrLf + nbsp(6);
     if (const int s = d_.finde(e, u"Steuerklasse"); s >= 0)
         t += einzug + u"Steuerklasse: "_s + d_.text(s);
-    for (int i = e + 1; d_.liegtIn(i, e); ++i)
+    for (int i = e; i == e || d_.liegtIn(i, e); ++i)
         if (const auto f = d_.attribut(i, u"faktor")) {
             t += nbsp(6) + u"Faktor: "_s + f->left(5);
             break;
@@ -349,7 +350,7 @@ void Auswertung::ausfuehren()
                                         "StFreiVerpfleg",    "StFreiDopHaushalt", "StFreiArbgZuschKrankVers", "ArbnAnteilSozVers",
                                         "AusgezKinderGeld"};
     for (std::size_t i = 0; i < 13; ++i)
-        betrag(14 + i, u"LStB.Wert%1"_s.arg(i + 1, 2, 10, QLatin1Char('0')), QString::fromLatin1(werte[i]));
+        betragSlot(14 + i, u"LStB.Wert%1"_s.arg(i + 1, 2, 10, QLatin1Char('0')), QString::fromLatin1(werte[i]));
 
     merkmale_ = d_.finde(0, u"Besteuerungsmerkmale");
     const QString einzug6 = nbsp(6);
@@ -387,13 +388,13 @@ void Auswertung::ausfuehren()
         setzen(65, u"LStB.Kammerbeitrag"_s, LL_NUMERIC, kammer);
     }
     if (jahr_ == 2004) {
-        betrag(66, u"LStB.Steuerfreibetrag"_s, u"Steuerfreibetrag"_s);
-        betrag(67, u"LStB.Hinzurechnungsbetrag"_s, u"Hinzurechnungsbetrag"_s);
-        betrag(68, u"LStB.Kinderfreibetrag"_s, u"Kinder"_s);
+        betragSlot(66, u"LStB.Steuerfreibetrag"_s, u"Steuerfreibetrag"_s);
+        betragSlot(67, u"LStB.Hinzurechnungsbetrag"_s, u"Hinzurechnungsbetrag"_s);
+        betragSlot(68, u"LStB.Kinderfreibetrag"_s, u"Kinder"_s);
     }
     if (jahr_ >= 2005) {
-        betrag(66, u"LStB.Wert14"_s, u"ArbgAnteilRenVers"_s);
-        betrag(67, u"LStB.Wert15"_s, u"ArbnAnteilRenVers"_s);
+        betragSlot(66, u"LStB.Wert14"_s, u"ArbgAnteilRenVers"_s);
+        betragSlot(67, u"LStB.Wert15"_s, u"ArbnAnteilRenVers"_s);
         const auto betragListe = [&](const QString& bezeichnung, bool mitCent, int abstand) {
             return [&, bezeichnung, mitCent, abstand](int e) {
                 // The amount is the entry's text; the Kinder count keeps one decimal.
@@ -408,7 +409,7 @@ void Auswertung::ausfuehren()
         static const char* const mehr[] = {"ArbnAnteilKrankVers", "ArbnAnteilPflegVers", "ArbnAnteilArblVers", "BeitrPrKrankVers",
                                            "StFreiGeKrankVers",   "StFreiPrKrankVers",   "StFreiGePflegeVers"};
         for (std::size_t i = 0; i < 7; ++i)
-            betrag(104 + i, u"LStB.Wert%1"_s.arg(16 + i), QString::fromLatin1(mehr[i]));
+            betragSlot(104 + i, u"LStB.Wert%1"_s.arg(16 + i), QString::fromLatin1(mehr[i]));
     }
     text(125, u"LStB.IdNr"_s, d_.text(0, u"IdNr"));
 }

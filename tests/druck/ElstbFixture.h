@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace elstbtest {
 
@@ -54,6 +55,8 @@ inline QString PdfText(const QString& pdf)
 struct PdfTextLeser : bericht::Oberflaeche {
     QStringList texte;
     std::function<void()> beiVorschau;
+    std::vector<bericht::DesignerAufruf> entwuerfe;
+    void designer(const bericht::DesignerAufruf& a) override { entwuerfe.push_back(a); }
     void vorschau(const QString& pdf, const QString&) override
     {
         texte << PdfText(pdf);

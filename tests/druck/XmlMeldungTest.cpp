@@ -15,7 +15,7 @@ namespace {
 
 const QString Nbsp6(6, QChar(0xA0));
 
-// A certificate document as the certificate window stores it; `ersetzen` swaps pieces for a case.
+// A certificate document as the certificate window stores it; `ersetzen` replaces texts for one case.
 QString dokument(const std::vector<std::pair<QString, QString>>& ersetzen = {})
 {
     QString d = uR"(<?xml version="1.0" encoding="UTF-8"?>
@@ -138,6 +138,8 @@ TEST(XmlMeldung, NichtsBleibtVomVorigenDatensatz)
                                               u"<!DOCTYPE L [<!ENTITY x \"Fremd\">]><Lohnsteuerbescheinigung>"_s},
                                              {u"<Vorname>Jörg</Vorname>"_s, u"<Vorname>&x;</Vorname>"_s}},
          u"LStB.Vorname"_s, QString()},
+        // The stored text is already decoded: a declared single-byte encoding must not garble it.
+        {"Kodierungsangabe ISO-8859-15", {{u"encoding=\"UTF-8\""_s, u"encoding=\"ISO-8859-15\""_s}}, u"LStB.Vorname"_s, u"Jörg"_s},
         {"Besondere Bescheinigung", {{u"version=\"1\""_s, u"version=\"1\" art=\"BESLSTB\""_s}}, u"LStB.BesondereLohnsteuerbescheinigung"_s,
          u"Besondere Lohnsteuerbescheinigung"_s},
         {"Auslandsadresse", {{u"<PLZ>28203</PLZ><Ort>Bremen</Ort>"_s, u"<AuslandsPLZ laenderkennzeichen=\"AT\">1010</AuslandsPLZ><Ort>Wien</Ort>"_s}},

@@ -4,7 +4,11 @@
 #include "druck/DruckFixture.h"
 #include "druck/ElstbFixture.h"
 
+#include "druck/XmlMeldung.h"
+#include "elster/LStB.h"
 #include "elster/LStBDruck.h"
+
+#include <utility>
 
 namespace {
 
@@ -165,6 +169,36 @@ TEST_F(LStBDruck, VorschauLaesstKeineVorlaeufigenZeilen)
     }
 }
 
+// The report changed in the designer: checked, built and printed once more, and the designer was
+// shown the certificate variables of the first temporary row.
+TEST_F(LStBDruck, VorschauNachDemDesignerNeu)
+{
+    int knopf = 2;
+    druck::setzeDruckLLDialog([&](druck::DruckLL& d) {
+        d.abbruch = false;
+        d.knopf = std::exchange(knopf, 1);
+        d.ziel = 0;
+        d.ausgewaehlt = 0;
+    });
+    int pruefungen = 0;
+    const auto pruefen = [&] {
+        ++pruefungen;
+        return std::vector<LStBVorschauZeile>{{2, QStringLiteral("04"), QDate(2024, 1, 1), QDate(2024, 12, 31)}};
+    };
+    const auto erzeugen = [](long nr, const QDate& von, const QDate&, QString& m1, QString&) {
+        m1 = elstbtest::ElstbDokument(person(static_cast<int>(nr), von.year()));
+        return true;
+    };
+    const elster::LStBVorschauErgebnis e = elster::LStBDruckvorschau(m_, pruefen, erzeugen, fenster_, &job_);
+    EXPECT_EQ(pruefungen, 2);
+    EXPECT_EQ(e.gedruckt, 1);
+    EXPECT_EQ(gedruckteNamen(), QStringList{QStringLiteral("Karla Kurz")});
+    ASSERT_EQ(leser_.entwuerfe.size(), 1u);
+    EXPECT_EQ(leser_.entwuerfe[0].variablen[QStringLiteral("LStB.Name")].text, QStringLiteral("Kurz"));
+    EXPECT_EQ(leser_.entwuerfe[0].variablen[QStringLiteral("LStB.IdNr")].text, QStringLiteral("10000000002"));
+    EXPECT_EQ(anzahl(QStringLiteral("Status = 99")), 0);
+}
+
 TEST_F(LStBDruck, VorschauOhneGepruefteZeileDrucktNichts)
 {
     const elster::LStBVorschauErgebnis e = elster::LStBDruckvorschau(
@@ -172,6 +206,62 @@ TEST_F(LStBDruck, VorschauOhneGepruefteZeileDrucktNichts)
         &job_);
     EXPECT_EQ(e.geprueft, 0);
     EXPECT_TRUE(arten_.isEmpty());
+}
+
+// The document the certificate builder writes reads back into the variables and prints through
+// the layout of its year.
+TEST_F(LStBDruck, DokumentDesErzeugersWirdGedruckt)
+{
+    db().Execute(QStringLiteral("UPDATE Personal SET [Adresse 1] = 'Schäfer, Jörg', Identifikationsnummer = '86095742719', "
+                                "[Amtlicher Gemeindeschlüssel] = '04011000' WHERE Nr = 1"),
+                 dao::dbFailOnError);
+    elster::LStBArbeitgeber ag;
+    ag.Name = QStringLiteral("Korn & Söhne <GmbH>");
+    ag.Strasse = QStringLiteral("Mühlenweg");
+    ag.HausNr = QStringLiteral("3");
+    ag.PLZ = QStringLiteral("28195");
+    ag.Ort = QStringLiteral("Bremen");
+    ag.FANr = QStringLiteral("2457");
+    ag.FAName = QStringLiteral("Bremen-Mitte");
+    ag.SteuerNr = QStringLiteral("60/123/45678");
+    for (int jahr : {2010, 2024}) {
+        SCOPED_TRACE(jahr);
+        m_.AbrJahr = jahr;
+        leser_.texte.clear();
+        for (int monat = 1; monat <= 2; ++monat)
+            einfuegen("Lohnjournal", {{"PersonalNr", 1}, {"Abrechnungsjahr", jahr}, {"Abrechnungsmonat", monat}, {"Von", QDate(jahr, monat, 1)},
+                                      {"Bis", QDate(jahr, monat, 1).addMonths(1).addDays(-1)}, {"Brutto LSt", abrechnungtest::geld(3000.25)},
+                                      {"Lohnsteuer", abrechnungtest::geld(412.33)}, {"Steuerklasse", 3}});
+        // From 2012 the tax attributes come from the confirmed ELStAM history.
+        einfuegen("ELStAM", {{"PersonalNr", 1}, {"Status", 31}, {"gueltigAb", QDate(jahr, 1, 1)}, {"Steuerklasse", 3}});
+        QString meldung;
+        const auto erzeugen = [&](long nr, const QDate& von, const QDate& bis, QString& m1, QString& m2) {
+            QString xml;
+            const elster::LStBXmlErgebnis r =
+                elster::LStBXmlErzeugen(xml, db(), {static_cast<std::int32_t>(nr), von, bis, jahr, ag, {}});
+            m1 = r.Meldung1;
+            m2 = r.Meldung2;
+            meldung = m1 + m2;
+            return r.Ok;
+        };
+        const elster::LStBVorschauErgebnis e = elster::LStBDruckvorschau(
+            m_, [&] { return std::vector<LStBVorschauZeile>{{1, QStringLiteral("04"), QDate(jahr, 1, 1), QDate(jahr, 2, 29 - (jahr % 4 != 0))}}; },
+            erzeugen, fenster_, &job_);
+        ASSERT_EQ(e.gedruckt, 1);
+        const QString t = leser_.texte.join(QLatin1Char('\f'));
+        for (const QString& erwartet : {QStringLiteral("Jörg Schäfer"), QStringLiteral("86095742719"),
+                                        QStringLiteral("01.01.%1 - %2.02.%1").arg(jahr).arg(29 - (jahr % 4 != 0)), QStringLiteral("6.000,50"),
+                                        QStringLiteral("824,66"), QStringLiteral("Korn & Söhne <GmbH>"), QStringLiteral("Keine Übermittlung")})
+            EXPECT_TRUE(t.contains(erwartet)) << erwartet.toStdString() << "\n" << t.toStdString();
+
+        std::vector<druck::DruckVariable> v(1);
+        const std::size_t basis = druck::XmlMeldungSlotsAnlegen(v);
+        druck::XmlMeldungAuswerten(meldung, jahr, v, basis);
+        const QString merkmal = v[basis + 27].Wert.toString();
+        EXPECT_TRUE(merkmal.contains(QStringLiteral("Steuerklasse: 3"))) << merkmal.toStdString();
+        EXPECT_EQ(v[basis + 5].Wert.toString(), jahr <= 2009 ? QStringLiteral("A") : QString());
+        EXPECT_EQ(v[basis + 7].Wert.toString(), QStringLiteral("04011000"));
+    }
 }
 
 } // namespace
