@@ -887,10 +887,7 @@ void mElsterLStBescheinigung::senden()
     if (!LStBVersandBestaetigen(fehlerhaft, bestanden, titel_->text()))
         return;
     LStBKontext k = kontext();
-    QList<LStBVersandZeile> liste;
-    for (const LStBGepruefteZeile& g : z_->gepruefte)
-        liste.append({g.PersonalNr, g.Bundesland, g.Von, g.Bis, g.ETin, g.NutzdatenTicket, g.Meldung1, g.Meldung2});
-    const LStBVersandErgebnis e = LStBSenden(k, liste, erzeuger());
+    const LStBVersandErgebnis e = LStBSenden(k, z_->gepruefte, erzeuger());
     uebernehmen(k);
     ende(e.Ende);
 }
