@@ -307,6 +307,26 @@ TEST_F(LStBFenster, UnvollstaendigerArbeitgeberSperrtDieListenBisZurEingabe)
     EXPECT_EQ(w->gitter()->modell()->zeilenAnzahl(), 1);
 }
 
+TEST_F(LStBFenster, KonfessionsbelegungUndDanachGepruefteArbeitgeberangaben)
+{
+    bereit();
+    auto w = fenster();
+    ASSERT_TRUE(w->aktiviert());
+    w->seiten()->setCurrentIndex(1);
+    QString titel;
+    QTimer::singleShot(0, w.get(), [&titel] {
+        if (QWidget* d = QApplication::activeModalWidget()) {
+            titel = d->windowTitle();
+            static_cast<QDialog*>(d)->reject();
+        }
+    });
+    dialoge_.antworte(dialoge::vbNein);   // no derivation of the codes
+    w->knopf(mElsterLStBescheinigung::Konfession)->click();
+    EXPECT_EQ(titel, u"Konfessionsbelegung bearbeiten"_s);
+    EXPECT_EQ(w->statusInfo()->text(), u"Die allgemeinen Arbeitgeberangaben wurden geprüft"_s);
+    EXPECT_TRUE(w->isVisible());
+}
+
 TEST_F(LStBFenster, ArbeitgeberfelderAusMandantUndZurueckInDieEinstellungen)
 {
     bereit();
