@@ -812,6 +812,7 @@ void mElsterLStBescheinigung::listeAufbauen(int tab)
             modell->setzeUngebunden(r, c, basis::Wert(LStBZellenText(z_->zeilen[r], c)));
     }
     gitter_->clearSelection();
+    gitter_->viewport()->update();
     statusInfo_->setText(kopf.StatusText);
     QApplication::restoreOverrideCursor();
     knoepfe_[Knopf1]->setToolTip(knoepfe_[Knopf1]->text());
@@ -845,6 +846,8 @@ std::pair<int, int> mElsterLStBescheinigung::markierteZeilenPruefen()
         z_->zeilen[zeilen[i]].StatusText = e.Urteile[i];
         gitter_->modell()->setzeUngebunden(zeilen[i], 4, basis::Wert(e.Urteile[i]));
     }
+    // The model does not announce values set from outside; the verdicts are painted now.
+    gitter_->viewport()->update();
     z_->gepruefte = e.GepruefteDaten;
     gitter_->setCurrentIndex(gitter_->model()->index(zeilen.first(), 0));
     for (int r : zeilen)
