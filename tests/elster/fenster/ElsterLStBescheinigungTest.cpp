@@ -327,6 +327,37 @@ TEST_F(LStBFenster, KonfessionsbelegungUndDanachGepruefteArbeitgeberangaben)
     EXPECT_TRUE(w->isVisible());
 }
 
+TEST_F(LStBFenster, LeereListenNennenDasFuerJedenKnopf)
+{
+    bereit();
+    auto w = fenster();
+    ASSERT_TRUE(w->aktiviert());
+    struct Fall {
+        int liste;
+        int knopf;
+        QString text;
+    } const faelle[] = {
+        {mElsterLStBescheinigung::Senden, mElsterLStBescheinigung::Knopf1, u"Es sind noch keine Verarbeitungsdaten vorhanden."_s},
+        {mElsterLStBescheinigung::Senden, mElsterLStBescheinigung::Knopf2, u"Es sind keine zu bearbeitenden Daten vorhanden."_s},
+        {mElsterLStBescheinigung::Protokoll, mElsterLStBescheinigung::Knopf1,
+         u"Es sind keine offenen Daten vorhanden, für die ein Protokoll angefordert werden könnte."_s},
+        {mElsterLStBescheinigung::Protokoll, mElsterLStBescheinigung::Knopf2, u"Es sind keine zu bearbeitenden Daten vorhanden."_s},
+        {mElsterLStBescheinigung::Erledigt, mElsterLStBescheinigung::Knopf1, u"Es sind noch keine Verarbeitungsdaten vorhanden."_s},
+        {mElsterLStBescheinigung::Erledigt, mElsterLStBescheinigung::Knopf2, u"Es sind keine zu bearbeitenden Daten vorhanden."_s},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.liste * 10 + f.knopf);
+        w->listen()->setCurrentIndex(f.liste);
+        const QString status = w->statusInfo()->text();
+        dialoge_.leeren();
+        dialoge_.antworte(dialoge::vbOK);
+        w->knopf(f.knopf)->click();
+        EXPECT_EQ(dialoge_.texte(), QStringList{f.text});
+        EXPECT_EQ(w->statusInfo()->text(), status);
+        EXPECT_TRUE(w->isEnabled());
+    }
+}
+
 TEST_F(LStBFenster, ArbeitgeberfelderAusMandantUndZurueckInDieEinstellungen)
 {
     bereit();
