@@ -195,8 +195,9 @@ struct LStBXmlErgebnis {
 
 // Builds the certificate of the employee for the period from the pay runs (the runs whose first
 // day lies in the period, without Minijob flat-rate runs) and the master data. On success Xml gains
-// Meldung1 followed by Meldung2; on failure (unknown employee, no pay run in the period, a failing
-// statement) Xml stays as it was and Ok is false: no partial certificate is ever produced.
+// Meldung1 followed by Meldung2; on failure (unknown employee, no pay run in the period, no family
+// name, neither eTIN nor IdNr, a failing statement) Xml stays as it was and Ok is false: no partial
+// certificate is ever produced.
 LStBXmlErgebnis LStBXmlErzeugen(QString& Xml, dao::Database& db, const LStBXmlEingabe& e);
 
 // The employee's tax-attribute history for the certificate from table ELStAM (status 31, 32, 34, 35,
@@ -211,7 +212,8 @@ struct LStBBetragsfeld {
     int AbJahr = 0;                    // first payroll year with the element (0: all)
     int BisJahr = 9999;                // last payroll year with the element
 };
-// The one mapping table of the amounts, in document order.
+// The one mapping table of the amounts, in document order. An amount of 0 is left out except gross
+// pay, wage tax and solidarity surcharge; the chamber fee follows as <Wert name="Kammer">.
 const QList<LStBBetragsfeld>& LStBBetragsfelder();
 
 // ---------------------------------------------------------------------------------------------

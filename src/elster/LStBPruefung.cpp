@@ -201,12 +201,12 @@ Bestand lesen(dao::Database& db, const QList<LStBListenZeile>& markiert, int jah
             " AND ([Minijob PauschSteuer] IS NULL OR [Minijob PauschSteuer] <= 0)"
             " ORDER BY PersonalNr, Von, Abrechnungsmonat"_s,
             {von, bis}, dao::dbOpenSnapshot, dao::dbReadOnly);
-        while (!rs.Eof()) {
-            const auto nr = static_cast<std::int32_t>(rs["PersonalNr"].alsLong());
+        // Twelve runs per employee and year: read once, forward, without a row cache.
+        rs.VorwaertsLesen([&](const dao::VorwaertsZeile& z) {
+            const auto nr = static_cast<std::int32_t>(z.Value(0).toInt());
             if (nummern.contains(nr))
-                b.laeufe[nr].append(lstb::LaufLesen(rs));
-            rs.MoveNext();
-        }
+                b.laeufe[nr].append(lstb::LaufLesen(z));
+        });
     }
     if (jahr >= 2012) {
         dao::Recordset rs = db.OpenRecordset(

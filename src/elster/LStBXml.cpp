@@ -142,6 +142,40 @@ Lauf LaufLesen(dao::Recordset& rs)
     return l;
 }
 
+Lauf LaufLesen(const dao::VorwaertsZeile& z)
+{
+    // By position in LaufSpalten(): 14 leading fields, then the sums.
+    auto datum = [&](int i) {
+        if (z.istNull(i))
+            return QDate();
+        const basis::Wert w = z.Value(i);
+        return w.typeId() == QMetaType::QDateTime ? w.toDateTime().date() : w.toDate();
+    };
+    auto geldI = [&](int i) { return z.istNull(i) ? Currency() : dao::alsCurrency(z.Value(i)); };
+    auto ganzI = [&](int i) { return z.istNull(i) ? std::optional<int>() : std::optional<int>(z.Value(i).toInt()); };
+    auto zahlI = [&](int i) { return z.istNull(i) ? 0.0 : z.Value(i).toDouble(); };
+    Lauf l;
+    l.PersonalNr = z.Value(0).toInt();
+    l.Von = datum(1);
+    l.Bis = datum(2);
+    l.MinijobPauschSteuer = geldI(3);
+    l.m.Steuerklasse = ganzI(4);
+    l.m.Faktor = zahlI(5);
+    l.m.Kinder = zahlI(6);
+    l.BesondereTabelle = !z.istNull(7) && z.Value(7).toBool();
+    l.m.FreibetragJahr = geldI(8);
+    l.m.FreibetragMonat = geldI(9);
+    l.m.HinzurechnungJahr = geldI(10);
+    l.m.HinzurechnungMonat = geldI(11);
+    l.m.KonfAN = ganzI(12);
+    l.m.KonfEheg = ganzI(13);
+    const auto n = static_cast<size_t>(SummenFelder().size());
+    l.Werte.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        l.Werte[i] = geldI(static_cast<int>(14 + i));
+    return l;
+}
+
 ELStAMEintrag ELStAMLesen(dao::Recordset& rs)
 {
     ELStAMEintrag e;

@@ -8,6 +8,7 @@
 
 namespace dao {
 class Recordset;
+class VorwaertsZeile;
 }
 
 namespace elster::lstb {
@@ -59,6 +60,7 @@ const QStringList& SummenFelder();
 
 Person PersonLesen(dao::Recordset& rs);
 Lauf LaufLesen(dao::Recordset& rs);
+Lauf LaufLesen(const dao::VorwaertsZeile& z);   // a row of "SELECT " + LaufSpalten()
 ELStAMEintrag ELStAMLesen(dao::Recordset& rs);
 Jahreswerte JahreswerteLesen(dao::Recordset& rs);
 
