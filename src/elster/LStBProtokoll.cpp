@@ -408,44 +408,23 @@ LStBProtokollErgebnis ProtokollAnfordern(LStBKontext& k, std::optional<std::int3
             melden(kopf + text);
 
             // The rows of this protocol change together, and only then is its receipt confirmed.
-            dao::Workspace& ws = m.Arbeitsbereich();
-            QString fehler;
-            try {
-                ws.BeginTrans();
-                try {
-                    QString* diag = k.DiagnoseModus ? &k.DiagnoseText : nullptr;
-                    const QString feld = istStorno ? u"StornoTransferTicket"_s : u"TransferTicket"_s;
-                    const QString offen = istStorno ? u" AND Status = 3"_s : u" AND Status = 1"_s;
-                    if (code == 0) {
-                        if (istStorno)
-                            db.Execute(u"DELETE FROM LStBescheinigung WHERE "_s + feld + u" = ?"_s + offen, dao::Parameter{abholTicket},
-                                       dao::dbFailOnError);
-                        else
-                            db.Execute(u"UPDATE LStBescheinigung SET Status = 2 WHERE "_s + feld + u" = ?"_s + offen,
-                                       dao::Parameter{abholTicket}, dao::dbFailOnError);
-                    } else if (code == 1) {
-                        fehlerbloecke = ProtokollAuswerten(db, protokoll, abholTicket, true, istStorno, diag);
-                    } else {
-                        fehlerbloecke = ProtokollAuswerten(db, protokoll, abholTicket, false, istStorno, diag);
-                        if (istStorno)
-                            db.Execute(u"UPDATE LStBescheinigung SET Status = 2, StornoTransferTicket = NULL, StornoVersandDatum = NULL "
-                                       "WHERE "_s + feld + u" = ?"_s + offen,
-                                       dao::Parameter{abholTicket}, dao::dbFailOnError);
-                        else
-                            db.Execute(u"DELETE FROM LStBescheinigung WHERE "_s + feld + u" = ?"_s + offen, dao::Parameter{abholTicket},
-                                       dao::dbFailOnError);
-                    }
-                    ws.CommitTrans();
-                } catch (...) {
-                    try {
-                        ws.Rollback();
-                    } catch (const basis::Fehler&) {
-                    }
-                    throw;
+            const QString fehler = LStBInTransaktion(m, [&](dao::Database& d) {
+                QString* diag = k.DiagnoseModus ? &k.DiagnoseText : nullptr;
+                const QString feld = istStorno ? u"StornoTransferTicket"_s : u"TransferTicket"_s;
+                const QString wo = u" WHERE "_s + feld + (istStorno ? u" = ? AND Status = 3"_s : u" = ? AND Status = 1"_s);
+                const QString loeschen = u"DELETE FROM LStBescheinigung"_s + wo;
+                const QString bestaetigen = u"UPDATE LStBescheinigung SET Status = 2"_s + wo;
+                const QString zuruecksetzen =
+                    u"UPDATE LStBescheinigung SET Status = 2, StornoTransferTicket = NULL, StornoVersandDatum = NULL"_s + wo;
+                if (code == 0) {
+                    d.Execute(istStorno ? loeschen : bestaetigen, dao::Parameter{abholTicket}, dao::dbFailOnError);
+                } else if (code == 1) {
+                    fehlerbloecke = ProtokollAuswerten(d, protokoll, abholTicket, true, istStorno, diag);
+                } else {
+                    fehlerbloecke = ProtokollAuswerten(d, protokoll, abholTicket, false, istStorno, diag);
+                    d.Execute(istStorno ? zuruecksetzen : loeschen, dao::Parameter{abholTicket}, dao::dbFailOnError);
                 }
-            } catch (const basis::Fehler& f) {
-                fehler = f.beschreibung();
-            }
+            });
             if (!fehler.isEmpty()) {
                 const QString datei = aufbewahren();
                 melden(kopf + u"Das Ergebnis des Protokolls zur ID "_s + id + u" konnte nicht gespeichert werden."_s + CR

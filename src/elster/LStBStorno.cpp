@@ -143,77 +143,45 @@ LStBStornoErgebnis LStBStornieren(LStBKontext& k, std::int32_t LfdNr)
 
     const QString dokument = LStBStornoDokument(ndTicket, land, m1, m2, jahr, k.Datenlieferant);
     k.TestMerker = k.TestModus ? LStBTestmerkerVersand : QString();
-    eric::Puffer th = eric::EricRueckgabepufferErzeugen();
-    const std::int32_t thr = EricTransferheaderErzeugen(dokument, u"ElsterLohn"_s, u"LStB"_s, u"send-Auth"_s, k.TestMerker,
-                                                         k.HerstellerID, LStBDatenLieferant(k.Datenlieferant),
-                                                         u"%1.%2"_s.arg(frame::VersionHaupt).arg(frame::VersionNeben),
-                                                         k.OeffentlicherSchluessel, th);
-    if (thr != 0) {
-        sanduhrEnde();
-        melden(TransferheaderFehlerText(thr));
-        eric::EricRueckgabepufferFreigeben(th);
-        e.Code = thr;
+    const LStBUebertragung u = LStBUebertragen(k, dokument);
+    e.Code = u.Code;
+    e.Ausgangsdatei = u.Ausgangsdatei;
+    if (u.Transferheaderfehler)
+        return e;
+    if (u.Code != 0) {
+        melden(SendeFehlerMelden(u.Code) + CR + CR + u"Der Storno-Sendevorgang sollte wiederholt werden."_s);
         return e;
     }
-    const QString mitKopf = RueckgabepufferLesen(th, true);
-    eric::Puffer rueck = eric::EricRueckgabepufferErzeugen();
-    eric::Puffer antwortPuffer = eric::EricRueckgabepufferErzeugen();
-    std::int32_t code = EricVorgangBearbeiten(mitKopf, u"ElsterLohn"_s, eric::FlagPruefen | eric::FlagSenden, k.DruckParameter,
-                                              k.KryptoParameter, k.TransferHandle, rueck, antwortPuffer);
-    sanduhrEnde();
-    if (code == eric::NichtUebermittelt)
-        e.Ausgangsdatei = eric::LetzteAusgangsDatei();
-    const QString antwort = RueckgabepufferLesen(antwortPuffer, false);
-    if (code == 0) {
-        QString meldung;
-        FehlermeldungenAusAntwort(code, antwort, meldung);
-    }
-    e.Code = code;
-    if (code != 0) {
-        melden(SendeFehlerMelden(code) + CR + CR + u"Der Storno-Sendevorgang sollte wiederholt werden."_s);
-    } else {
-        e.StornoTransferTicket = hilfen::TextZwischen(antwort, u"<TransferTicket>"_s, u"</TransferTicket>"_s);
-        const QDateTime zeit = k.Jetzt ? k.Jetzt() : QDateTime::currentDateTime();
-        QString fehler;
-        try {
-            const long n = db.Execute(u"UPDATE LStBescheinigung SET StornoVersandDatum = ?, StornoTransferTicket = ?, Status = 3 "
-                                      "WHERE LfdNr = ? AND Status = 2"_s,
-                                      dao::Parameter{zeit, e.StornoTransferTicket, LfdNr}, dao::dbFailOnError);
-            if (n == 1)
-                e.Gespeichert = true;
-            else
-                fehler = u"Die Zeile der Bescheinigung wurde nicht mehr gefunden."_s;
-        } catch (const basis::Fehler& f) {
-            fehler = f.beschreibung();
-        }
-        if (e.Gespeichert) {
-            melden(u"Der Storno-Versand wurde durchgeführt!"_s + CR + CR + u"Für die Stornierung muss anschließend ein Protokoll abgeholt"_s
-                   + CR + u"werden (i.d.R. frühestens nach 1 Tag), bevor ein erneuter"_s + CR
-                   + u"Versand nach Korrektur der Daten erfolgen kann."_s);
-        } else {
-            QString inhalt = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LStBStornoNichtGespeichert>\n"_s;
-            XmlElement(inhalt, u"LfdNr"_s, QString::number(LfdNr), false);
-            XmlElement(inhalt, u"StornoTransferTicket"_s, e.StornoTransferTicket, false);
-            XmlElement(inhalt, u"StornoVersandDatum"_s, zeit.toString(u"yyyy-MM-dd HH:mm:ss"_s), false);
-            XmlElement(inhalt, u"Fehler"_s, fehler, false);
-            XmlElement(inhalt, u"Dokument"_s, dokument, false);
-            inhalt += u"</LStBStornoNichtGespeichert>\n"_s;
-            e.Sicherungsdatei = LStBDatendateiSichern(m, u"LStB_Storno_nicht_gespeichert_"_s + LStBDateinamenTeil(e.StornoTransferTicket),
-                                                      inhalt);
-            QString t = u"Die Stornierung wurde übermittelt (Transferticket: "_s + e.StornoTransferTicket
-                + u"), konnte aber nicht gespeichert werden."_s + CR + CR + u"Fehler: "_s + fehler + CR + CR;
-            if (!e.Sicherungsdatei.isEmpty())
-                t += u"Die gesendeten Daten sind in der Datei"_s + CR + e.Sicherungsdatei + CR + u"aufbewahrt."_s + CR + CR;
-            else
-                t += u"Die gesendeten Daten konnten auch nicht in einer Datei aufbewahrt werden."_s + CR + CR;
-            t += u"Bitte senden Sie diese Stornierung nicht noch einmal: Sie ist bereits übermittelt."_s + CR
-                + u"Das Verarbeitungsprotokoll kann mit dem Transferticket nachgefragt werden."_s;
-            melden(t, dialoge::vbKritisch);
-        }
+    e.StornoTransferTicket = u.TransferTicket;
+    const QDateTime zeit = k.Jetzt ? k.Jetzt() : QDateTime::currentDateTime();
+    const QString fehler = LStBInTransaktion(m, [&](dao::Database& d) {
+        if (d.Execute(u"UPDATE LStBescheinigung SET StornoVersandDatum = ?, StornoTransferTicket = ?, Status = 3 "
+                      "WHERE LfdNr = ? AND Status = 2"_s,
+                      dao::Parameter{zeit, e.StornoTransferTicket, LfdNr}, dao::dbFailOnError)
+            != 1)
+            throw basis::Fehler(3021, u"Die Zeile der Bescheinigung wurde nicht mehr gefunden."_s);
+    });
+    e.Gespeichert = fehler.isEmpty();
+    if (e.Gespeichert) {
         e.Ende.ListeNeuAufbauen = true;
+        melden(u"Der Storno-Versand wurde durchgeführt!"_s + CR + CR + u"Für die Stornierung muss anschließend ein Protokoll abgeholt"_s + CR
+               + u"werden (i.d.R. frühestens nach 1 Tag), bevor ein erneuter"_s + CR + u"Versand nach Korrektur der Daten erfolgen kann."_s);
+        return e;
     }
-    eric::EricRueckgabepufferFreigeben(antwortPuffer);
-    eric::EricRueckgabepufferFreigeben(rueck);
+    QString inhalt = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LStBStornoNichtGespeichert>\n"_s;
+    XmlElement(inhalt, u"LfdNr"_s, QString::number(LfdNr), false);
+    XmlElement(inhalt, u"StornoTransferTicket"_s, e.StornoTransferTicket, false);
+    XmlElement(inhalt, u"StornoVersandDatum"_s, zeit.toString(u"yyyy-MM-dd HH:mm:ss"_s), false);
+    XmlElement(inhalt, u"Fehler"_s, fehler, false);
+    XmlElement(inhalt, u"Dokument"_s, dokument, false);
+    inhalt += u"</LStBStornoNichtGespeichert>\n"_s;
+    e.Sicherungsdatei =
+        LStBDatendateiSichern(m, u"LStB_Storno_nicht_gespeichert_"_s + LStBDateinamenTeil(e.StornoTransferTicket), inhalt);
+    melden(LStBNichtGespeichertText(u"Die Stornierung wurde übermittelt"_s, u"konnte"_s, e.StornoTransferTicket, fehler,
+                                    e.Sicherungsdatei)
+               + u"Bitte senden Sie diese Stornierung nicht noch einmal: Sie ist bereits übermittelt."_s + CR
+               + u"Das Verarbeitungsprotokoll kann mit dem Transferticket nachgefragt werden."_s,
+           dialoge::vbKritisch);
     return e;
 }
 

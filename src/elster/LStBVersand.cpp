@@ -196,83 +196,109 @@ LStBVersandErgebnis LStBSenden(LStBKontext& k, QList<LStBVersandZeile> Gepruefte
     }
     e.Zeilen = GepruefteDaten;
 
-    eric::Puffer th = eric::EricRueckgabepufferErzeugen();
-    const std::int32_t thr =
-        EricTransferheaderErzeugen(dokument, u"ElsterLohn"_s, u"LStB"_s, u"send-Auth"_s, k.TestMerker, k.HerstellerID,
-                                   LStBDatenLieferant(k.Datenlieferant), versionClient(), k.OeffentlicherSchluessel, th);
-    if (thr != 0) {
-        sanduhrEnde();
-        melden(TransferheaderFehlerText(thr));
-        eric::EricRueckgabepufferFreigeben(th);
-        e.Code = thr;
+    const LStBUebertragung u = LStBUebertragen(k, dokument);
+    e.Code = u.Code;
+    e.Ausgangsdatei = u.Ausgangsdatei;
+    e.TransferTicket = u.TransferTicket;
+    if (u.Transferheaderfehler)
         return e;
+    if (u.Code != 0) {
+        melden(SendeFehlerMelden(u.Code) + CR + CR + u"Der Sendevorgang sollte wiederholt werden."_s);
+        return e;
+    }
+    const QDateTime zeit = k.Jetzt ? k.Jetzt() : QDateTime::currentDateTime();
+    const QString fehler = LStBInTransaktion(m, [&](dao::Database& db) {
+        for (const LStBVersandZeile& z : std::as_const(GepruefteDaten))
+            db.Execute(u"INSERT INTO LStBescheinigung (PersonalNr, Bundesland, Von, Bis, NutzdatenTicket, VersandDatum, "
+                       "XMLMeldung1, XMLMeldung2, TransferTicket, Status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"_s,
+                       dao::Parameter{z.PersonalNr, z.Bundesland, z.Von, z.Bis, z.NutzdatenTicket, zeit, z.Meldung1, z.Meldung2,
+                                      e.TransferTicket},
+                       dao::dbFailOnError);
+    });
+    e.Gespeichert = fehler.isEmpty();
+    if (e.Gespeichert) {
+        melden(u"Der Versand wurde durchgeführt!"_s + CR + CR + u"Die gesendeten Daten werden in den Ordner 'Protokoll' verschoben."_s + CR
+               + CR + u"Mit einer Protokoll-Anforderung muss der Status zu einem späteren"_s + CR
+               + u"Zeitpunkt (frühestens 1 Tag nach dem Sendedatum) ermittelt werden."_s);
+        e.Ende.ListeNeuAufbauen = true;
+        return e;
+    }
+    e.Sicherungsdatei = LStBDatendateiSichern(m, u"LStB_Versand_nicht_gespeichert_"_s + LStBDateinamenTeil(e.TransferTicket),
+                                              sicherungsInhalt(e.TransferTicket, zeit, fehler, GepruefteDaten));
+    melden(LStBNichtGespeichertText(u"Die Lohnsteuerbescheinigungen wurden übermittelt"_s, u"konnten"_s, e.TransferTicket, fehler,
+                                    e.Sicherungsdatei)
+               + u"Bitte senden Sie diese Bescheinigungen nicht noch einmal: Sie sind bereits übermittelt."_s + CR
+               + u"Das Verarbeitungsprotokoll kann mit dem Transferticket nachgefragt werden."_s,
+           dialoge::vbKritisch);
+    return e;
+}
+
+LStBUebertragung LStBUebertragen(LStBKontext& k, const QString& Dokument)
+{
+    LStBUebertragung u;
+    eric::Puffer th = eric::EricRueckgabepufferErzeugen();
+    u.Code = EricTransferheaderErzeugen(Dokument, u"ElsterLohn"_s, u"LStB"_s, u"send-Auth"_s, k.TestMerker, k.HerstellerID,
+                                        LStBDatenLieferant(k.Datenlieferant), versionClient(), k.OeffentlicherSchluessel, th);
+    if (u.Code != 0) {
+        if (k.SanduhrEnde)
+            k.SanduhrEnde();
+        melden(TransferheaderFehlerText(u.Code));
+        eric::EricRueckgabepufferFreigeben(th);
+        u.Transferheaderfehler = true;
+        return u;
     }
     const QString mitKopf = RueckgabepufferLesen(th, true);
     eric::Puffer rueck = eric::EricRueckgabepufferErzeugen();
     eric::Puffer antwortPuffer = eric::EricRueckgabepufferErzeugen();
-    std::int32_t code = EricVorgangBearbeiten(mitKopf, u"ElsterLohn"_s, eric::FlagPruefen | eric::FlagSenden, k.DruckParameter,
-                                              k.KryptoParameter, k.TransferHandle, rueck, antwortPuffer);
-    sanduhrEnde();
-    if (code == eric::NichtUebermittelt)
-        e.Ausgangsdatei = eric::LetzteAusgangsDatei();
+    u.Code = EricVorgangBearbeiten(mitKopf, u"ElsterLohn"_s, eric::FlagPruefen | eric::FlagSenden, k.DruckParameter, k.KryptoParameter,
+                                   k.TransferHandle, rueck, antwortPuffer);
+    if (k.SanduhrEnde)
+        k.SanduhrEnde();
+    if (u.Code == eric::NichtUebermittelt)
+        u.Ausgangsdatei = eric::LetzteAusgangsDatei();
     const QString antwort = RueckgabepufferLesen(antwortPuffer, false);
-    if (code == 0) {
+    if (u.Code == 0) {
         QString meldung;
-        FehlermeldungenAusAntwort(code, antwort, meldung);
-    }
-    e.Code = code;
-    if (code != 0) {
-        melden(SendeFehlerMelden(code) + CR + CR + u"Der Sendevorgang sollte wiederholt werden."_s);
-    } else {
-        const QDateTime zeit = k.Jetzt ? k.Jetzt() : QDateTime::currentDateTime();
-        e.TransferTicket = hilfen::TextZwischen(antwort, u"<TransferTicket>"_s, u"</TransferTicket>"_s);
-        dao::Database& db = *m.MandantDB();
-        dao::Workspace& ws = m.Arbeitsbereich();
-        QString fehler;
-        try {
-            ws.BeginTrans();
-            try {
-                for (const LStBVersandZeile& z : GepruefteDaten)
-                    db.Execute(u"INSERT INTO LStBescheinigung (PersonalNr, Bundesland, Von, Bis, NutzdatenTicket, VersandDatum, "
-                               "XMLMeldung1, XMLMeldung2, TransferTicket, Status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"_s,
-                               dao::Parameter{z.PersonalNr, z.Bundesland, z.Von, z.Bis, z.NutzdatenTicket, zeit, z.Meldung1,
-                                              z.Meldung2, e.TransferTicket},
-                               dao::dbFailOnError);
-                ws.CommitTrans();
-                e.Gespeichert = true;
-            } catch (...) {
-                try {
-                    ws.Rollback();
-                } catch (const basis::Fehler&) {
-                }
-                throw;
-            }
-        } catch (const basis::Fehler& f) {
-            fehler = f.beschreibung();
-        }
-        if (e.Gespeichert) {
-            melden(u"Der Versand wurde durchgeführt!"_s + CR + CR + u"Die gesendeten Daten werden in den Ordner 'Protokoll' verschoben."_s
-                   + CR + CR + u"Mit einer Protokoll-Anforderung muss der Status zu einem späteren"_s + CR
-                   + u"Zeitpunkt (frühestens 1 Tag nach dem Sendedatum) ermittelt werden."_s);
-            e.Ende.ListeNeuAufbauen = true;
-        } else {
-            e.Sicherungsdatei = LStBDatendateiSichern(m, u"LStB_Versand_nicht_gespeichert_"_s + LStBDateinamenTeil(e.TransferTicket),
-                                                      sicherungsInhalt(e.TransferTicket, zeit, fehler, GepruefteDaten));
-            QString t = u"Die Lohnsteuerbescheinigungen wurden übermittelt (Transferticket: "_s + e.TransferTicket
-                + u"), konnten aber nicht gespeichert werden."_s + CR + CR + u"Fehler: "_s + fehler + CR + CR;
-            if (!e.Sicherungsdatei.isEmpty())
-                t += u"Die gesendeten Daten sind in der Datei"_s + CR + e.Sicherungsdatei + CR + u"aufbewahrt."_s + CR + CR;
-            else
-                t += u"Die gesendeten Daten konnten auch nicht in einer Datei aufbewahrt werden."_s + CR + CR;
-            t += u"Bitte senden Sie diese Bescheinigungen nicht noch einmal: Sie sind bereits übermittelt."_s + CR
-                + u"Das Verarbeitungsprotokoll kann mit dem Transferticket nachgefragt werden."_s;
-            melden(t, dialoge::vbKritisch);
-            e.Ende.ListeNeuAufbauen = true;
-        }
+        FehlermeldungenAusAntwort(u.Code, antwort, meldung);
+        if (u.Code == 0)
+            u.TransferTicket = hilfen::TextZwischen(antwort, u"<TransferTicket>"_s, u"</TransferTicket>"_s);
     }
     eric::EricRueckgabepufferFreigeben(antwortPuffer);
     eric::EricRueckgabepufferFreigeben(rueck);
-    return e;
+    return u;
+}
+
+QString LStBInTransaktion(data::Mandant& m, const std::function<void(dao::Database&)>& Arbeit)
+{
+    dao::Workspace& ws = m.Arbeitsbereich();
+    try {
+        ws.BeginTrans();
+        try {
+            Arbeit(*m.MandantDB());
+            ws.CommitTrans();
+        } catch (...) {
+            try {
+                ws.Rollback();
+            } catch (const basis::Fehler&) {
+            }
+            throw;
+        }
+    } catch (const basis::Fehler& f) {
+        return f.beschreibung().isEmpty() ? u"Fehler %1"_s.arg(f.nummer()) : f.beschreibung();
+    }
+    return QString();
+}
+
+QString LStBNichtGespeichertText(const QString& Was, const QString& Verb, const QString& Ticket, const QString& Fehler,
+                                 const QString& Datei)
+{
+    QString t = Was + u" (Transferticket: "_s + Ticket + u"), "_s + Verb + u" aber nicht gespeichert werden."_s + CR + CR
+        + u"Fehler: "_s + Fehler + CR + CR;
+    if (!Datei.isEmpty())
+        t += u"Die gesendeten Daten sind in der Datei"_s + CR + Datei + CR + u"aufbewahrt."_s + CR + CR;
+    else
+        t += u"Die gesendeten Daten konnten auch nicht in einer Datei aufbewahrt werden."_s + CR + CR;
+    return t;
 }
 
 void LStBDiagnoseSchreiben(LStBKontext& k)

@@ -20,6 +20,9 @@
 #include <cstdint>
 #include <functional>
 
+namespace dao {
+class Database;
+}
 namespace data {
 class Mandant;
 }
@@ -118,6 +121,27 @@ struct LStBVersandErgebnis {
 // anything is sent (message naming the rows).
 LStBVersandErgebnis LStBSenden(LStBKontext& k, QList<LStBVersandZeile> GepruefteDaten,
                                const LStBBescheinigungErzeuger& Erzeuger = {});
+
+// One transmission of a certificate document (procedure "ElsterLohn", data kind "LStB"): transfer
+// header, check and send, the errors of the answer. A failed transfer header is reported here
+// (Transferheaderfehler); every other code is the caller's to report. The hourglass ends after the
+// processing. TransferTicket is the answer's ticket when the code is 0.
+struct LStBUebertragung {
+    std::int32_t Code = 0;
+    bool Transferheaderfehler = false;
+    QString TransferTicket;
+    QString Ausgangsdatei;   // the outbox file when the stand-in kept the document
+};
+LStBUebertragung LStBUebertragen(LStBKontext& k, const QString& Dokument);
+
+// Runs Arbeit in one transaction of the client's workspace; a failure rolls it back. Returns the
+// empty text on success, else the description of the failure.
+QString LStBInTransaktion(data::Mandant& m, const std::function<void(dao::Database&)>& Arbeit);
+
+// The head of the message for data that were transmitted but could not be recorded: Was, the
+// ticket, Verb ("konnten"/"konnte"), the failure and the file that keeps the data.
+QString LStBNichtGespeichertText(const QString& Was, const QString& Verb, const QString& Ticket, const QString& Fehler,
+                                 const QString& Datei);
 
 // The closing step's diagnosis file: with DiagnoseModus and a diagnosis text, "DiagnoseZQLohnLStB.txt"
 // in the data folder (DiagnoseDateiSchreiben asks whether to open it).

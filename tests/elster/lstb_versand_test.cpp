@@ -136,7 +136,7 @@ TEST_F(LStBVersandTest, SchreibfehlerLaesstKeineZeileUndDieSicherungsdatei)
 }
 
 // The answer's transfer header reports an error although the processing returned 0; a certificate
-// without its parts stops everything before anything is sent.
+// without its parts stops everything before anything is sent; a failed transfer header sends nothing.
 TEST_F(LStBVersandTest, FehlerDerAntwortUndFehlendeBescheinigung)
 {
     // An answer whose header carries a code although the transport succeeded.
@@ -165,6 +165,19 @@ TEST_F(LStBVersandTest, FehlerDerAntwortUndFehlendeBescheinigung)
                                             "- Mitarbeiter 2 (01.01.2024 - 31.12.2024)\r\rEs wurden keine Daten übertragen."_s});
     EXPECT_EQ(fehlerserver.eingaenge.size(), 1);
     EXPECT_EQ(zeilen(), QStringList());
+
+    // A transfer header that cannot be made: nothing is processed or written, the buffer is freed.
+    dialoge_.leeren();
+    auto kaputt = dreiZeilen();
+    kaputt[0].Meldung2 = u"<Besteuerungsgrundlagen>"_s;
+    dialoge_.antworte(dialoge::vbOK);
+    e = elster::LStBSenden(k_, kaputt);
+    EXPECT_EQ(e.Code, eric::KeinXml);
+    EXPECT_EQ(dialoge_.texte(), QStringList{u"Fehler bei der Erzeugung der Elster-Daten für den Transferheader!\r\n\r\nFehler: "_s
+                                            + QString::number(eric::KeinXml) + u"\r\n"_s + elster::EricFehlerText(eric::KeinXml)});
+    EXPECT_EQ(fehlerserver.eingaenge.size(), 1);
+    EXPECT_EQ(zeilen(), QStringList());
+    EXPECT_EQ(eric::EricOffenePuffer(), 0);
 }
 
 // The messages before the sending and the question after the check.
