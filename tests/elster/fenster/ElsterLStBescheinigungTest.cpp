@@ -496,7 +496,22 @@ TEST_F(LStBFenster, EinJahrAufDemSimuliertenServer)
     // The third list: one certificate cancelled (the current row only).
     w->listen()->setCurrentIndex(mElsterLStBescheinigung::Erledigt);
     ASSERT_EQ(w->gitter()->modell()->zeilenAnzahl(), 3);
+    EXPECT_EQ(w->knopf(mElsterLStBescheinigung::Knopf1)->text(), u"Bescheinigung ausdrucken"_s);
     EXPECT_EQ(w->knopf(mElsterLStBescheinigung::Knopf2)->text(), u"Stornierung senden"_s);
+    // Printed without a marking: the confirmed certificates of the year through the layout of 2024.
+    QStringList arten;
+    druck::setzeDruckLLDialog([&arten](druck::DruckLL& d) {
+        arten << d.art;
+        d.abbruch = false;
+        d.knopf = 1;
+        d.ziel = 0;
+        d.ausgewaehlt = 0;
+    });
+    dialoge_.leeren();
+    w->knopf(mElsterLStBescheinigung::Knopf1)->click();
+    druck::setzeDruckLLDialog({});
+    EXPECT_EQ(arten, QStringList{u"ELStB2024"_s});
+    EXPECT_TRUE(dialoge_.gezeigt().empty()) << dialoge_.texte().join(u" | "_s).toStdString();
     dialoge_.leeren();
     dialoge_.antworte(dialoge::vbJa);
     dialoge_.antworte(dialoge::vbOK);
