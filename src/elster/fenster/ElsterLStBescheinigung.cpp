@@ -365,7 +365,7 @@ void mElsterLStBescheinigung::aktivieren()
         return;
     aktivierungLaeuft_ = true;
     QPointer<mElsterLStBescheinigung> selbst(this);
-    const auto ende = [&] {
+    const auto fertig = [&] {
         if (selbst)
             aktivierungLaeuft_ = false;
     };
@@ -378,11 +378,11 @@ void mElsterLStBescheinigung::aktivieren()
     }
     ElsterProxyLesen(proxyServer_, proxyPort_, proxyUser_, proxyPasswort_);
     if (!zertifikatOeffnen()) {
-        ende();
+        fertig();
         return;
     }
     if (!ElsterDatenschutzBestaetigt()) {
-        ende();
+        fertig();
         if (selbst)
             reject();
         return;
@@ -393,7 +393,7 @@ void mElsterLStBescheinigung::aktivieren()
     if (!selbst)
         return;
     aktivierungErledigt_ = true;
-    ende();
+    fertig();
 }
 
 // Opens the stored certificate; offers the authentication dialog once. False when the window closed.
@@ -973,6 +973,20 @@ void mElsterLStBescheinigung::stornieren()
     ende(e.Ende);
 }
 
+namespace {
+// The program font as the menu hands it over (the frame's font record), or a QFont.
+QFont schriftAus(const QVariant& s, const QFont& vorgabe)
+{
+    if (s.userType() == qMetaTypeId<dialoge::Schrift>()) {
+        const auto x = s.value<dialoge::Schrift>();
+        QFont f(x.name);
+        f.setPointSizeF(x.groesse);
+        return f;
+    }
+    return s.canConvert<QFont>() ? s.value<QFont>() : vorgabe;
+}
+} // namespace
+
 void LStBescheinigungRegistrieren()
 {
     frame::registriereFenster(u"mElsterLStBescheinigung"_s, [](const frame::FensterAufruf& a, QWidget* eltern) -> QWidget* {
@@ -981,16 +995,16 @@ void LStBescheinigungRegistrieren()
             return nullptr;
         auto* f = new mElsterLStBescheinigung(m, eltern);
         const QVariantList daten = a.eingaben.value(u"daten"_s).toList();
-        QFont schrift = f->font();
-        const QVariant s = daten.value(0);
-        if (s.userType() == qMetaTypeId<dialoge::Schrift>()) {
-            const auto x = s.value<dialoge::Schrift>();
-            schrift = QFont(x.name);
-            schrift.setPointSizeF(x.groesse);
-        } else if (s.canConvert<QFont>()) {
-            schrift = s.value<QFont>();
-        }
-        f->daten(schrift, daten.value(1, m.AbrJahr).toInt());
+        f->daten(schriftAus(daten.value(0), f->font()), daten.value(1, m.AbrJahr).toInt());
+        return f;
+    });
+    frame::registriereFenster(u"mElsterAdressen"_s, [](const frame::FensterAufruf& a, QWidget* eltern) -> QWidget* {
+        data::Mandant& m = data::aktuellerMandant();
+        if (!m.offen())
+            return nullptr;
+        auto* f = new mElsterAdressen(m, eltern);
+        const QVariantList daten = a.eingaben.value(u"daten"_s).toList();
+        f->daten(schriftAus(daten.value(0), f->font()), daten.value(1, 1).toInt());
         return f;
     });
 }

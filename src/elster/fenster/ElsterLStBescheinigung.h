@@ -158,6 +158,7 @@ private:
     QWidget* panel_ = nullptr;
 };
 
+// Registers mElsterLStBescheinigung and mElsterAdressen with the window factory.
 void LStBescheinigungRegistrieren();
 
 } // namespace elster::fenster

@@ -3,6 +3,7 @@
 // outbox and one on the simulated server, the preview, the settings page and its keys, the
 // activation without a certificate, and Esc.
 #include "../../frame/TestMandanten.h"
+#include "druck/DruckKontext.h"
 #include "druck/ReportWahl.h"
 #include "elster/Elster.h"
 #include "elster/LStB.h"
@@ -64,6 +65,8 @@ protected:
     {
         TestMitDialogen::SetUp();
         frame::programm() = frame::Programm{};
+        // The print context outlives a test; its report folder is set up anew in this test's data folder.
+        druck::kontext() = druck::DruckKontext{};
         elster::setzeSchluesselQuelle(elster::SchluesselQuelle::Datei);
         elster::SchluesselVergessen();
         oeffnerVorher_ = elster::setzeDateiOeffner([](const QString&) { return true; });
