@@ -57,7 +57,7 @@ TEST(LStBProtokollCode, CodeDerLieferungUndDerBloecke)
         EXPECT_EQ(elster::ProtokollCodeLesen(QString::fromUtf8(f.protokoll), f.datenTeil), f.code) << f.protokoll;
 }
 
-// Codes 0, 1, 2, 3 and an unreadable code, for a sent certificate (status 1) and a sent
+// Codes 0, 1, 2, 3, an unknown and an unreadable code, for a sent certificate (status 1) and a sent
 // cancellation (status 3). Rows of other tickets and confirmed rows are never touched.
 TEST_F(LStBProtokollTest, CodesEntscheidenUeberDieZeilen)
 {
@@ -88,6 +88,8 @@ TEST_F(LStBProtokollTest, CodesEntscheidenUeberDieZeilen)
                  "müssen nach einer\rKorrektur erneut gesendet werden."_s},
         {false, 3, {}, {ok}, {u"a:1"_s, u"b:1"_s, u"c:1"_s, u"d:2"_s}, false, false,
          u"Die Datenlieferung wurde noch nicht verarbeitet - bitte fordern Sie das Protokoll zu einem späteren Zeitpunkt erneut an."_s},
+        // A code the retrieval does not know changes nothing; its receipt is confirmed.
+        {false, 5, {}, {ok, ok}, {u"a:1"_s, u"b:1"_s, u"c:1"_s, u"d:2"_s}, true, false, kopfT + Einzeln},
         {false, std::nullopt, teilweise, {ok}, {u"a:1"_s, u"b:1"_s, u"c:1"_s, u"d:2"_s}, false, false,
          kopfT + u"Der Ergebniscode des Protokolls zur ID ID-1 konnte nicht gelesen werden."_s},
         {true, 0, {}, {ok, ok, ok}, {u"b:1"_s}, true, false,
