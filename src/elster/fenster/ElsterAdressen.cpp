@@ -1,6 +1,7 @@
 #include "elster/fenster/ElsterAdressen.h"
 
 #include "abrechnung/Abrechnung.h"
+#include "data/Aenderungsmelder.h"
 #include "data/Mandant.h"
 #include "plattform/basis/Fehler.h"
 #include "plattform/dao/Dao.h"
@@ -96,6 +97,7 @@ int KonfessionskuerzelAbleiten(data::Mandant& m)
         ws.Rollback();
         throw;
     }
+    m.melder().melden(u"Personal"_s);
     return static_cast<int>(zeilen.size());
 }
 
@@ -135,6 +137,7 @@ long KonfessionskuerzelInAbrechnungen(data::Mandant& m, int jahr, int von, int b
         ws.Rollback();
         throw;
     }
+    m.melder().melden(u"Lohnjournal"_s);
     return anzahl;
 }
 
@@ -167,6 +170,11 @@ mElsterAdressen::mElsterAdressen(data::Mandant& m, QWidget* eltern)
     schliessen_->setAutoDefault(false);
     connect(schliessen_, &QPushButton::clicked, this, &QDialog::reject);
     connect(uebernehmen_, &QPushButton::clicked, this, &mElsterAdressen::inAbrechnungenUebernehmen);
+    // Other open windows showing employees read them again after a row was written here.
+    connect(gitter_->modell(), &steuerelemente::RecordsetModel::nachUpdate, this, [this](bool&) {
+        if (!gitter_->modell()->letzterFehler())
+            m_.melder().melden(u"Personal"_s, QVariant(), this);
+    });
     auto* unten = new QHBoxLayout;
     unten->addWidget(monate_);
     unten->addStretch();

@@ -2,6 +2,7 @@
 // denomination codes derived from the program's denominations and written into a range of the
 // year's pay runs (kind 2).
 #include "abrechnung/MandantFixture.h"
+#include "data/Aenderungsmelder.h"
 #include "elster/fenster/ElsterAdressen.h"
 #include "plattform/steuerelemente/Gitter.h"
 
@@ -32,6 +33,9 @@ TEST_F(AdressenFenster, AdressenUndGemeindeschluesselImGitter)
 {
     mitarbeiter(1, {{"Suchname", u"Adler"_s}, {"Adresse 1", u"Adler, Erika"_s}, {"Adresse 3", u"40210 Düsseldorf"_s}});
     mitarbeiter(2, {{"Suchname", u"Berg"_s}});
+    QStringList gemeldet;
+    QObject::connect(&mandant().melder(), &data::Aenderungsmelder::geaendert,
+                     [&gemeldet](const QString& t, const QVariant&, const QObject*) { gemeldet << t; });
     mElsterAdressen w(mandant());
     w.daten(QApplication::font(), 1);
     w.show();
@@ -49,6 +53,7 @@ TEST_F(AdressenFenster, AdressenUndGemeindeschluesselImGitter)
     QApplication::sendEvent(w.schliessenKnopf(), &esc);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(wert(u"SELECT [Amtlicher Gemeindeschlüssel] FROM Personal WHERE Nr = 1"_s).toString(), u"05111000"_s);
+    EXPECT_EQ(gemeldet, QStringList{u"Personal"_s});
     EXPECT_TRUE(dialoge_.gezeigt().empty());
 }
 
