@@ -27,6 +27,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -372,6 +373,17 @@ TEST_F(LStBFenster, ArbeitgeberfelderAusMandantUndZurueckInDieEinstellungen)
     EXPECT_EQ(w->arbeitgeberText(2), u"12345"_s);
     EXPECT_EQ(w->arbeitgeberText(3), u" Neustadt"_s);
     EXPECT_EQ(w->arbeitgeberFeld(9)->toolTip(), u"Finanzamt-Nr (4-stellig) an das die LSt abgeführt wurde"_s);
+    // Enter breaks the line in the data supplier's box and moves on from any other field.
+    w->seiten()->setCurrentIndex(1);
+    w->activateWindow();
+    auto* lieferant = static_cast<QPlainTextEdit*>(w->arbeitgeberFeld(10));
+    lieferant->setFocus();
+    lieferant->moveCursor(QTextCursor::End);
+    taste(lieferant, Qt::Key_Return);
+    EXPECT_TRUE(lieferant->toPlainText().endsWith(u"\n"_s));
+    w->arbeitgeberFeld(0)->setFocus();
+    taste(w->arbeitgeberFeld(0), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->arbeitgeberFeld(1));
     w->setzeArbeitgeberText(6, u"c/o Lohnbüro"_s);
     w->knopf(mElsterLStBescheinigung::Schliessen)->click();
     warten();
