@@ -11,6 +11,7 @@
 #include "druck/fenster/DruckLLDialog.h"
 #include "elster/fenster/ElsterZertifikat.h"
 #include "elster/fenster/ELStAMFenster.h"
+#include "elster/fenster/ElsterLStBescheinigung.h"
 #include "elster/fenster/SuchlisteAGS.h"
 #include "frame/fenster/Start.h"
 #include "listen/fenster/ListeFrm.h"
@@ -48,5 +49,6 @@ int main(int argc, char** argv)
     elster::fenster::SuchlisteAGSRegistrieren();
     mandanten::fenster::ArchivierungRegistrieren();
     elster::fenster::ELStAMRegistrieren();
+    elster::fenster::LStBescheinigungRegistrieren();
     return frame::programmStarten(argc, argv);
 }

@@ -1,0 +1,604 @@
+// The certificate window "Elster-Datenübergabe" driven as a clerk would: opened from the menu with
+// a certificate and the consent in place, the lists of a fixture client, the check, a send into the
+// outbox and one on the simulated server, the preview, the settings page and its keys, the
+// activation without a certificate, and Esc.
+#include "../../frame/TestMandanten.h"
+#include "druck/DruckKontext.h"
+#include "druck/ReportWahl.h"
+#include "elster/Elster.h"
+#include "elster/LStB.h"
+#include "elster/LStBBrief.h"
+#include "elster/fenster/ElsterLStBescheinigung.h"
+#include "elster/fenster/ElsterZertifikat.h"
+#include "frame/Befehle.h"
+#include "frame/Programm.h"
+#include "frame/fenster/Fensterfabrik.h"
+#include "frame/fenster/HauptFenster.h"
+#include "plattform/registry/Registry.h"
+#include "plattform/steuerelemente/Gitter.h"
+#include "testhilfe/ElsterSimServer.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QItemSelectionModel>
+#include <QFile>
+#include <QTimer>
+#include "elster/fenster/ElsterAdressen.h"
+
+using namespace Qt::StringLiterals;
+using elster::LStBListenKopfDaten;
+using elster::fenster::mElsterLStBescheinigung;
+
+namespace {
+
+const QString Pin = u"Lohn-Pin-4711"_s;
+
+void taste(QWidget* w, int key, Qt::KeyboardModifiers mod = Qt::NoModifier)
+{
+    QKeyEvent druck(QEvent::KeyPress, key, mod);
+    QApplication::sendEvent(w, &druck);
+    QKeyEvent los(QEvent::KeyRelease, key, mod);
+    QApplication::sendEvent(w, &los);
+}
+
+void warten()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+class LStBFenster : public testhilfe::TestMitDialogen {
+protected:
+    void SetUp() override
+    {
+        TestMitDialogen::SetUp();
+        frame::programm() = frame::Programm{};
+        // The print context outlives a test; its report folder is set up anew in this test's data folder.
+        druck::kontext() = druck::DruckKontext{};
+        elster::setzeSchluesselQuelle(elster::SchluesselQuelle::Datei);
+        elster::SchluesselVergessen();
+        oeffnerVorher_ = elster::setzeDateiOeffner([](const QString&) { return true; });
+        const QString programm = ordner() + u"/programm"_s;
+        daten_ = ordner() + u"/daten"_s;
+        QDir().mkpath(daten_);
+        testmandanten::VorlageBereitstellen(programm);
+        testmandanten::MandantVorbereiten(programm, daten_, 0);
+        data::Mandant& m = data::aktuellerMandant();
+        m.heute = testmandanten::Heute;
+        m.setzeUmgebung(&umgebung_);
+        m.ProgrammPfad = programm + u"/"_s;
+        m.DatenPfad = daten_ + u"/"_s;
+        m.MandantNr = 0;
+        dialoge::DialogDienst* vorher = dialoge::setzeDienst(&zustimmer_);
+        bool ok = false;
+        m.MandantOeffnen(ok);
+        dialoge::setzeDienst(vorher);
+        ASSERT_TRUE(m.offen());
+        // The schemas the ELSTER stand-in checks against lie beside the test program.
+        m.ProgrammPfad = QCoreApplication::applicationDirPath() + u"/"_s;
+        m.AbrJahr = 2024;
+        umgebung_.antwort = [](int) { return true; };
+        elster::fenster::ElsterFensterRegistrieren();
+        elster::fenster::LStBescheinigungRegistrieren();
+    }
+    void TearDown() override
+    {
+        elster::fenster::ElsterFensterRegistrieren();   // the real certificate dialog again
+        data::Mandant& m = data::aktuellerMandant();
+        dialoge::DialogDienst* vorher = dialoge::setzeDienst(&zustimmer_);
+        if (m.offen())
+            m.MandantSchliessen();
+        dialoge::setzeDienst(vorher);
+        m.setzeUmgebung(nullptr);
+        elster::setzeDateiOeffner(oeffnerVorher_);
+        elster::SchluesselVergessen();
+        TestMitDialogen::TearDown();
+    }
+    data::Mandant& m() { return data::aktuellerMandant(); }
+    dao::Database& db() { return *m().MandantDB(); }
+
+    // A complete employer, a certificate that opens and the consent given.
+    void bereit()
+    {
+        arbeitgeber();
+        static QString pse;
+        if (pse.isEmpty()) {
+            pse = testhilfe::laufOrdner() + u"/lstb_pse"_s;
+            eric::ZertifikatParameter z;
+            z.name = u"Muster GmbH"_s;
+            ASSERT_EQ(eric::EricCreateKey(Pin, pse, z), 0);
+        }
+        m().EinstellungSchreiben(u"ElsterLStBeschDLL"_s, pse);
+        ASSERT_TRUE(elster::ElsterPinSchreiben(m(), u"ElsterLStBeschPIN"_s, Pin));
+        registry::SaveSetting(registry::App, u"Window State"_s, u"ElsterDatenschutzhinweis"_s, u"-1"_s);
+    }
+    void arbeitgeber()
+    {
+        const std::pair<const char*, QString> werte[] = {
+            {"ElsterLStAGName", u"Muster GmbH"_s},   {"ElsterLStAGStrasse", u"Hauptstraße"_s}, {"ElsterLStAGHausNr", u"5"_s},
+            {"ElsterLStAGPLZ", u"40210"_s},          {"ElsterLStAGOrt", u"Düsseldorf"_s},      {"ElsterLStFANr", u"5133"_s},
+            {"ElsterLStFAName", u"Düsseldorf-Mitte"_s}, {"ElsterSteuerNr", u"133/8150/8159"_s},
+            {"ElsterLStDatenlieferant", u"Muster GmbH, Hauptstraße 5, 40210 Düsseldorf, lohn@muster.de"_s}};
+        for (const auto& [k, v] : werte)
+            m().EinstellungSchreiben(QString::fromUtf8(k), v);
+        db().Execute(u"UPDATE Mandanten SET Bundesland = 10"_s);
+    }
+    // An employee complete for the check, living where the municipality key says; ELStAM locked,
+    // so that no ELStAM row is needed.
+    void mitarbeiter(int nr, const QString& suchname, const QString& ags, const QString& adresse3 = u"40210 Düsseldorf"_s)
+    {
+        db().Execute(u"INSERT INTO Personal (Nr, Suchname, [Adresse 1], [Adresse 2], [Adresse 3], [Amtlicher Gemeindeschlüssel], "
+                     "[AGS Wohnsitzbundesland], Geburtsdatum, Identifikationsnummer, Steuerklasse, ELStAMSperre, Aktiv) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '86095742719', 1, -1, -1)"_s,
+                     dao::Parameter{nr, suchname, suchname + u", Erika"_s, u"Weg 1"_s, adresse3, ags, ags, QDate(1980, 4, 2)},
+                     dao::dbFailOnError);
+    }
+    long anzahl(const QString& bedingung)
+    {
+        dao::Recordset rs = db().OpenRecordset(u"SELECT Count(*) AS n FROM LStBescheinigung WHERE "_s + bedingung);
+        return rs[u"n"_s].alsLong();
+    }
+    // Adler twice (January to March, July to December, North Rhine-Westphalia), "Berg; Anna" the
+    // whole year in Bavaria, Kranz without a town line, and a Minijob run with flat-rate tax.
+    void belegschaft()
+    {
+        mitarbeiter(1, u"Adler"_s, u"05111000"_s);
+        mitarbeiter(2, u"Berg; Anna"_s, u"09162000"_s, u"80331 München"_s);
+        mitarbeiter(3, u"Kranz"_s, u"05111000"_s, QString());
+        mitarbeiter(4, u"Mini"_s, u"05111000"_s);
+        for (int monat : {1, 2, 3, 7, 8, 9, 10, 11, 12})
+            lauf(1, monat);
+        for (int monat = 1; monat <= 12; ++monat)
+            lauf(2, monat);
+        lauf(3, 5);
+        lauf(4, 5, 25);
+    }
+    void lauf(int nr, int monat, double pauschsteuer = 0)
+    {
+        const QDate von(2024, monat, 1);
+        db().Execute(u"INSERT INTO Lohnjournal (PersonalNr, Abrechnungsjahr, Abrechnungsmonat, Von, Bis, [Minijob PauschSteuer], "
+                     "[Brutto LSt], Lohnsteuer) VALUES (?, 2024, ?, ?, ?, ?, 3000, 400)"_s,
+                     dao::Parameter{nr, monat, von, von.addMonths(1).addDays(-1), pauschsteuer}, dao::dbFailOnError);
+    }
+    // The window as the menu's factory makes it, shown and activated.
+    std::unique_ptr<mElsterLStBescheinigung> fenster()
+    {
+        frame::FensterAufruf a{u"mElsterLStBescheinigung"_s, true, true,
+                               {{u"daten"_s, QVariantList{QVariant::fromValue(frame::programm().ProgrammSchrift), 2024}}}};
+        auto* w = qobject_cast<mElsterLStBescheinigung*>(frame::fensterErzeugen(a, nullptr));
+        EXPECT_NE(w, nullptr);
+        w->show();
+        warten();
+        return std::unique_ptr<mElsterLStBescheinigung>(w);
+    }
+    QStringList zeile(mElsterLStBescheinigung& w, int z)
+    {
+        QStringList r;
+        for (int s = 0; s < 6; ++s)
+            r << w.gitter()->modell()->anzeigeText(z, s);
+        return r;
+    }
+
+    QString daten_;
+    testmandanten::AufzeichnendeUmgebung umgebung_;
+    testmandanten::Zustimmer zustimmer_;
+    elster::DateiOeffner oeffnerVorher_;
+};
+
+TEST_F(LStBFenster, AusDemMenueGeoeffnetUndMitEscGeschlossen)
+{
+    bereit();
+    mitarbeiter(1, u"Adler"_s, u"05111000"_s);
+    lauf(1, 1);
+    frame::HauptFenster h(m());
+    h.resize(1200, 850);
+    h.show();
+    bool gesehen = false;
+    QObject::connect(&h, &frame::HauptFenster::fensterGeoeffnet, &h, [&](QWidget* d) {
+        auto* w = qobject_cast<mElsterLStBescheinigung*>(d);
+        ASSERT_NE(w, nullptr);
+        auto pruefen = std::make_shared<std::function<void()>>();
+        *pruefen = [&, w, pruefen] {
+            if (!w->aktiviert()) {
+                QTimer::singleShot(10, w, *pruefen);
+                return;
+            }
+            gesehen = true;
+            EXPECT_EQ(w->windowTitle(), u"Elster-Datenübergabe"_s);
+            EXPECT_EQ(w->titel()->text(), u"Lohnsteuer-Bescheinigung Jahr 2024"_s);
+            EXPECT_EQ(w->seiten()->currentIndex(), 0);
+            EXPECT_EQ(w->gitterTitel()->text(), u"Mitarbeiter ohne Lohnsteuerbescheinigung"_s);
+            taste(w->gitter(), Qt::Key_Escape);
+        };
+        QTimer::singleShot(0, w, *pruefen);
+    });
+    h.befehle().ausfuehren(frame::Menue::LStMeldungen, 1);
+    warten();
+    EXPECT_TRUE(gesehen);
+    EXPECT_TRUE(h.arbeitsflaeche()->subWindowList().isEmpty());
+    EXPECT_TRUE(dialoge_.gezeigt().empty()) << dialoge_.texte().join(u" | "_s).toStdString();
+    h.alleFensterEntladen();
+    h.ohneEndbehandlung();
+}
+
+TEST_F(LStBFenster, OhneZertifikatHinweisDialogUndSchluss)
+{
+    arbeitgeber();
+    // The certificate dialog closes at once, as a clerk who enters nothing.
+    frame::registriereFenster(u"mElsterZertifikat"_s, [](const frame::FensterAufruf& a, QWidget* eltern) -> QWidget* {
+        auto* d = new QDialog(eltern);
+        d->setProperty("AuthOK", a.eingaben.value(u"AuthOK"_s));
+        QTimer::singleShot(0, d, &QDialog::reject);
+        return d;
+    });
+    dialoge_.antworte(dialoge::vbOK);
+    dialoge_.antworte(dialoge::vbOK);
+    auto w = fenster();
+    warten();
+    ASSERT_EQ(dialoge_.gezeigt().size(), 2u) << dialoge_.texte().join(u" | "_s).toStdString();
+    EXPECT_TRUE(dialoge_.gezeigt()[0].text.startsWith(u"Ab 2009 ist eine authentifizierte Übertragung für Lohnsteuerbescheinigungen\r"_s));
+    EXPECT_EQ(dialoge_.gezeigt()[0].titel, u"Elster-Datenübergabe"_s);
+    EXPECT_EQ(dialoge_.gezeigt()[1].text,
+              u"Ohne korrekte und vollständige Angaben zur Authentifizierung können\rab ZQ-Lohn 21 leider keine "
+              "Lohnsteuerbescheinigungen versandt werden."_s);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->aktiviert());
+}
+
+TEST_F(LStBFenster, ZertifikatKnopfOhnePfadSchliesstDasFenster)
+{
+    bereit();
+    auto w = fenster();
+    ASSERT_TRUE(w->aktiviert());
+    // The clerk empties the path in the certificate dialog.
+    frame::registriereFenster(u"mElsterZertifikat"_s, [this](const frame::FensterAufruf& a, QWidget* eltern) -> QWidget* {
+        EXPECT_TRUE(a.eingaben.value(u"AuthOK"_s).toBool());
+        m().EinstellungSchreiben(u"ElsterLStBeschDLL"_s, QString());
+        auto* d = new QDialog(eltern);
+        QTimer::singleShot(0, d, &QDialog::reject);
+        return d;
+    });
+    dialoge_.antworte(dialoge::vbOK);
+    dialoge_.antworte(dialoge::vbOK);
+    w->knopf(mElsterLStBescheinigung::Zertifikat)->click();
+    warten();
+    ASSERT_EQ(dialoge_.gezeigt().size(), 2u) << dialoge_.texte().join(u" | "_s).toStdString();
+    EXPECT_TRUE(dialoge_.gezeigt()[0].text.startsWith(u"Fehler beim Öffnen der Authentifizierung!\r\rFehler-Nr: "_s));
+    EXPECT_EQ(dialoge_.gezeigt()[1].text,
+              u"Ohne korrekte und vollständige Angaben zur Authentifizierung können\rab ZQ-Lohn 21 leider keine "
+              "Lohnsteuerbescheinigungen versandt werden."_s);
+    EXPECT_EQ(dialoge_.gezeigt()[1].titel, u"Elster-Datenübergabe"_s);
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(LStBFenster, UnvollstaendigerArbeitgeberSperrtDieListenBisZurEingabe)
+{
+    bereit();
+    mitarbeiter(1, u"Adler"_s, u"05111000"_s);
+    lauf(1, 1);
+    m().EinstellungSchreiben(u"ElsterLStAGName"_s, QString());
+    db().Execute(u"UPDATE Mandanten SET [Adresse 1] = NULL"_s);
+    const elster::LStBArbeitgeberBefund befund = elster::ArbeitgeberDatenPruefen(elster::LStBArbeitgeberLesen(m()), 2024, &db());
+    ASSERT_TRUE(befund.Fehler());
+    auto w = fenster();
+    // The certificate is opened all the same; no list is built.
+    EXPECT_TRUE(w->aktiviert());
+    EXPECT_EQ(w->seiten()->currentIndex(), 1);
+    EXPECT_FALSE(w->seiten()->isTabEnabled(0));
+    EXPECT_FALSE(w->knopf(mElsterLStBescheinigung::Knopf1)->isEnabled());
+    EXPECT_FALSE(w->knopf(mElsterLStBescheinigung::Knopf2)->isEnabled());
+    EXPECT_EQ(w->statusInfo()->text(), befund.Text);
+    EXPECT_EQ(w->gitter()->modell()->zeilenAnzahl(), 0);
+    // Typing the name is checked as it is typed.
+    static_cast<QLineEdit*>(w->arbeitgeberFeld(0))->setText(u"Muster GmbH"_s);
+    EXPECT_TRUE(w->seiten()->isTabEnabled(0));
+    EXPECT_TRUE(w->knopf(mElsterLStBescheinigung::Knopf1)->isEnabled());
+    EXPECT_EQ(w->statusInfo()->text(), u"Die allgemeinen Arbeitgeberangaben wurden geprüft"_s);
+    w->seiten()->setCurrentIndex(0);
+    EXPECT_EQ(w->gitter()->modell()->zeilenAnzahl(), 1);
+}
+
+TEST_F(LStBFenster, KonfessionsbelegungUndDanachGepruefteArbeitgeberangaben)
+{
+    bereit();
+    auto w = fenster();
+    ASSERT_TRUE(w->aktiviert());
+    w->seiten()->setCurrentIndex(1);
+    QString titel;
+    QTimer::singleShot(0, w.get(), [&titel] {
+        if (QWidget* d = QApplication::activeModalWidget()) {
+            titel = d->windowTitle();
+            static_cast<QDialog*>(d)->reject();
+        }
+    });
+    dialoge_.antworte(dialoge::vbNein);   // no derivation of the codes
+    w->knopf(mElsterLStBescheinigung::Konfession)->click();
+    EXPECT_EQ(titel, u"Konfessionsbelegung bearbeiten"_s);
+    EXPECT_EQ(w->statusInfo()->text(), u"Die allgemeinen Arbeitgeberangaben wurden geprüft"_s);
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(LStBFenster, LeereListenNennenDasFuerJedenKnopf)
+{
+    bereit();
+    auto w = fenster();
+    ASSERT_TRUE(w->aktiviert());
+    struct Fall {
+        int liste;
+        int knopf;
+        QString text;
+    } const faelle[] = {
+        {mElsterLStBescheinigung::Senden, mElsterLStBescheinigung::Knopf1, u"Es sind noch keine Verarbeitungsdaten vorhanden."_s},
+        {mElsterLStBescheinigung::Senden, mElsterLStBescheinigung::Knopf2, u"Es sind keine zu bearbeitenden Daten vorhanden."_s},
+        {mElsterLStBescheinigung::Protokoll, mElsterLStBescheinigung::Knopf1,
+         u"Es sind keine offenen Daten vorhanden, für die ein Protokoll angefordert werden könnte."_s},
+        {mElsterLStBescheinigung::Protokoll, mElsterLStBescheinigung::Knopf2, u"Es sind keine zu bearbeitenden Daten vorhanden."_s},
+        {mElsterLStBescheinigung::Erledigt, mElsterLStBescheinigung::Knopf1, u"Es sind noch keine Verarbeitungsdaten vorhanden."_s},
+        {mElsterLStBescheinigung::Erledigt, mElsterLStBescheinigung::Knopf2, u"Es sind keine zu bearbeitenden Daten vorhanden."_s},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.liste * 10 + f.knopf);
+        w->listen()->setCurrentIndex(f.liste);
+        const QString status = w->statusInfo()->text();
+        dialoge_.leeren();
+        dialoge_.antworte(dialoge::vbOK);
+        w->knopf(f.knopf)->click();
+        EXPECT_EQ(dialoge_.texte(), QStringList{f.text});
+        EXPECT_EQ(w->statusInfo()->text(), status);
+        EXPECT_TRUE(w->isEnabled());
+    }
+}
+
+TEST_F(LStBFenster, ArbeitgeberfelderAusMandantUndZurueckInDieEinstellungen)
+{
+    bereit();
+    for (const char* k : {"ElsterLStAGName", "ElsterLStAGPLZ", "ElsterLStAGOrt"})
+        m().EinstellungSchreiben(QString::fromUtf8(k), QString());
+    db().Execute(u"UPDATE Mandanten SET [Adresse 1] = 'Firma Adler', [Adresse 3] = '12345 Neustadt'"_s);
+    auto w = fenster();
+    EXPECT_EQ(w->arbeitgeberText(0), u"Firma Adler"_s);
+    EXPECT_EQ(w->arbeitgeberText(2), u"12345"_s);
+    EXPECT_EQ(w->arbeitgeberText(3), u" Neustadt"_s);
+    EXPECT_EQ(w->arbeitgeberFeld(9)->toolTip(), u"Finanzamt-Nr (4-stellig) an das die LSt abgeführt wurde"_s);
+    // Enter breaks the line in the data supplier's box and moves on from any other field.
+    w->seiten()->setCurrentIndex(1);
+    w->activateWindow();
+    auto* lieferant = static_cast<QPlainTextEdit*>(w->arbeitgeberFeld(10));
+    lieferant->setFocus();
+    lieferant->moveCursor(QTextCursor::End);
+    taste(lieferant, Qt::Key_Return);
+    EXPECT_TRUE(lieferant->toPlainText().endsWith(u"\n"_s));
+    w->arbeitgeberFeld(0)->setFocus();
+    taste(w->arbeitgeberFeld(0), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->arbeitgeberFeld(1));
+    w->setzeArbeitgeberText(6, u"c/o Lohnbüro"_s);
+    w->knopf(mElsterLStBescheinigung::Schliessen)->click();
+    warten();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(m().EinstellungLesen(u"ElsterLStAdressenzusatz"_s), u"c/o Lohnbüro"_s);
+    EXPECT_EQ(m().EinstellungLesen(u"ElsterLStAGPLZ"_s), u"12345"_s);
+}
+
+TEST_F(LStBFenster, TestbetriebPerStrgTHinUndZurueck)
+{
+    bereit();
+    auto w = fenster();
+    ASSERT_TRUE(w->aktiviert());
+    dialoge_.antworte(dialoge::vbJa);
+    taste(w->gitter(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(w->testModus());
+    EXPECT_EQ(w->titel()->text(), u"Lohnsteuer-Bescheinigung Jahr 2024 (nur Testsendungen möglich)"_s);
+    EXPECT_TRUE(dialoge_.texte().value(0).startsWith(u"Umschalten auf Testbetrieb?\r\rBeachten Sie bitte"_s));
+    dialoge_.antworte(dialoge::vbJa);
+    taste(w->gitter(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_FALSE(w->testModus());
+    EXPECT_EQ(dialoge_.texte().value(1), u"Umschalten auf Echtfall-Verarbeitung?"_s);
+    EXPECT_EQ(w->titel()->text(), u"Lohnsteuer-Bescheinigung Jahr 2024"_s);
+
+    // Ctrl+D names the diagnosis file; No leaves the mode off.
+    dialoge_.leeren();
+    dialoge_.antworte(dialoge::vbNein);
+    taste(w->gitter(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_FALSE(w->diagnoseModus());
+    EXPECT_TRUE(dialoge_.texte().value(0).startsWith(u"Möchten Sie den erweiterten Diagnose-Modus einschalten?\r\r"_s));
+    EXPECT_TRUE(dialoge_.texte().value(0).endsWith(u"Es wird diese Datei dafür verwendet: "_s + daten_ + u"/DiagnoseZQLohnLStB.txt"_s));
+}
+
+
+TEST_F(LStBFenster, ListenPruefungUndSendenInDenAusgang)
+{
+    bereit();
+    belegschaft();
+    auto w = fenster();
+    ASSERT_TRUE(w->aktiviert());
+    ASSERT_EQ(w->gitter()->modell()->zeilenAnzahl(), 4);
+    EXPECT_EQ(zeile(*w, 0), (QStringList{u"1"_s, u"Adler"_s, u"01.01.2024"_s, u"31.03.2024"_s, QString(), QString()}));
+    EXPECT_EQ(zeile(*w, 1), (QStringList{u"1"_s, u"Adler"_s, u"01.07.2024"_s, u"31.12.2024"_s, QString(), QString()}));
+    // A ";" in the search name stays in its column.
+    EXPECT_EQ(zeile(*w, 2), (QStringList{u"2"_s, u"Berg; Anna"_s, u"01.01.2024"_s, u"31.12.2024"_s, QString(), QString()}));
+    EXPECT_EQ(zeile(*w, 3).mid(0, 2), (QStringList{u"3"_s, u"Kranz"_s}));
+    EXPECT_EQ(w->knopf(mElsterLStBescheinigung::Knopf1)->text(), u"Bescheinigung senden..."_s);
+    EXPECT_EQ(w->knopf(mElsterLStBescheinigung::Knopf2)->text(), u"Druckvorschau"_s);
+
+    // Nothing marked: the send asks for a marking first.
+    dialoge_.antworte(dialoge::vbOK);
+    w->knopf(mElsterLStBescheinigung::Knopf1)->click();
+    EXPECT_EQ(dialoge_.texte().value(0), u"Bitte markieren Sie zuerst einzelne oder alle Zeilen zur Bearbeitung."_s);
+
+    dialoge_.leeren();
+    w->knopf(mElsterLStBescheinigung::AlleMarkieren)->click();
+    EXPECT_EQ(w->gitter()->markierteZeilen().size(), 4);
+    dialoge_.antworte(dialoge::vbJa);
+    dialoge_.antworte(dialoge::vbOK);
+    w->knopf(mElsterLStBescheinigung::Knopf1)->click();
+    ASSERT_EQ(dialoge_.texte().size(), 2) << dialoge_.texte().join(u" | "_s).toStdString();
+    EXPECT_EQ(dialoge_.texte()[0], u"Es wurden 1 fehlerhafte Daten ermittelt.\rSollen die restlichen Daten (3 Bescheinigung(en)) jetzt "
+                                   "übertragen werden?"_s);
+    EXPECT_EQ(dialoge_.texte()[1], u"Fehler beim Versenden der Elster-Daten!\r\n\r\nFehler: 619000001\r\n"
+                                   "nicht übermittelt – im lokalen Ausgang abgelegt\r\rDer Sendevorgang sollte wiederholt werden."_s);
+    // The verdicts stay in the list; nothing is recorded as sent.
+    EXPECT_EQ(w->gitter()->modell()->anzeigeText(0, 4), u"OK"_s);
+    EXPECT_EQ(w->gitter()->modell()->anzeigeText(2, 4), u"OK"_s);
+    EXPECT_EQ(w->gitter()->modell()->anzeigeText(3, 4), u"Fehler: Adresszeile 3 fehlt."_s);
+    EXPECT_EQ(anzahl(u"1 = 1"_s), 0);
+    EXPECT_TRUE(QFile::exists(eric::LetzteAusgangsDatei()));
+    EXPECT_TRUE(w->knopf(mElsterLStBescheinigung::Knopf1)->isEnabled());
+    EXPECT_EQ(w->statusInfo()->text(), LStBListenKopfDaten(elster::LStBListe::Senden).StatusText);
+}
+
+TEST_F(LStBFenster, EinJahrAufDemSimuliertenServer)
+{
+    bereit();
+    belegschaft();
+    testhilfe::ElsterSimServer sim;
+    auto w = fenster();
+    ASSERT_TRUE(w->aktiviert());
+    // Marked in the order NW, BY, NW.
+    auto* auswahl = w->gitter()->selectionModel();
+    for (int r : {0, 2, 1})
+        auswahl->select(w->gitter()->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    dialoge_.antworte(dialoge::vbJa);
+    dialoge_.antworte(dialoge::vbOK);
+    w->knopf(mElsterLStBescheinigung::Knopf1)->click();
+    ASSERT_EQ(dialoge_.gezeigt().size(), 2u) << dialoge_.texte().join(u" | "_s).toStdString();
+    EXPECT_EQ(dialoge_.gezeigt()[0].text, u"Soll(en) die 3 Bescheinigung(en) jetzt übertragen werden?"_s);
+    EXPECT_EQ(dialoge_.gezeigt()[0].titel, u"ZQ-Lohn - Lohnsteuer-Bescheinigung Jahr 2024"_s);
+    EXPECT_TRUE(dialoge_.gezeigt()[1].text.startsWith(u"Der Versand wurde durchgeführt!\r\r"_s));
+    ASSERT_EQ(sim.eingaenge.size(), 1);
+    EXPECT_EQ(anzahl(u"Status = 1 AND TransferTicket = 'SIM-000001'"_s), 3);
+    EXPECT_EQ(anzahl(u"Bundesland = 'BY' AND NutzdatenTicket = '0000000001'"_s), 1);
+    EXPECT_EQ(anzahl(u"Bundesland = 'NW' AND NutzdatenTicket = '0000000002'"_s), 2);
+    // The sent rows left the first list; the second lists them with their ticket.
+    ASSERT_EQ(w->gitter()->modell()->zeilenAnzahl(), 1);
+    EXPECT_EQ(w->gitter()->modell()->anzeigeText(0, 1), u"Kranz"_s);
+    EXPECT_TRUE(w->isEnabled());
+    w->listen()->setCurrentIndex(mElsterLStBescheinigung::Protokoll);
+    EXPECT_EQ(w->gitterTitel()->text(), u"Versandte Lohnsteuerbescheinigungen ohne Bestätigung"_s);
+    EXPECT_EQ(w->knopf(mElsterLStBescheinigung::Knopf1)->text(), u"Protokoll anfordern"_s);
+    EXPECT_FALSE(w->knopf(mElsterLStBescheinigung::AlleMarkieren)->isEnabled());
+    ASSERT_EQ(w->gitter()->modell()->zeilenAnzahl(), 3);
+    EXPECT_TRUE(w->gitter()->modell()->anzeigeText(0, 4).startsWith(u"Versand: "_s));
+    EXPECT_TRUE(w->gitter()->modell()->anzeigeText(0, 4).endsWith(u" Ticket: SIM-000001"_s));
+
+
+    // The protocol of the clearing office confirms the three certificates.
+    sim.protokolle[u"SIM-000001"_s] = {{u"ID-1"_s, testhilfe::ElsterSimServer::protokollText(0)}};
+    dialoge_.leeren();
+    for (int i = 0; i < 3; ++i)
+        dialoge_.antworte(dialoge::vbOK);
+    w->knopf(mElsterLStBescheinigung::Knopf1)->click();
+    ASSERT_FALSE(dialoge_.gezeigt().empty());
+    EXPECT_TRUE(dialoge_.gezeigt()[0].text.startsWith(u"Protokoll für Transferticket: SIM-000001\r\rDie Daten wurden ohne Fehler "
+                                                      "verarbeitet."_s))
+        << dialoge_.texte().join(u" | "_s).toStdString();
+    EXPECT_EQ(anzahl(u"Status = 2"_s), 3);
+    EXPECT_EQ(w->gitter()->modell()->zeilenAnzahl(), 0);
+    EXPECT_EQ(sim.bestaetigungen, QStringList{u"ID-1"_s});
+
+    // The third list: one certificate cancelled (the current row only).
+    w->listen()->setCurrentIndex(mElsterLStBescheinigung::Erledigt);
+    ASSERT_EQ(w->gitter()->modell()->zeilenAnzahl(), 3);
+    EXPECT_EQ(w->knopf(mElsterLStBescheinigung::Knopf1)->text(), u"Bescheinigung ausdrucken"_s);
+    EXPECT_EQ(w->knopf(mElsterLStBescheinigung::Knopf2)->text(), u"Stornierung senden"_s);
+    // Printed without a marking: the confirmed certificates of the year through the layout of 2024.
+    QStringList arten;
+    druck::setzeDruckLLDialog([&arten](druck::DruckLL& d) {
+        arten << d.art;
+        d.abbruch = false;
+        d.knopf = 1;
+        d.ziel = 0;
+        d.ausgewaehlt = 0;
+    });
+    dialoge_.leeren();
+    w->knopf(mElsterLStBescheinigung::Knopf1)->click();
+    druck::setzeDruckLLDialog({});
+    EXPECT_EQ(arten, QStringList{u"ELStB2024"_s});
+    EXPECT_TRUE(dialoge_.gezeigt().empty()) << dialoge_.texte().join(u" | "_s).toStdString();
+    dialoge_.leeren();
+    dialoge_.antworte(dialoge::vbJa);
+    dialoge_.antworte(dialoge::vbOK);
+    w->knopf(mElsterLStBescheinigung::Knopf2)->click();
+    ASSERT_EQ(dialoge_.gezeigt().size(), 2u) << dialoge_.texte().join(u" | "_s).toStdString();
+    EXPECT_EQ(dialoge_.gezeigt()[0].text, u"Soll die markierte Bescheinigung jetzt durch eine Stornomeldung zurückgenommen werden?"_s);
+    EXPECT_TRUE(dialoge_.gezeigt()[1].text.startsWith(u"Der Storno-Versand wurde durchgeführt!\r\r"_s));
+    const QString stornoTicket = u"SIM-%1"_s.arg(sim.eingaenge.size(), 6, 10, QLatin1Char('0'));
+    EXPECT_EQ(anzahl(u"Status = 3 AND StornoTransferTicket = '"_s + stornoTicket + u"'"_s), 1);
+    EXPECT_EQ(w->gitter()->modell()->zeilenAnzahl(), 2);
+
+    // The cancellation waits on the second list; the enquiry letter names its ticket.
+    w->listen()->setCurrentIndex(mElsterLStBescheinigung::Protokoll);
+    ASSERT_EQ(w->gitter()->modell()->zeilenAnzahl(), 1);
+    EXPECT_TRUE(w->gitter()->modell()->anzeigeText(0, 4).startsWith(u"Storno: "_s));
+    QStringList seiten;
+    const elster::SeitenOeffner vorher = elster::setzeSeitenOeffner([&seiten](const QString& a) {
+        seiten << a;
+        return true;
+    });
+    QGuiApplication::clipboard()->clear();
+    dialoge_.leeren();
+    dialoge_.antworte(dialoge::vbJa);
+    w->knopf(mElsterLStBescheinigung::Knopf2)->click();
+    elster::setzeSeitenOeffner(vorher);
+    EXPECT_EQ(w->knopf(mElsterLStBescheinigung::Knopf2)->text(), u"Nachforschung"_s);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(u"Transferticket: "_s + stornoTicket + u"\rVersanddatum: "_s));
+    EXPECT_EQ(seiten, QStringList{elster::LStBNachforschungsAdresse});
+
+    // Delete on the second list removes the marked row after the question, bound by its key.
+    dialoge_.leeren();
+    w->gitter()->setFocus();
+    w->gitter()->gehe(0);
+    w->gitter()->selectRow(0);
+    const QString lfd = w->gitter()->modell()->anzeigeText(0, 5);
+    dialoge_.antworte(dialoge::vbJa);
+    taste(w->gitter(), Qt::Key_Delete);
+    ASSERT_EQ(dialoge_.gezeigt().size(), 1u);
+    EXPECT_TRUE(dialoge_.gezeigt()[0].text.startsWith(u"Möchten Sie die markierten Sendedaten löschen?\r\r"_s));
+    EXPECT_EQ(anzahl(u"LfdNr = "_s + lfd), 0);
+    EXPECT_EQ(anzahl(u"1 = 1"_s), 2);
+    EXPECT_EQ(w->gitter()->modell()->zeilenAnzahl(), 0);
+}
+
+TEST_F(LStBFenster, DruckvorschauPrueftDrucktUndLaesstKeineVorschauzeile)
+{
+    bereit();
+    belegschaft();
+    QStringList arten;
+    druck::setzeDruckLLDialog([&arten](druck::DruckLL& d) {
+        arten << d.art;
+        d.abbruch = false;
+        d.knopf = 1;
+        d.ziel = 0;
+        d.ausgewaehlt = 0;
+    });
+    auto w = fenster();
+    ASSERT_TRUE(w->aktiviert());
+    // Nothing marked: the preview asks for a marking.
+    dialoge_.antworte(dialoge::vbOK);
+    w->knopf(mElsterLStBescheinigung::Knopf2)->click();
+    EXPECT_EQ(dialoge_.texte().value(0), u"Bitte markieren Sie zuerst die Daten, für die eine Druckvorschau erzeugt werden soll."_s);
+    dialoge_.leeren();
+    w->knopf(mElsterLStBescheinigung::AlleMarkieren)->click();
+    w->knopf(mElsterLStBescheinigung::Knopf2)->click();
+    druck::setzeDruckLLDialog({});
+    EXPECT_EQ(arten, QStringList{u"ELStB2024"_s});
+    EXPECT_EQ(w->gitter()->modell()->anzeigeText(3, 4), u"Fehler: Adresszeile 3 fehlt."_s);
+    EXPECT_EQ(anzahl(u"1 = 1"_s), 0);
+    EXPECT_TRUE(dialoge_.gezeigt().empty()) << dialoge_.texte().join(u" | "_s).toStdString();
+    EXPECT_TRUE(w->isEnabled());
+}
+
+
+} // namespace
