@@ -128,4 +128,20 @@ TEST_F(EricNummern, FehlertexteUndPuffer)
     EXPECT_EQ(eric::EricOffenePuffer(), vorher);
 }
 
+// Each ELSTER window starts the interface and ends it when it closes: a window that closes must not
+// leave another open one without it; after the last one it is ended.
+TEST_F(EricNummern, BereitBisDasLetzteFensterEndet)
+{
+    const auto kopf = [this] {
+        return eric::EricCreateTH(QByteArrayLiteral("<DatenTeil/>"), u"ElsterAnmeldung"_s, u"LStA"_s, u"send-Auth"_s, QString(),
+                                  eric::HerstellerID, QByteArrayLiteral("Test"), u"1.0"_s, QByteArray(), puffer_);
+    };
+    eric::EricInitialisiere(ordner() + u"/programm"_s, ordner() + u"/daten"_s);   // a second window
+    eric::EricBeende();                                                             // closes again
+    EXPECT_NE(kopf(), eric::NichtInitialisiert);
+    eric::EricBeende();   // the first window closes too
+    EXPECT_EQ(kopf(), eric::NichtInitialisiert);
+    eric::EricInitialisiere(ordner() + u"/programm"_s, ordner() + u"/daten"_s);   // for TearDown
+}
+
 } // namespace

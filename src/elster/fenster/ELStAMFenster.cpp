@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -261,6 +262,8 @@ void listeDrucken(data::Mandant& m, const QString& sql, const QString& art, cons
 
 ELStAMFenster::ELStAMFenster(data::Mandant& m, QWidget* eltern) : QDialog(eltern), m_(m)
 {
+    // The interface is ready while the window is open: its certificate and its sending use it.
+    eric::EricInitialisiere(QCoreApplication::applicationDirPath(), m_.DatenPfad);
     setObjectName(u"mElsterELStAM"_s);
     setWindowTitle(u"Elektronische Lohnsteuerkarten bearbeiten (ELStAM)"_s);
     tabs_ = new QTabWidget(this);
@@ -344,6 +347,7 @@ ELStAMFenster::~ELStAMFenster()
 {
     if (zertifikat_ > 0)
         eric::EricCloseHandleToCertificate(zertifikat_);
+    eric::EricBeende();
 }
 
 void ELStAMFenster::showEvent(QShowEvent* e)

@@ -16,6 +16,7 @@ struct Zustand {
     QString programmPfad;
     QString datenPfad;
     bool initialisiert = false;
+    int anmeldungen = 0;   // windows that called EricInitialisiere and have not ended yet
     QHash<QString, QString> einstellungen;
     std::map<Puffer, QByteArray> puffer;
     Puffer naechsterPuffer = 1;

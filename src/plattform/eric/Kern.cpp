@@ -99,12 +99,19 @@ std::int32_t EricInitialisiere(const QString& programmPfad, const QString& daten
     z.programmPfad = programmPfad;
     z.datenPfad = datenPfad;
     z.initialisiert = true;
+    ++z.anmeldungen;
     return Ok;
 }
 
+// As the library is loaded once for every window that uses it, it stays ready until the last of
+// them has ended: one window closing must not leave another open one without it.
 std::int32_t EricBeende()
 {
     auto& z = zustand();
+    if (z.anmeldungen > 0)
+        --z.anmeldungen;
+    if (z.anmeldungen > 0)
+        return Ok;
     z.initialisiert = false;
     z.einstellungen.clear();
     z.zertifikate.clear();
