@@ -1,14 +1,17 @@
 #pragma once
 // The scratch client the benchmarks start from: made from the template in a temporary folder and
 // opened as client 1 with the payroll month May 2024. The notice about the new client goes to the
-// dialog service the benchmark installed.
+// dialog service the benchmark installed. Also the benchmarks' common run.
 #include "data/Mandant.h"
 #include "data/Vorlage.h"
 #include "plattform/basis/Fehler.h"
+#include "plattform/dialoge/Dialoge.h"
+#include "plattform/registry/Registry.h"
 
 #include <QDate>
 #include <QDir>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <functional>
 
 namespace benchhilfe {
@@ -31,6 +34,18 @@ inline void mandantOeffnen(const QTemporaryDir& ordner, data::Mandant& m, std::f
         throw basis::Fehler(1, QStringLiteral("Der Mandant ließ sich nicht öffnen."));
     m.AbrJahr = 2024;
     m.AbrMonat = 5;
+}
+
+// Runs the program's benchmarks with settings in a scratch folder and the given dialog service.
+inline int benchmarksAusfuehren(int argc, char** argv, dialoge::DialogDienst& dialoge)
+{
+    QTemporaryDir konfig;
+    registry::setzeOrdner(konfig.path());
+    dialoge::setzeDienst(&dialoge);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace benchhilfe

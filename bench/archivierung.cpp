@@ -119,11 +119,5 @@ BENCHMARK(BM_Pruefkopie)->Iterations(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir konfig;
-    registry::setzeOrdner(konfig.path());
-    dialoge::setzeDienst(&skript());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchhilfe::benchmarksAusfuehren(argc, argv, skript());
 }

@@ -104,11 +104,5 @@ BENCHMARK(BM_PruefenUndErzeugen)->Arg(5000)->Iterations(3)->Unit(benchmark::kMil
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir konfig;
-    registry::setzeOrdner(konfig.path());
-    dialoge::setzeDienst(&skript());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchhilfe::benchmarksAusfuehren(argc, argv, skript());
 }

@@ -222,11 +222,5 @@ BENCHMARK(BM_NurVerbuchen)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir konfig;
-    registry::setzeOrdner(konfig.path());
-    dialoge::setzeDienst(&skript());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchhilfe::benchmarksAusfuehren(argc, argv, skript());
 }

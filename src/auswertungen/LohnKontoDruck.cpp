@@ -17,19 +17,6 @@ namespace auswertungen {
 
 namespace {
 
-// The job of the running program, else one for this print.
-struct JobWahl {
-    explicit JobWahl(bericht::Job* vorgabe)
-    {
-        job = vorgabe ? vorgabe : bericht::programmJob();
-        if (!job) {
-            eigener = std::make_unique<bericht::Job>();
-            job = eigener.get();
-        }
-    }
-    bericht::Job* job = nullptr;
-    std::unique_ptr<bericht::Job> eigener;
-};
 
 dao::Recordset mandantenZeile(data::Mandant& m)
 {
@@ -72,7 +59,7 @@ bool durchlaeufe(data::Mandant& m, bericht::Job* vorgabe, const QString& art, in
                  const std::function<void(bericht::Job&, std::vector<druck::DruckVariable>&)>& vorbereiten, const druck::DruckFenster& fenster)
 {
     druck::DruckKontext& k = druck::kontext();
-    JobWahl wahl(vorgabe);
+    bericht::JobWahl wahl(vorgabe);
     do {
         k.WahlBeginnen();
         k.ReportArtWaehlbar = false;

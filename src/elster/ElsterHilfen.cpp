@@ -140,4 +140,28 @@ bool DateiOeffnen(const QString& pfad)
     return oeffner() ? oeffner()(pfad) : false;
 }
 
+QString AuthentifizierungFehlerText(std::int32_t Code, const QString& Dialog)
+{
+    const QString cr = QStringLiteral("\r");
+    return QStringLiteral("Fehler bei der Authentifizierung!") + cr
+        + QStringLiteral("Sie sollten die Angaben zur Authentifizierung (Dateiname und Pin)") + cr
+        + QStringLiteral("überprüfen und ggf. korrigieren.") + cr + QStringLiteral("Der Dialog mit den ") + Dialog
+        + QStringLiteral(" wird anschließend aufgerufen.") + cr + cr + QStringLiteral("Fehler-Nr: ") + QString::number(Code) + cr
+        + EricFehlerText(Code);
+}
+
+QString AuthentifizierungPflichtText(int SeitJahr, const QString& Wofuer)
+{
+    const QString cr = QStringLiteral("\r");
+    return QStringLiteral("Ab %1 ist eine authentifizierte Übertragung für ").arg(SeitJahr) + Wofuer + cr
+        + QStringLiteral("gesetzlich vorgeschrieben. Je nach Authentifizierungsform machen Sie bitte") + cr
+        + QStringLiteral("im folgenden Dialog eine dieser Angaben:") + cr + cr
+        + QStringLiteral("- Softzertifikat: Dateiname mit Pfad des Softzertifakates") + cr
+        + QStringLiteral("- ElsterStick: Dateiname mit Pfad für aetpkss1.dll") + cr
+        + QStringLiteral("- Signaturkarte: Dateiname mit Pfad der DLL-Datei für die Signaturkarte") + cr + cr
+        + QStringLiteral("Beachten Sie bitte, dass eine Registrierung über das Elster-Online-Portal") + cr
+        + QStringLiteral("zwingend vorgeschrieben ist. Beachten Sie außerdem die Ausführungen") + cr
+        + QStringLiteral("im Handbuch bzw. der F1-Hilfe zu diesem Thema.");
+}
+
 } // namespace elster

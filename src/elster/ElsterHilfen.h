@@ -38,6 +38,13 @@ void DiagnoseDateiSchreiben(const QString& Pfad, const QString& Daten);
 // (replacing it) and opens that file. Returns the path.
 QString ELStAMProtokollZeigen(const data::Mandant& m, const QString& Text);
 
+// The notices before an ELSTER window offers the certificate window at its activation: the opening
+// of the stored certificate failed with Code (Dialog names that window's part: "Zertifikatsangaben",
+// "Authentifizierungsangaben"), or no certificate is stored and the transmission of Wofuer has had
+// to be authenticated since SeitJahr.
+QString AuthentifizierungFehlerText(std::int32_t Code, const QString& Dialog);
+QString AuthentifizierungPflichtText(int SeitJahr, const QString& Wofuer);
+
 // How files are opened (default: the desktop's handler). Tests install a recorder.
 using DateiOeffner = std::function<bool(const QString& pfad)>;
 DateiOeffner setzeDateiOeffner(DateiOeffner o);

@@ -18,19 +18,6 @@ namespace elster {
 
 namespace {
 
-// The job of the running program, else one for this print.
-struct JobWahl {
-    explicit JobWahl(bericht::Job* vorgabe)
-    {
-        job = vorgabe ? vorgabe : bericht::programmJob();
-        if (!job) {
-            eigener = std::make_unique<bericht::Job>();
-            job = eigener.get();
-        }
-    }
-    bericht::Job* job = nullptr;
-    std::unique_ptr<bericht::Job> eigener;
-};
 
 // The certificate rows of the payroll year with one status, with the employee's search name.
 dao::Recordset bescheinigungen(data::Mandant& m, int status)
@@ -88,7 +75,7 @@ LStBDruckErgebnis ErledigteBescheinigungenDrucken(data::Mandant& m, int listenZe
 {
     LStBDruckErgebnis ergebnis;
     druck::DruckKontext& k = druck::kontext();
-    JobWahl wahl(vorgabe);
+    bericht::JobWahl wahl(vorgabe);
     do {
         k.ReportWiederholen = false;
         if (listenZeilen <= 0) {
@@ -153,7 +140,7 @@ LStBVorschauErgebnis LStBDruckvorschau(data::Mandant& m, const LStBVorschauPruef
 {
     LStBVorschauErgebnis ergebnis;
     druck::DruckKontext& k = druck::kontext();
-    JobWahl wahl(vorgabe);
+    bericht::JobWahl wahl(vorgabe);
     dao::Database& db = *m.MandantDB();
     // Every temporary row goes, of every year, whatever happened in between.
     const auto aufraeumen = [&] {

@@ -2,6 +2,7 @@
 
 #include "data/Mandant.h"
 #include "elster/ELStAM.h"
+#include "elster/ElsterHilfen.h"
 #include "elster/ElsterEinstellungen.h"
 #include "elster/EricAufrufe.h"
 #include "elster/fenster/ELStAMDirektEingabe.h"
@@ -230,8 +231,8 @@ void listeDrucken(data::Mandant& m, const QString& sql, const QString& art, cons
         return;
     try {
         dao::Recordset rs = db->OpenRecordset(sql, dao::dbOpenDynaset);
-        bericht::Job eigener;
-        bericht::Job& job = bericht::programmJob() ? *bericht::programmJob() : eigener;
+        bericht::JobWahl wahl;
+        bericht::Job& job = *wahl.job;
         druck::DruckKontext& k = druck::kontext();
         do {
             k.WahlBeginnen();
@@ -372,22 +373,9 @@ bool ELStAMFenster::aktivieren()
         if (zertifikatGezeigt)
             break;
         if (!pfad.isEmpty())
-            dialoge::MsgBox(u"Fehler bei der Authentifizierung!"_s + cr + u"Sie sollten die Angaben zur Authentifizierung (Dateiname und Pin)"_s
-                                + cr + u"überprüfen und ggf. korrigieren."_s + cr
-                                + u"Der Dialog mit den Zertifikatsangaben wird anschließend aufgerufen."_s + cr + cr + u"Fehler-Nr: "_s
-                                + QString::number(code) + cr + EricFehlerText(code),
-                            dialoge::vbAusruf, windowTitle());
+            dialoge::MsgBox(AuthentifizierungFehlerText(code, u"Zertifikatsangaben"_s), dialoge::vbAusruf, windowTitle());
         else
-            dialoge::MsgBox(u"Ab 2013 ist eine authentifizierte Übertragung für ELStAM-An-, Um- und Abmeldungen"_s + cr
-                                + u"gesetzlich vorgeschrieben. Je nach Authentifizierungsform machen Sie bitte"_s + cr
-                                + u"im folgenden Dialog eine dieser Angaben:"_s + cr + cr
-                                + u"- Softzertifikat: Dateiname mit Pfad des Softzertifakates"_s + cr
-                                + u"- ElsterStick: Dateiname mit Pfad für aetpkss1.dll"_s + cr
-                                + u"- Signaturkarte: Dateiname mit Pfad der DLL-Datei für die Signaturkarte"_s + cr + cr
-                                + u"Beachten Sie bitte, dass eine Registrierung über das Elster-Online-Portal"_s + cr
-                                + u"zwingend vorgeschrieben ist. Beachten Sie außerdem die Ausführungen"_s + cr
-                                + u"im Handbuch bzw. der F1-Hilfe zu diesem Thema."_s,
-                            dialoge::vbAusruf, windowTitle());
+            dialoge::MsgBox(AuthentifizierungPflichtText(2013, u"ELStAM-An-, Um- und Abmeldungen"_s), dialoge::vbAusruf, windowTitle());
         const frame::FensterAufruf aufruf{u"mElsterZertifikat"_s, true, false,
                                           {{u"daten"_s, u"46213"_s}, {u"ZertifakatOK"_s, true}, {u"AuthOK"_s, false}}};
         std::unique_ptr<QWidget> w(frame::fensterErzeugen(aufruf, this));

@@ -456,21 +456,9 @@ void mElster::zertifikatPruefen()
         if (zertifikatDialogGezeigt_)
             break;
         if (!zertifikatPfad_.trimmed().isEmpty())
-            dialoge::MsgBox(u"Fehler bei der Authentifizierung!"_s + cr + u"Sie sollten die Angaben zur Authentifizierung (Dateiname und Pin)"_s + cr
-                                + u"überprüfen und ggf. korrigieren."_s + cr + u"Der Dialog mit den Zertifikatsangaben wird anschließend aufgerufen."_s
-                                + cr + cr + u"Fehler-Nr: "_s + QString::number(zertifikatErgebnis_) + cr + EricFehlerText(zertifikatErgebnis_),
-                            dialoge::vbAusruf, windowTitle());
+            dialoge::MsgBox(AuthentifizierungFehlerText(zertifikatErgebnis_, u"Zertifikatsangaben"_s), dialoge::vbAusruf, windowTitle());
         else
-            dialoge::MsgBox(u"Ab 2013 ist eine authentifizierte Übertragung für Lohnsteueranmeldungen"_s + cr
-                                + u"gesetzlich vorgeschrieben. Je nach Authentifizierungsform machen Sie bitte"_s + cr
-                                + u"im folgenden Dialog eine dieser Angaben:"_s + cr + cr
-                                + u"- Softzertifikat: Dateiname mit Pfad des Softzertifakates"_s + cr
-                                + u"- ElsterStick: Dateiname mit Pfad für aetpkss1.dll"_s + cr
-                                + u"- Signaturkarte: Dateiname mit Pfad der DLL-Datei für die Signaturkarte"_s + cr + cr
-                                + u"Beachten Sie bitte, dass eine Registrierung über das Elster-Online-Portal"_s + cr
-                                + u"zwingend vorgeschrieben ist. Beachten Sie außerdem die Ausführungen"_s + cr
-                                + u"im Handbuch bzw. der F1-Hilfe zu diesem Thema."_s,
-                            dialoge::vbAusruf, windowTitle());
+            dialoge::MsgBox(AuthentifizierungPflichtText(2013, u"Lohnsteueranmeldungen"_s), dialoge::vbAusruf, windowTitle());
         {
             mElsterZertifikat z(m_, this);
             z.setDaten(eric::HerstellerID);

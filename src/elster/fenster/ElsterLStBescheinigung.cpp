@@ -2,6 +2,7 @@
 
 #include "data/Mandant.h"
 #include "elster/Elster.h"
+#include "elster/ElsterHilfen.h"
 #include "elster/LStB.h"
 #include "elster/LStBBrief.h"
 #include "elster/LStBDruck.h"
@@ -413,20 +414,9 @@ bool mElsterLStBescheinigung::zertifikatOeffnen()
         if (zertifikatStatus_ != 0 && !authDialogGezeigt_) {
             QString text;
             if (!zertifikatPfad_.isEmpty())
-                text = u"Fehler bei der Authentifizierung!"_s + CR + u"Sie sollten die Angaben zur Authentifizierung (Dateiname und Pin)"_s
-                    + CR + u"überprüfen und ggf. korrigieren."_s + CR
-                    + u"Der Dialog mit den Authentifizierungsangaben wird anschließend aufgerufen."_s + CR + CR + u"Fehler-Nr: "_s
-                    + QString::number(zertifikatStatus_) + CR + EricFehlerText(zertifikatStatus_);
+                text = AuthentifizierungFehlerText(zertifikatStatus_, u"Authentifizierungsangaben"_s);
             else
-                text = u"Ab 2009 ist eine authentifizierte Übertragung für Lohnsteuerbescheinigungen"_s + CR
-                    + u"gesetzlich vorgeschrieben. Je nach Authentifizierungsform machen Sie bitte"_s + CR
-                    + u"im folgenden Dialog eine dieser Angaben:"_s + CR + CR
-                    + u"- Softzertifikat: Dateiname mit Pfad des Softzertifakates"_s + CR
-                    + u"- ElsterStick: Dateiname mit Pfad für aetpkss1.dll"_s + CR
-                    + u"- Signaturkarte: Dateiname mit Pfad der DLL-Datei für die Signaturkarte"_s + CR + CR
-                    + u"Beachten Sie bitte, dass eine Registrierung über das Elster-Online-Portal"_s + CR
-                    + u"zwingend vorgeschrieben ist. Beachten Sie außerdem die Ausführungen"_s + CR
-                    + u"im Handbuch bzw. der F1-Hilfe zu diesem Thema."_s;
+                text = AuthentifizierungPflichtText(2009, u"Lohnsteuerbescheinigungen"_s);
             dialoge::MsgBox(text, dialoge::vbNurOK | dialoge::vbAusruf, Fenstertitel);
         }
         if (zertifikatStatus_ == 0)

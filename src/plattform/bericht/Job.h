@@ -227,4 +227,19 @@ private:
 Job* programmJob();
 void setzeProgrammJob(Job* job);
 
+// The job a print goes through: the one given, else the running program's (it has the preview and
+// the printers), else one of its own for this print (tests, tools).
+struct JobWahl {
+    explicit JobWahl(Job* vorgabe = nullptr)
+    {
+        job = vorgabe ? vorgabe : programmJob();
+        if (!job) {
+            eigener = std::make_unique<Job>();
+            job = eigener.get();
+        }
+    }
+    Job* job = nullptr;
+    std::unique_ptr<Job> eigener;
+};
+
 } // namespace bericht

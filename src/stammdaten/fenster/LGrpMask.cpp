@@ -56,10 +56,9 @@ bool BerichtDrucken(data::Mandant& m, dao::Recordset& daten, const DruckAuftrag&
         lesezeichen.insert(lesezeichen.end(), a.lesezeichen.begin(), a.lesezeichen.end());
         druck::DruckFenster fenster;
         fenster.Caption = a.fensterTitel;
-        // The program's job carries the preview and the printers; a job of its own would print to
-        // nowhere. Without a main window (tests, tools) a job of its own stands in.
-        bericht::Job eigener;
-        bericht::Job& job = bericht::programmJob() ? *bericht::programmJob() : eigener;
+        // Through the program's job: a job of its own has neither the preview nor the printers.
+        bericht::JobWahl wahl;
+        bericht::Job& job = *wahl.job;
         job.erlaubeOrdner(k.ReportPfad);
         job.erlaubeOrdner(m.DatenPfad);
         int kopien = k.DruckKopien;
