@@ -173,6 +173,8 @@ int main(int argc, char** argv)
     m.MandantOeffnen(ok);
     if (!ok || !m.offen())
         return abbrechen(QStringLiteral("Der Mandant %1 ließ sich nicht öffnen.").arg(nr));
+    // The notices of opening (the year notice after 2024, say) are no failure of the print.
+    dialoge.meldungen = 0;
     m.AbrJahr = jahr;
     const auto monate = auswertungen::LStAnmeldungMonate(zeitraum);
     m.AbrMonat = monate->second;
