@@ -597,7 +597,10 @@ const std::vector<Tabelle>& ErzeugteTabellen()
              {"Verfahrenshinweis", dbText, 255, true},
          },
          {
-             {"PrimaryKey", {"LfdNr"}, true, true}
+             {"PrimaryKey", {"LfdNr"}, true, true},
+             // The pay run asks for each employee's newest valid row: without this index that is a
+             // scan of every employee's rows per employee and a sort.
+             {"PersonalNr", {"PersonalNr", "gueltigAb"}}
          }},
         {"Stunden",
          {

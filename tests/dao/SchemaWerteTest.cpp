@@ -370,3 +370,42 @@ TEST_F(DaoTest, KomprimierenUndPruefen)
     EXPECT_NE(fehlerNummer([&] { RepairDatabase(ziel); }), 0);
     db_ = ws_.OpenDatabase(pfad_);
 }
+
+// A row's fields are converted only when read: every stored form gives, for every field type, the
+// value the immediate conversion gives.
+TEST(DaoWerte, AufgeschobenGelesenWieSofortGelesen)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    const char* gespeichert[] = {"NULL", "0", "-1", "5", "2147483648", "-9007199254740993", "1.5", "0.0", "-0.25", "45351.0",
+                                 "45351.5", "1e300", "'text'", "'Grüße'", "''", "'2024-02-29'", "'2024-02-29 13:45:10'",
+                                 "'12'", "'Wahr'", "x'00ff'"};
+    const Typ typen[] = {Typ::Boolean, Typ::Byte, Typ::Integer, Typ::Long, Typ::Currency, Typ::Single,
+                         Typ::Double, Typ::Date, Typ::Binary, Typ::Text, Typ::LongBinary, Typ::Memo};
+    const auto gleich = [](const Wert& a, const Wert& b) {
+        if (a.metaType() != b.metaType() || a.isNull() != b.isNull()) return false;
+        if (a.metaType() == QMetaType::fromType<basis::Currency>()) return a.value<basis::Currency>() == b.value<basis::Currency>();
+        return a == b;
+    };
+    for (const char* wert : gespeichert) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = QByteArray("SELECT ") + wert;
+        ASSERT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr), SQLITE_OK) << wert;
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        for (const Typ typ : typen) {
+            Wert sofort;
+            try {
+                sofort = detail::lies(st, 0, typ);
+            } catch (const basis::Fehler&) {
+                continue;   // a form that does not convert is converted at once, never deferred
+            }
+            detail::RohWert roh;
+            std::string text = "davor";
+            if (!detail::liesAufgeschoben(st, 0, typ, roh, text))
+                continue;
+            EXPECT_TRUE(gleich(detail::wertAusRoh(roh, text), sofort)) << wert << " als Typ " << static_cast<int>(typ);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+}

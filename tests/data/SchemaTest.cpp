@@ -242,6 +242,26 @@ const AltesLayout faelle[] = {
          EXPECT_EQ(f.Type(), dao::dbMemo);
          EXPECT_TRUE(f.AllowZeroLength());
      }},
+    {"ELStAMOhneIndexDerPersonalNr",
+     [](dao::Database& db) {
+         // The table as an earlier version made it: its fields and its key only.
+         const data::schema::Tabelle* t = data::schema::ErzeugteTabelle(QStringLiteral("ELStAM"));
+         dao::TableDef td = db.CreateTableDef(t->Name());
+         for (const data::schema::Feld& f : t->felder)
+             td.Fields().Append(td.CreateField(f.Name(), static_cast<dao::Typ>(f.typ), f.groesse));
+         dao::Index ix = td.CreateIndex(QStringLiteral("PrimaryKey"));
+         ix.Fields().Append(ix.CreateField(QStringLiteral("LfdNr")));
+         ix.SetPrimary(true);
+         td.Indexes().Append(ix);
+         db.TableDefs().Append(td);
+     },
+     [](dao::Database& db) {
+         const dao::Index ix = db.TableDefs()[QStringLiteral("ELStAM")].Indexes()[QStringLiteral("PersonalNr")];
+         ASSERT_EQ(ix.Fields().Count(), 2);
+         EXPECT_EQ(ix.Fields()[0].Name(), QStringLiteral("PersonalNr"));
+         EXPECT_EQ(ix.Fields()[1].Name(), QStringLiteral("gueltigAb"));
+         EXPECT_FALSE(ix.Unique());
+     }},
     {"PersonalFeldMitAndererArtBleibt",
      [](dao::Database& db) { feldAnfuegen(db, "Personal", "Faktor", dao::dbSingle); },
      [](dao::Database& db) {

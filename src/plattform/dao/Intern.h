@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace dao::detail {
@@ -45,6 +46,19 @@ bool istTextTyp(Typ t);
 Wert lies(sqlite3_stmt* st, int i, Typ typ);
 // Reads column i by its storage class (no declared type known).
 Wert liesRoh(sqlite3_stmt* st, int i);
+// A column of a read row kept as stored until its value is asked for: a cursor that reads a few
+// fields of a wide row converts only those. wertAusRoh gives what lies() gives for the same column.
+struct RohWert {
+    Typ typ = Typ::Text;
+    int art = 0;                   // SQLite's storage class
+    qint64 ganz = 0;               // INTEGER
+    double zahl = 0;               // FLOAT
+    quint32 von = 0, laenge = 0;   // TEXT: its UTF-8 bytes in the row's text
+};
+// False (and nothing kept) for the rare pairs of stored form and type that lies() converts by other
+// means: the caller converts those at once.
+bool liesAufgeschoben(sqlite3_stmt* st, int i, Typ typ, RohWert& roh, std::string& text);
+Wert wertAusRoh(const RohWert& roh, const std::string& text);
 // Room for the UTF-8 form of bound texts while their statements run, so that a wide row's texts
 // cost no allocation. Emptied when no statement (Stmt) runs any more.
 class TextPuffer {

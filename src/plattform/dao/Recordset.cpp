@@ -530,13 +530,30 @@ void RecordsetImpl::setzeAuf(int p)
     }
 }
 
-const std::vector<Wert>& RecordsetImpl::aktuelleZeile()
+// The stored values of the row a statement stands on (from column versatz on), each converted when
+// it is first read.
+void RecordsetImpl::zeileAufschiebendLesen(sqlite3_stmt* st, int versatz)
+{
+    const size_t n = spalten.size();
+    zeile.werte.resize(n);
+    zeile.roh.resize(n);
+    zeile.offen.assign(n, 0);
+    zeile.text.clear();
+    for (size_t i = 0; i < n; ++i) {
+        const SpaltenInfo& s = spalten[i];
+        if (s.zeile < 0) zeile.werte[i] = Wert();
+        else if (liesAufgeschoben(st, s.zeile + versatz, s.typ, zeile.roh[i], zeile.text)) zeile.offen[i] = 1;
+        else zeile.werte[i] = lies(st, s.zeile + versatz, s.typ);
+    }
+}
+
+void RecordsetImpl::zeileLaden()
 {
     pruefe();
     if (!hatAkt) keinAktueller();
     if (zeileGueltig && zeileId == aktId && zeileStand == db->datenStand) {
         seekZeileUngenutzt = false;
-        return zeile;
+        return;
     }
     if (seekOhneZeile) {
         // Fields are read after seeks: the next seek brings the row along again.
@@ -549,9 +566,9 @@ const std::vector<Wert>& RecordsetImpl::aktuelleZeile()
     const auto nehmen = [this](QHash<qint64, std::vector<Wert>>::iterator it) {
         zeileAusBlock = true;
         if (keys->nummeriert()) {
-            zeile = *it;
+            zeile.setzeAlle(*it);
         } else {
-            zeile = std::move(*it);
+            zeile.setzeAlle(std::move(*it));
             block.erase(it);
         }
     };
@@ -584,17 +601,13 @@ const std::vector<Wert>& RecordsetImpl::aktuelleZeile()
             if (it == block.end()) wirf(fehler::DatensatzGeloescht, QStringLiteral("Der Datensatz ist gelöscht."));
             nehmen(it);
         } else {
-            zeile.assign(spalten.size(), Wert());
             Stmt st(*db, db->vorbereiten(zeilenStmt.sql, zeilenStmt.st, zeilenStmt.epoche));
             sqlite3_bind_int64(*st, 1, aktBasis);
             if (!st.step()) wirf(fehler::DatensatzGeloescht, QStringLiteral("Der Datensatz ist gelöscht."));
-            for (size_t i = 0; i < spalten.size(); ++i) {
-                const SpaltenInfo& s = spalten[i];
-                if (s.zeile >= 0) zeile[i] = lies(*st, s.zeile, s.typ);
-            }
+            zeileAufschiebendLesen(*st, 0);
         }
     } else {
-        zeile.assign(spalten.size(), Wert());
+        zeile.setzeAlle(std::vector<Wert>(spalten.size()));
     }
     if (!materialisiert && sqlMitRowid.isEmpty()) {
         // a table: every column comes from the row
@@ -603,12 +616,11 @@ const std::vector<Wert>& RecordsetImpl::aktuelleZeile()
         if (p < 0 || p >= static_cast<int>(keys->zusatz.size())) keinAktueller();
         const auto& z = keys->zusatz[p];
         for (size_t i = 0; i < spalten.size(); ++i)
-            if (spalten[i].zusatz >= 0 && spalten[i].zusatz < static_cast<int>(z.size())) zeile[i] = z[spalten[i].zusatz];
+            if (spalten[i].zusatz >= 0 && spalten[i].zusatz < static_cast<int>(z.size())) zeile.setze(i, z[spalten[i].zusatz]);
     }
     zeileId = aktId;
     zeileStand = db->datenStand;
     zeileGueltig = true;
-    return zeile;
 }
 
 Wert RecordsetImpl::wert(int spalte)
@@ -616,8 +628,9 @@ Wert RecordsetImpl::wert(int spalte)
     pruefe();
     if (spalte < 0 || spalte >= static_cast<int>(spalten.size()))
         wirf(fehler::ElementNichtGefunden, QStringLiteral("Element in dieser Auflistung nicht gefunden."));
-    if (modus != dbEditNone) return puffer[spalte];
-    return aktuelleZeile()[spalte];
+    if (modus != dbEditNone) return puffer[static_cast<size_t>(spalte)];
+    zeileLaden();
+    return zeile[static_cast<size_t>(spalte)];
 }
 
 void RecordsetImpl::setze(int spalte, const Wert& w)
@@ -631,7 +644,7 @@ void RecordsetImpl::setze(int spalte, const Wert& w)
     if (s.basis < 0) wirf(3164, QStringLiteral("Das Feld kann nicht aktualisiert werden (%1).").arg(s.name));
     if (basis->spalten[s.basis].autoInc && modus == dbEditInProgress)
         wirf(3164, QStringLiteral("Das Feld kann nicht aktualisiert werden (%1).").arg(s.name));
-    puffer[spalte] = wandle(w, s.typ);
+    puffer.setze(static_cast<size_t>(spalte), wandle(w, s.typ));
     geaendert[spalte] = 1;
 }
 
@@ -855,11 +868,7 @@ void Recordset::Seek(const QString& vergleich, const Parameter& schluessel)
         r.bof = r.eof = false;
         r.noMatch = false;
         if (mitZeile) {
-            r.zeile.assign(r.spalten.size(), Wert());
-            for (size_t i = 0; i < r.spalten.size(); ++i) {
-                const SpaltenInfo& s = r.spalten[i];
-                if (s.zeile >= 0) r.zeile[i] = lies(*st, s.zeile + 1, s.typ);
-            }
+            r.zeileAufschiebendLesen(*st, 1);
             r.zeileId = r.aktId;
             r.zeileStand = r.db->datenStand;
             r.zeileGueltig = true;
@@ -995,7 +1004,7 @@ void Recordset::AddNew()
         }
         r.vorgabenBasis = r.basis;
     }
-    r.puffer = r.vorgaben;
+    r.puffer.setzeAlle(r.vorgaben);
     r.geaendert.assign(n, 0);
     r.neueId = 0;
     for (const int i : r.autoIncSpalten) {
@@ -1018,7 +1027,7 @@ void Recordset::AddNew()
             naechste = std::max(naechste, reserviert + 1);
             reserviert = naechste;
             r.neueId = naechste;
-            r.puffer[i] = Wert(static_cast<int>(naechste));
+            r.puffer.setze(static_cast<size_t>(i), Wert(static_cast<int>(naechste)));
         }
     }
     r.modus = dbEditAdd;
@@ -1034,7 +1043,9 @@ void Recordset::Edit()
     // from committing until it ends, so a second read would give the same values.
     const bool inTransaktionGelesen = r.db->tiefe > 0 && r.zeileGueltig && r.zeileId == r.aktId && r.zeileStand == r.db->datenStand;
     if (!r.zeileAusBlock && !inTransaktionGelesen) r.zeileGueltig = false;
-    r.puffer = r.aktuelleZeile();
+    // The edit buffer starts as the row, its values still unconverted where the row's are.
+    r.zeileLaden();
+    r.puffer = r.zeile;
     r.geaendert.assign(r.spalten.size(), 0);
     r.modus = dbEditInProgress;
 }
@@ -1096,7 +1107,7 @@ void Recordset::Update()
             {
                 Stmt st(d, alle ? d.vorbereiten(r.insertAlle.sql, r.insertAlle.st, r.insertAlle.epoche) : d.vorbereiten(sql));
                 int k = 1;
-                for (int i : spalten) st.bind(k++, r.puffer[i]);
+                for (int i : spalten) st.bind(k++, r.puffer[static_cast<size_t>(i)]);
                 st.step();
             }
             const qint64 id = r.neueId ? r.neueId : sqlite3_last_insert_rowid(d.db);
@@ -1136,7 +1147,7 @@ void Recordset::Update()
                 if (g.sql != sql) { g.sql = sql; g.st = nullptr; }
                 Stmt st(d, d.vorbereiten(g.sql, g.st, g.epoche));
                 int k = 1;
-                for (int i : spalten) st.bind(k++, r.puffer[i]);
+                for (int i : spalten) st.bind(k++, r.puffer[static_cast<size_t>(i)]);
                 sqlite3_bind_int64(*st, k, r.aktBasis);
                 st.step();
                 if (schluessel && d.kaskadiert(r.basisGefaltet)) d.alleMengenGeaendert();

@@ -40,6 +40,46 @@ struct Keyset {
     }
 };
 
+// A row's values, each converted from its stored form when it is first asked for: the posting
+// reads some ninety fields of a run's 131, the pay run a few dozen of the employee's.
+struct Zeile {
+    std::vector<Wert> werte;
+    std::vector<RohWert> roh;
+    std::vector<char> offen;   // 1: werte[i] is still to be made from roh[i]
+    std::string text;          // the texts of roh
+
+    size_t size() const { return werte.size(); }
+    void clear()
+    {
+        werte.clear();
+        offen.clear();
+    }
+    // Every value already converted.
+    void setzeAlle(const std::vector<Wert>& w)
+    {
+        werte = w;
+        offen.assign(werte.size(), 0);
+    }
+    void setzeAlle(std::vector<Wert>&& w)
+    {
+        werte = std::move(w);
+        offen.assign(werte.size(), 0);
+    }
+    const Wert& operator[](size_t i)
+    {
+        if (offen[i]) {
+            werte[i] = wertAusRoh(roh[i], text);
+            offen[i] = 0;
+        }
+        return werte[i];
+    }
+    void setze(size_t i, Wert w)
+    {
+        werte[i] = std::move(w);
+        offen[i] = 0;
+    }
+};
+
 struct SpaltenInfo {
     QString name;
     QString quellTabelle, quellFeld;
@@ -130,7 +170,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     QString orderBy;           // "ORDER BY ..., rowid"
 
     // Row cache of the current row.
-    std::vector<Wert> zeile;
+    Zeile zeile;
     qint64 zeileId = 0;
     quint64 zeileStand = 0;
     bool zeileGueltig = false;
@@ -138,7 +178,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
 
     // Edit buffer.
     EditModus modus = dbEditNone;
-    std::vector<Wert> puffer;
+    Zeile puffer;
     std::vector<Wert> vorgaben;          // a new row's defaults (AddNew)
     std::shared_ptr<TabellenInfo> vorgabenBasis;
     std::vector<int> autoIncSpalten;
@@ -159,7 +199,8 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     void keysPruefen();
     int aktuellePosition();
     void setzeAuf(int p);
-    const std::vector<Wert>& aktuelleZeile();
+    void zeileLaden();
+    void zeileAufschiebendLesen(sqlite3_stmt* st, int versatz);
     Wert wert(int spalte);
     void setze(int spalte, const Wert& w);
     int spalteNachName(const QString& name) const;

@@ -342,6 +342,82 @@ Wert lies(sqlite3_stmt* st, int i, Typ typ)
     return liesRoh(st, i);
 }
 
+bool liesAufgeschoben(sqlite3_stmt* st, int i, Typ typ, RohWert& roh, std::string& text)
+{
+    const int art = sqlite3_column_type(st, i);
+    switch (art) {
+    case SQLITE_NULL: break;
+    case SQLITE_INTEGER:
+        switch (typ) {
+        case Typ::Boolean:
+        case Typ::Byte:
+        case Typ::Integer:
+        case Typ::Long:
+        case Typ::Currency:
+        case Typ::Single:
+        case Typ::Double: roh.ganz = sqlite3_column_int64(st, i); break;
+        default: return false;
+        }
+        break;
+    case SQLITE_FLOAT:
+        switch (typ) {
+        case Typ::Boolean:
+        case Typ::Byte:
+        case Typ::Integer:
+        case Typ::Long:
+        case Typ::Currency:
+        case Typ::Single:
+        case Typ::Double: roh.zahl = sqlite3_column_double(st, i); break;
+        default: return false;
+        }
+        break;
+    case SQLITE_TEXT: {
+        if (typ != Typ::Text && typ != Typ::Memo && typ != Typ::Date) return false;
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        const int n = sqlite3_column_bytes(st, i);
+        roh.von = static_cast<quint32>(text.size());
+        roh.laenge = static_cast<quint32>(n);
+        text.append(p, static_cast<size_t>(n));
+        break;
+    }
+    default: return false;
+    }
+    roh.typ = typ;
+    roh.art = art;
+    return true;
+}
+
+Wert wertAusRoh(const RohWert& roh, const std::string& text)
+{
+    switch (roh.art) {
+    case SQLITE_INTEGER: {
+        const qint64 v = roh.ganz;
+        switch (roh.typ) {
+        case Typ::Boolean: return Wert(v != 0);
+        case Typ::Currency: return QVariant::fromValue(basis::Currency::ausGanzzahl(v));
+        case Typ::Single: return Wert(static_cast<float>(static_cast<double>(v)));
+        case Typ::Double: return Wert(static_cast<double>(v));
+        default:
+            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) return Wert(static_cast<int>(v));
+            return Wert(static_cast<qlonglong>(v));
+        }
+    }
+    case SQLITE_FLOAT:
+        switch (roh.typ) {
+        case Typ::Boolean: return Wert(roh.zahl != 0.0);
+        case Typ::Currency: return QVariant::fromValue(basis::Currency::ausDouble(roh.zahl));
+        case Typ::Single: return Wert(static_cast<float>(roh.zahl));
+        default: return Wert(roh.zahl);
+        }
+    case SQLITE_TEXT: {
+        QString t = QString::fromUtf8(text.data() + roh.von, static_cast<qsizetype>(roh.laenge));
+        if (roh.typ == Typ::Date) return datumWert(t);
+        return Wert(std::move(t));
+    }
+    default: return {};
+    }
+}
+
 namespace {
 // Binds a text as UTF-8 written straight into a buffer that SQLite takes over (no second copy).
 void bindeText(sqlite3_stmt* st, int i, const QString& s, TextPuffer* puffer)
