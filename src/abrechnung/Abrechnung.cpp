@@ -185,12 +185,14 @@ void Abrechnung::Speichern()
         ws.BeginTrans();
     try {
         std::int32_t lfd = J.LfdNr;
+        bool neueNummer = false;   // a number the AutoIncrement field has never given before
         if (lfd == 0 || db->Execute(d_->aendernSql, werte << lfd, dao::dbFailOnError) == 0) {
             if (lfd != 0)
                 werte.removeLast();
             db->Execute(d_->einfuegenSql, werte, dao::dbFailOnError);
             if (d_->journalNrAusEinfuegen) {
                 lfd = static_cast<std::int32_t>(db->LetzteNeueId());
+                neueNummer = true;
             } else {
                 dao::Recordset rs = db->OpenRecordset(
                 QStringLiteral("SELECT LfdNr FROM Lohnjournal WHERE PersonalNr = ? AND Abrechnungsjahr = ? AND Abrechnungsmonat = ?"),
@@ -200,7 +202,9 @@ void Abrechnung::Speichern()
             }
         }
 
-        db->Execute(QStringLiteral("DELETE FROM Lohnzeilen WHERE JournalLfdNr = ?"), dao::Parameter{lfd}, dao::dbFailOnError);
+        // A run under a new number has no lines yet: deleting a run deletes its lines with it.
+        if (!neueNummer)
+            db->Execute(QStringLiteral("DELETE FROM Lohnzeilen WHERE JournalLfdNr = ?"), dao::Parameter{lfd}, dao::dbFailOnError);
         // A line keeps its number; a new line gets its number from the AutoIncrement field (Null
         // is written), which never gives a number twice and numbers in the order of the inserts.
         QSet<int> alteNummern;

@@ -247,7 +247,6 @@ void Abrechnung::FormelBerechnen(const QVariant& Formel, int zeile)
     const int jahr = m_.AbrJahr;
     const int monat = GewaehlterMonat;
 
-    auto enthaelt = [&f](const QString& p) { return f.contains(p, Qt::CaseInsensitive); };
     auto ersetzen = [&f](const QString& p, const QString& wert) { f.replace(p, wert, Qt::CaseInsensitive); };
     // A monthly wage prorated by the SV days of a part month.
     auto anteilig = [this](Currency monatslohn) {
@@ -303,9 +302,9 @@ void Abrechnung::FormelBerechnen(const QVariant& Formel, int zeile)
         {u"{SollTageAllgemein}", 10},    {u"{NormalStunden}", 11},       {u"{ÜberStunden}", 12},
     };
     for (const Platzhalter& p : platzhalter) {
-        const QString name = QString::fromUtf16(p.text);
-        if (!enthaelt(name))
+        if (!f.contains(QStringView(p.text), Qt::CaseInsensitive))
             continue;
+        const QString name = QString::fromUtf16(p.text);
         QString wert;
         try {
             switch (p.art) {

@@ -186,6 +186,16 @@ public:
             quelle_.reserve(AnzahlKontoFelder);
             for (const KontoZuordnung& z : LohnkontoZuordnung())
                 quelle_.push_back(klon.Fields(QString::fromUtf16(z.journal)));
+            // Most months are posted for the first time: a seek on the account's key tells whether
+            // its row is there before some eighty values are bound to an UPDATE that finds nothing.
+            // Without the key (a damaged file) the UPDATE itself tells, as before.
+            try {
+                konto_ = db_.OpenRecordset(QStringLiteral("Lohnkonto"), dao::dbOpenTable);
+                konto_.SetIndex(QStringLiteral("PrimaryKey"));
+                kontoSuchen_ = true;
+            } catch (const basis::Fehler&) {
+                kontoSuchen_ = false;
+            }
         }
         werte_.reserve(AnzahlKontoFelder + 3);
     }
@@ -217,8 +227,14 @@ public:
             // A reversed month keeps a row with only its key.
             db_.Execute(a_.kontoLoeschen, schluessel_);
             db_.Execute(a_.kontoNurSchluessel, schluessel_);
-        } else if (db_.Execute(a_.kontoAendern, werte_) == 0) {
-            db_.Execute(a_.kontoEinfuegen, werte_);
+        } else {
+            bool neu = false;
+            if (kontoSuchen_) {
+                konto_.Seek(QStringLiteral("="), pnr, jahr, monat);
+                neu = konto_.NoMatch();
+            }
+            if (neu || db_.Execute(a_.kontoAendern, werte_) == 0)
+                db_.Execute(a_.kontoEinfuegen, werte_);
         }
 
         if (urlaub_)
@@ -263,6 +279,8 @@ private:
     const Anweisungen& a_;
     dao::Field personalNr_, jahr_, monat_, verbucht_;
     std::vector<dao::Field> quelle_;
+    dao::Recordset konto_;
+    bool kontoSuchen_ = false;
     dao::Parameter werte_;
     dao::Parameter schluessel_;
 };

@@ -461,23 +461,25 @@ void bindeText(sqlite3_stmt* st, int i, const QString& s, TextPuffer* puffer)
 
 void binde(sqlite3_stmt* st, int i, const Wert& w, TextPuffer* puffer)
 {
-    // The common types first, by their type id; Null and the Currency type after.
-    switch (w.typeId()) {
+    // The common types first, by their type id, and amounts (most of a run's values); Null after.
+    const QVariant::Private& d = w.data_ptr();
+    const QMetaType typ = d.type();
+    switch (typ.id()) {
     case QMetaType::Int: sqlite3_bind_int64(st, i, *static_cast<const int*>(w.constData())); return;
     case QMetaType::Double: sqlite3_bind_double(st, i, *static_cast<const double*>(w.constData())); return;
     case QMetaType::QString:
-        if (!w.isNull()) { bindeText(st, i, *static_cast<const QString*>(w.constData()), puffer); return; }
+        if (!d.is_null) { bindeText(st, i, *static_cast<const QString*>(w.constData()), puffer); return; }
         break;
-    default: break;
+    default:
+        if (!d.is_null && typ == QMetaType::fromType<basis::Currency>()) {
+            const basis::Currency c = *static_cast<const basis::Currency*>(w.constData());
+            if (c.roh() % basis::Currency::Skala == 0) sqlite3_bind_int64(st, i, c.roh() / basis::Currency::Skala);
+            else sqlite3_bind_double(st, i, c.alsDouble());
+            return;
+        }
+        break;
     }
     if (!w.isValid() || w.isNull()) { sqlite3_bind_null(st, i); return; }
-    const QMetaType mt = w.metaType();
-    if (mt == QMetaType::fromType<basis::Currency>()) {
-        const basis::Currency c = *static_cast<const basis::Currency*>(w.constData());
-        if (c.roh() % basis::Currency::Skala == 0) sqlite3_bind_int64(st, i, c.roh() / basis::Currency::Skala);
-        else sqlite3_bind_double(st, i, c.alsDouble());
-        return;
-    }
     switch (w.typeId()) {
     case QMetaType::Bool: sqlite3_bind_int(st, i, w.toBool() ? -1 : 0); return;
     case QMetaType::Int:
