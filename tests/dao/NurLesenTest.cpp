@@ -1,6 +1,7 @@
 // The read-only path for conditions a user writes: reading works as usual, anything that would
 // change the database, reach another file or run a second statement is refused before it runs.
 #include "DaoFixture.h"
+#include "plattform/dao/Intern.h"
 
 #include <QElapsedTimer>
 
@@ -140,6 +141,18 @@ TEST_F(NurLesen, ZeitUndSpeicherSindBegrenzt)
     t.start();
     EXPECT_EQ(fehlerNummer([&] { rs.Requery(); }), dao::fehler::Zeitueberschreitung);
     EXPECT_LT(t.elapsed(), 5000);
+    // Memory is counted by the program's own allocator of SQLite's memory: a condition that keeps
+    // megabytes per row is stopped for its memory, long before its time is up.
+    EXPECT_TRUE(dao::detail::eigenerSpeicherzaehler());
+    dao::Database::LeseGrenzenSetzen(60000, qint64(64) << 20);
+    t.restart();
+    EXPECT_EQ(fehlerNummer([&] {
+                  db_.OpenRecordsetNurLesen(
+                      QStringLiteral("SELECT * FROM Personal WHERE (SELECT count(DISTINCT randomblob(1000000) || p0.Nr || p1.Nr) FROM %1) > 0")
+                          .arg(tabellen.mid(0, 30).join(QStringLiteral(", "))));
+              }),
+              dao::fehler::ZuVielSpeicher);
+    EXPECT_LT(t.elapsed(), 20000);
     dao::Database::LeseGrenzenSetzen(3000, qint64(256) << 20);
     // The limits end with the statement: the program's own statements are not stopped.
     EXPECT_EQ(db_.OpenRecordset(QStringLiteral("SELECT length(randomblob(20000000)) AS n")).Fields(0).alsLong(), 20000000);

@@ -576,6 +576,7 @@ std::shared_ptr<DatabaseImpl> oeffne(const QString& pfad, Modus modus, bool neu)
         const Offen o = g_offen.value(dateiSchluessel(pfad));
         if (o.exklusiv || (modus == Modus::Exklusiv && o.geteilt > 0)) inBenutzung(pfad);
     }
+    eigenerSpeicherzaehler();   // SQLite's allocator is chosen before its first use
     auto d = std::make_shared<DatabaseImpl>();
     d->pfad = pfad;
     d->modus = modus;

@@ -245,6 +245,11 @@ private:
     sqlite3_stmt* st_;
 };
 
+// What SQLite has allocated, in bytes (with the program's own counter, or SQLite's statistics when
+// SQLite was in use before the counter could be set).
+qint64 speicherBelegt();
+bool eigenerSpeicherzaehler();
+
 // The limits of a statement a user wrote, for as long as this object lives: a progress handler
 // interrupts the connection's statement once the time or the memory allowed is used up, and no
 // string or blob may grow past a few megabytes. A condition typed into a search must not freeze the
@@ -260,7 +265,7 @@ public:
     void uebersetzen() const;
 
     qint64 frist = 0;        // steady clock (ms) at which time is up
-    qint64 speicherBis = 0;  // sqlite3_memory_used() at which memory is up
+    qint64 speicherBis = 0;  // speicherBelegt() at which memory is up
     int grund = 0;           // 1 time, 2 memory
 
 private:

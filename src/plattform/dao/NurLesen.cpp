@@ -39,7 +39,7 @@ int fortschritt(void* p)
         g->grund = 1;
         return 1;
     }
-    if (sqlite3_memory_used() >= g->speicherBis) {
+    if (speicherBelegt() >= g->speicherBis) {
         g->grund = 2;
         return 1;
     }
@@ -136,7 +136,7 @@ void pruefen(DatabaseImpl& d, const QString& jet)
 LeseGrenze::LeseGrenze(DatabaseImpl& d) : d_(d)
 {
     frist = jetztMs() + g_grenzeMs;
-    speicherBis = sqlite3_memory_used() + g_grenzeBytes;
+    speicherBis = speicherBelegt() + g_grenzeBytes;
     laengeVorher_ = sqlite3_limit(d_.db, SQLITE_LIMIT_LENGTH, LaengeGrenze);
     sqlite3_progress_handler(d_.db, 1000, fortschritt, this);
 }
