@@ -2,7 +2,8 @@
 // salary, an hourly bonus and a capital-forming deduction as fixed items, the runs of one month are
 // created, computed (gross, taxes, social insurance, net pay), written with their reporting-portal
 // rows and stored, then posted into the payroll accounts in one call. A second benchmark posts
-// already stored runs only, and a third reverses them.
+// already stored runs only, and a third reverses them. A client whose employees each have two
+// confirmed ELStAM rows shows the month with the tax features taken over from them.
 //
 // Counters: runs per second (Laeufe/s) of the whole benchmark iteration.
 #include "abrechnung/Abrechnung.h"
@@ -38,7 +39,7 @@ struct Mandant {
     data::Mandant m;
     int anzahl = 0;
 
-    explicit Mandant(int n) : anzahl(n)
+    explicit Mandant(int n, bool elstam = false) : anzahl(n)
     {
         benchhilfe::mandantOeffnen(ordner, m, [] { return QDate(2024, 5, 15); });
         m.MandantBundesland = 7;
@@ -73,6 +74,12 @@ struct Mandant {
             einfuegen(fest, {nr, 1, 1.0, jeden});
             einfuegen(fest, {nr, 2, double(nr % 20), jeden});
             einfuegen(abzug, {nr, 3, 40.0, jeden});
+            if (elstam) {
+                for (const QDate ab : {QDate(2023, 1, 1), QDate(2024, 1, 1)})
+                    einfuegen(QStringLiteral("INSERT INTO ELStAM (PersonalNr, Status, gueltigAb, Steuerklasse, [Anzahl Kinderfreibeträge], "
+                                             "KonfessionskürzelAN) VALUES (?, ?, ?, ?, ?, ?)"),
+                              {nr, 31, ab, 1 + nr % 4, 0.0, nr % 3 == 0 ? 0 : 1});
+            }
         }
         m.Arbeitsbereich().CommitTrans();
     }
@@ -141,13 +148,13 @@ dialoge::SkriptDialoge& skript()
     return d;
 }
 
-Mandant& mandant(int n)
+Mandant& mandant(int n, bool elstam = false)
 {
-    static std::map<int, std::unique_ptr<Mandant>> mandanten;
-    auto& p = mandanten[n];
+    static std::map<std::pair<int, bool>, std::unique_ptr<Mandant>> mandanten;
+    auto& p = mandanten[{n, elstam}];
     if (!p) {
         skript().antworte(dialoge::vbOK);   // the notice about the new client
-        p = std::make_unique<Mandant>(n);
+        p = std::make_unique<Mandant>(n, elstam);
     }
     return *p;
 }
@@ -158,11 +165,10 @@ void zaehler(benchmark::State& state, int n)
     state.counters["unerwartete Dialoge"] = double(skript().unerwartet().size());
 }
 
-// The whole month in one transaction: created, computed, stored, posted.
-void BM_MonatErzeugenBerechnenSpeichernVerbuchen(benchmark::State& state)
+// Each iteration: the month emptied (not timed), then created, computed, stored and posted in one
+// transaction.
+void monatRechnen(benchmark::State& state, Mandant& c)
 {
-    const int n = static_cast<int>(state.range(0));
-    Mandant& c = mandant(n);
     for (auto _ : state) {
         state.PauseTiming();
         c.monatLeeren();
@@ -173,10 +179,25 @@ void BM_MonatErzeugenBerechnenSpeichernVerbuchen(benchmark::State& state)
             state.SkipWithError("Verbuchen fehlgeschlagen");
         c.m.Arbeitsbereich().CommitTrans();
     }
-    zaehler(state, n);
+    zaehler(state, c.anzahl);
+}
+
+void BM_MonatErzeugenBerechnenSpeichernVerbuchen(benchmark::State& state)
+{
+    monatRechnen(state, mandant(static_cast<int>(state.range(0))));
 }
 // 50,000 employees show whether the month stays linear (the same time per run as at 1,000).
 BENCHMARK(BM_MonatErzeugenBerechnenSpeichernVerbuchen)->Arg(1000)->Arg(10000)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same month for employees with ELStAM rows: each run looks up the newest valid row, whose tax
+// features the employee's row holds since an earlier month (a month computed before the timing).
+void BM_MonatMitELStAM(benchmark::State& state)
+{
+    Mandant& c = mandant(static_cast<int>(state.range(0)), true);
+    c.monatSicherstellen();
+    monatRechnen(state, c);
+}
+BENCHMARK(BM_MonatMitELStAM)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Each run stored in its own transaction, as the window saves one run after the other; then posted.
 void BM_MonatLaufweiseGespeichert(benchmark::State& state)

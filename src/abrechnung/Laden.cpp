@@ -420,23 +420,52 @@ void Abrechnung::ELStAMMerkmaleLaden(std::int32_t PersonalNr, const QDate& Stich
             "Freibetrag täglich", "Hinzurechnung jährlich", "Hinzurechnung monatlich", "Hinzurechnung wöchentlich",
             "Hinzurechnung täglich", "Anzahl Kinderfreibeträge", "KonfessionskürzelAN", "KonfessionskürzelEhegatte",
         };
-        pers->Edit();
-        try {
-            for (const char* f : felder) {
-                const QString name = QString::fromUtf8(f);
-                try {
-                    pers->Fields(name).SetValue(rs.Fields(name).Value());
-                } catch (const basis::Fehler&) {
-                }
+        // The values the employee's row takes (a field the ELStAM row lacks is left as it is), the
+        // two church-tax codes last.
+        std::vector<std::pair<QString, dao::Wert>> neu;
+        neu.reserve(std::size(felder) + 2);
+        for (const char* f : felder) {
+            const QString name = QString::fromUtf8(f);
+            try {
+                neu.emplace_back(name, rs.Fields(name).Value());
+            } catch (const basis::Fehler&) {
             }
-            pers->Fields(QStringLiteral("Konfession"))
-                .SetValue(KonfessionUmsetzen(intern::ganzOpt(feld(rs, QStringLiteral("KonfessionskürzelAN"))).value_or(0)));
-            pers->Fields(QStringLiteral("Konfession Ehegatte"))
-                .SetValue(KonfessionUmsetzen(intern::ganzOpt(feld(rs, QStringLiteral("KonfessionskürzelEhegatte"))).value_or(0)));
-            pers->Update();
-            d_->personalGeschrieben = true;
-        } catch (const basis::Fehler&) {
-            pers->CancelUpdate();
+        }
+        neu.emplace_back(QStringLiteral("Konfession"),
+                         KonfessionUmsetzen(intern::ganzOpt(feld(rs, QStringLiteral("KonfessionskürzelAN"))).value_or(0)));
+        neu.emplace_back(QStringLiteral("Konfession Ehegatte"),
+                         KonfessionUmsetzen(intern::ganzOpt(feld(rs, QStringLiteral("KonfessionskürzelEhegatte"))).value_or(0)));
+        // Most months the row already holds them (taken over last month): then nothing is written
+        // and the row need not be read again. Any doubt (another type, a field that does not read)
+        // writes, as always.
+        bool unveraendert = true;
+        for (const auto& [name, wert] : neu) {
+            try {
+                unveraendert = pers->Fields(name).Value() == wert;
+            } catch (const basis::Fehler&) {
+                unveraendert = false;
+            }
+            if (!unveraendert)
+                break;
+        }
+        if (!unveraendert) {
+            pers->Edit();
+            try {
+                // A field that does not take its value is left; the two church-tax codes must.
+                const size_t kuerzel = neu.size() - 2;
+                for (size_t i = 0; i < kuerzel; ++i) {
+                    try {
+                        pers->Fields(neu[i].first).SetValue(neu[i].second);
+                    } catch (const basis::Fehler&) {
+                    }
+                }
+                for (size_t i = kuerzel; i < neu.size(); ++i)
+                    pers->Fields(neu[i].first).SetValue(neu[i].second);
+                pers->Update();
+                d_->personalGeschrieben = true;
+            } catch (const basis::Fehler&) {
+                pers->CancelUpdate();
+            }
         }
         if (!PersonalPosition.isEmpty())
             zurPersonalPosition(*pers, PersonalNr);
