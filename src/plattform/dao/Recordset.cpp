@@ -1092,20 +1092,21 @@ void Recordset::Update()
     try {
         if (neu) {
             const bool alle = spalten.size() == r.spalten.size() && r.typ == RecordsetTyp::Table;
-            QString sql;
-            if (!alle || r.insertAlle.sql.isEmpty()) {
+            RecordsetImpl::Gemerkt& g = alle ? r.insertAlle : r.insertTeil.stmt;
+            if (alle ? r.insertAlle.sql.isEmpty() : !r.insertTeil.passt(spalten, d.schemaStand, r.basis.get(), r.indexName)) {
                 QStringList namen, fragen;
                 for (int i : spalten) {
                     namen << klammer(t.spalten[r.spalten[i].basis].name);
                     fragen << QStringLiteral("?");
                 }
-                sql = namen.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t.qualifiziert())
-                                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                            .arg(t.qualifiziert(), namen.join(QLatin1Char(',')), fragen.join(QLatin1Char(',')));
+                const QString sql = namen.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t.qualifiziert())
+                                                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                          .arg(t.qualifiziert(), namen.join(QLatin1Char(',')), fragen.join(QLatin1Char(',')));
                 if (alle) r.insertAlle.sql = sql;
+                else r.insertTeil.merken(sql, spalten, d.schemaStand, r.basis.get(), r.indexName);
             }
             {
-                Stmt st(d, alle ? d.vorbereiten(r.insertAlle.sql, r.insertAlle.st, r.insertAlle.epoche) : d.vorbereiten(sql));
+                Stmt st(d, d.vorbereiten(g.sql, g.st, g.epoche));
                 int k = 1;
                 for (int i : spalten) st.bind(k++, r.puffer[static_cast<size_t>(i)]);
                 st.step();
@@ -1129,22 +1130,27 @@ void Recordset::Update()
             r.lastModified = r.bookmarkFuer(identitaet);
         } else {
             if (!spalten.empty()) {
-                QStringList setz;
-                bool schluessel = false;
-                for (int i : spalten) {
-                    const QString& name = t.spalten[r.spalten[i].basis].name;
-                    setz << klammer(name) + QStringLiteral("=?");
-                    const QString gefaltet = falte(name);
-                    for (const auto& ix : t.indizes)
-                        for (const QString& f : ix.felder)
-                            if (!schluessel && falte(f) == gefaltet) schluessel = true;
-                    if (r.typ == RecordsetTyp::Table)
-                        for (const QString& f : r.indexFelder)
-                            if (!schluessel && falte(f) == gefaltet) schluessel = true;
+                GemerktesSchreiben& gs = r.updateEinzeln[spalten.size() == 1 ? spalten[0] : -1];
+                if (!gs.passt(spalten, d.schemaStand, r.basis.get(), r.indexName)) {
+                    QStringList setz;
+                    bool schluessel = false;
+                    for (int i : spalten) {
+                        const QString& name = t.spalten[r.spalten[i].basis].name;
+                        setz << klammer(name) + QStringLiteral("=?");
+                        const QString gefaltet = falte(name);
+                        for (const auto& ix : t.indizes)
+                            for (const QString& f : ix.felder)
+                                if (!schluessel && falte(f) == gefaltet) schluessel = true;
+                        if (r.typ == RecordsetTyp::Table)
+                            for (const QString& f : r.indexFelder)
+                                if (!schluessel && falte(f) == gefaltet) schluessel = true;
+                    }
+                    gs.merken(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(t.qualifiziert(), setz.join(QLatin1Char(','))), spalten,
+                              d.schemaStand, r.basis.get(), r.indexName);
+                    gs.schluessel = schluessel;
                 }
-                RecordsetImpl::Gemerkt& g = r.updateEinzeln[spalten.size() == 1 ? spalten[0] : -1];
-                const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(t.qualifiziert(), setz.join(QLatin1Char(',')));
-                if (g.sql != sql) { g.sql = sql; g.st = nullptr; }
+                const bool schluessel = gs.schluessel;
+                RecordsetImpl::Gemerkt& g = gs.stmt;
                 Stmt st(d, d.vorbereiten(g.sql, g.st, g.epoche));
                 int k = 1;
                 for (int i : spalten) st.bind(k++, r.puffer[static_cast<size_t>(i)]);

@@ -115,6 +115,34 @@ struct SqlVorlage {
     int neuVorbereitet = 0;   // SQLITE_STMTSTATUS_REPREPARE of keysStmt when described
 };
 
+// The text of an INSERT or UPDATE of some columns, kept for the next write of the same columns
+// (a month writes the same few columns of every run): valid while the schema, the base table and
+// the current index are those it was made for.
+struct GemerktesSchreiben {
+    GemerktesStmt stmt;
+    std::vector<int> spalten;
+    quint64 schemaStand = 0;
+    const void* basis = nullptr;
+    QString index;
+    bool schluessel = false;   // UPDATE: a column of an index is written
+
+    bool passt(const std::vector<int>& s, quint64 stand, const void* b, const QString& ix) const
+    {
+        return !stmt.sql.isEmpty() && spalten == s && schemaStand == stand && basis == b && index == ix;
+    }
+    void merken(const QString& sql, const std::vector<int>& s, quint64 stand, const void* b, const QString& ix)
+    {
+        if (stmt.sql != sql) {
+            stmt.sql = sql;
+            stmt.st = nullptr;
+        }
+        spalten = s;
+        schemaStand = stand;
+        basis = b;
+        index = ix;
+    }
+};
+
 struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     std::shared_ptr<DatabaseImpl> db;
     bool geschlossen = false;
@@ -148,7 +176,8 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     bool seekZeileUngenutzt = false;  // ... and nobody has read it yet
     bool seekOhneZeile = false;       // the last seek found a row without reading it
     QHash<QString, int> nachNameExakt;
-    QHash<int, Gemerkt> updateEinzeln;
+    QHash<int, GemerktesSchreiben> updateEinzeln;   // by its one column, -1 for several
+    GemerktesSchreiben insertTeil;                   // an INSERT of some of the columns
     Gemerkt blockStmt;
     static constexpr int blockGroesse = 32;
     QHash<qint64, std::vector<Wert>> block;   // rows read ahead
