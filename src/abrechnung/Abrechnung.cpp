@@ -94,18 +94,19 @@ void spalteLesen(Lohnjournal& j, const Spalte<Lohnjournal>& s, const dao::Wert& 
     }
 }
 
-dao::Wert spaltenWert(const Lohnjournal& j, const Spalte<Lohnjournal>& s)
+// The same value bound straight into a statement (a run's 131 values without a Wert each).
+void spalteBinden(const Lohnjournal& j, const Spalte<Lohnjournal>& s, dao::Bindung& b)
 {
     switch (s.typ) {
-    case SpaltenTyp::Geld: return QVariant::fromValue(j.*s.geld);
-    case SpaltenTyp::Ganzzahl: return s.ganz ? QVariant(j.*s.ganz) : QVariant(static_cast<int>(j.*s.lang));
-    case SpaltenTyp::Boolean: return QVariant(j.*s.boolesch);
-    case SpaltenTyp::Single: return QVariant(j.*s.single);
-    case SpaltenTyp::Double: return QVariant(j.*s.doppelt);
-    case SpaltenTyp::Datum: return (j.*s.datum).isValid() ? QVariant(j.*s.datum) : QVariant();
-    case SpaltenTyp::Text: return QVariant(j.*s.text);
+    case SpaltenTyp::Geld: b.Geld(j.*s.geld); return;
+    case SpaltenTyp::Ganzzahl: b.Ganzzahl(s.ganz ? j.*s.ganz : static_cast<int>(j.*s.lang)); return;
+    case SpaltenTyp::Boolean: b.Boolean(j.*s.boolesch); return;
+    case SpaltenTyp::Single: b.Zahl(j.*s.single); return;
+    case SpaltenTyp::Double: b.Zahl(j.*s.doppelt); return;
+    case SpaltenTyp::Datum: b.Datum(j.*s.datum); return;
+    case SpaltenTyp::Text: b.Text(j.*s.text); return;
     }
-    return {};
+    b.Null();
 }
 
 } // namespace
@@ -171,10 +172,12 @@ void Abrechnung::Speichern()
         d_->zeileAusEinfuegen = autoWert(db->TableDefs()[QStringLiteral("Lohnzeilen")].Fields(), QStringLiteral("Zeile"));
     }
 
-    dao::Parameter werte;
-    werte.reserve(static_cast<qsizetype>(d_->journalSpalten.size()) + 1);
-    for (const Spalte<Lohnjournal>* s : d_->journalSpalten)
-        werte << spaltenWert(J, *s);
+    // The run's values, bound straight from J; the UPDATE binds the number last.
+    std::int32_t lfd = J.LfdNr;
+    const auto werte = [&](dao::Bindung& b) {
+        for (const Spalte<Lohnjournal>* s : d_->journalSpalten)
+            spalteBinden(J, *s, b);
+    };
 
     // Outside a transaction the run gets one of its own. Inside one, the caller's level already holds
     // the run and is rolled back by the caller when this throws (the pay run keeps a level per
@@ -184,12 +187,9 @@ void Abrechnung::Speichern()
     if (eigeneTransaktion)
         ws.BeginTrans();
     try {
-        std::int32_t lfd = J.LfdNr;
         bool neueNummer = false;   // a number the AutoIncrement field has never given before
-        if (lfd == 0 || db->Execute(d_->aendernSql, werte << lfd, dao::dbFailOnError) == 0) {
-            if (lfd != 0)
-                werte.removeLast();
-            db->Execute(d_->einfuegenSql, werte, dao::dbFailOnError);
+        if (lfd == 0 || db->ExecuteGebunden(d_->aendernSql, [&](dao::Bindung& b) { werte(b); b.Ganzzahl(lfd); }, dao::dbFailOnError) == 0) {
+            db->ExecuteGebunden(d_->einfuegenSql, werte, dao::dbFailOnError);
             if (d_->journalNrAusEinfuegen) {
                 lfd = static_cast<std::int32_t>(db->LetzteNeueId());
                 neueNummer = true;

@@ -441,6 +441,11 @@ bool istDdl(const QString& sql)
 
 long DatabaseImpl::ausfuehrenJet(const QString& jet, const Parameter& p, Option opt)
 {
+    return ausfuehrenJetMit(jet, [&p](Stmt& st) { st.bindAlle(p); }, opt);
+}
+
+long DatabaseImpl::ausfuehrenJetMit(const QString& jet, const std::function<void(Stmt&)>& binden, Option opt)
+{
     pruefeOffen();
     // What the text needs besides its values (rewrite, target table, statement) is worked out once
     // per text and connection: a month's run executes the same few texts many thousand times.
@@ -481,7 +486,7 @@ long DatabaseImpl::ausfuehrenJet(const QString& jet, const Parameter& p, Option 
                     sql = QStringLiteral("INSERT INTO zq_in.%1 %2").arg(klammer(u.inTabelle), u.sql);
                 }
                 Stmt st(*this, sql);
-                st.bindAlle(p);
+                binden(st);
                 while (st.step()) {}
                 n = sqlite3_changes(db);
             } catch (...) {
@@ -501,7 +506,7 @@ long DatabaseImpl::ausfuehrenJet(const QString& jet, const Parameter& p, Option 
         bool nurLesend = false;
         {
             Stmt st(*this, vorbereiten(u.sql, plan->st, plan->epoche));
-            st.bindAlle(p);
+            binden(st);
             nurLesend = sqlite3_stmt_readonly(*st) != 0;
             while (st.step()) {}
         }
@@ -740,6 +745,27 @@ Workspace Database::Workspace() const
 }
 
 long Database::Execute(const QString& sql, Option optionen) { return impl().ausfuehrenJet(sql, {}, optionen); }
+
+long Database::ExecuteGebunden(const QString& sql, const std::function<void(Bindung&)>& binden, Option optionen)
+{
+    return impl().ausfuehrenJetMit(sql, [&binden](Stmt& st) {
+        Bindung b(*st, &st.texte());
+        binden(b);
+    }, optionen);
+}
+
+void Bindung::Wert(const dao::Wert& w) { binde(static_cast<sqlite3_stmt*>(st_), i_++, w, static_cast<TextPuffer*>(texte_)); }
+void Bindung::Null() { sqlite3_bind_null(static_cast<sqlite3_stmt*>(st_), i_++); }
+void Bindung::Ganzzahl(qint64 v) { sqlite3_bind_int64(static_cast<sqlite3_stmt*>(st_), i_++, v); }
+void Bindung::Boolean(bool v) { sqlite3_bind_int(static_cast<sqlite3_stmt*>(st_), i_++, v ? -1 : 0); }
+void Bindung::Zahl(double v) { sqlite3_bind_double(static_cast<sqlite3_stmt*>(st_), i_++, v); }
+void Bindung::Geld(basis::Currency c) { bindeGeld(static_cast<sqlite3_stmt*>(st_), i_++, c); }
+void Bindung::Datum(const QDate& d)
+{
+    if (d.isValid()) bindeDatum(static_cast<sqlite3_stmt*>(st_), i_++, d);
+    else Null();
+}
+void Bindung::Text(const QString& t) { bindeText(static_cast<sqlite3_stmt*>(st_), i_++, t, static_cast<TextPuffer*>(texte_)); }
 long Database::Execute(const QString& sql, const Parameter& parameter, Option optionen)
 {
     return impl().ausfuehrenJet(sql, parameter, optionen);

@@ -23,6 +23,30 @@ class Workspace;
 // what follows it.
 bool BedingungAusgewogen(const QString& bedingung);
 
+// The values of one Execute, bound by the caller straight into the statement in the order of its
+// parameters, by the rules Execute's values follow (an amount exact, Yes/No as -1/0, a date as ISO
+// text): for a caller that writes a wide row many times without a Wert per value.
+class Database;
+
+class Bindung {
+public:
+    void Wert(const dao::Wert& w);
+    void Null();
+    void Ganzzahl(qint64 v);
+    void Boolean(bool v);
+    void Zahl(double v);              // Double and Single alike
+    void Geld(basis::Currency c);
+    void Datum(const QDate& d);       // an invalid date binds Null
+    void Text(const QString& t);
+
+private:
+    friend class Database;
+    Bindung(void* st, void* texte) : st_(st), texte_(texte) {}
+    void* st_;
+    void* texte_;
+    int i_ = 1;
+};
+
 class Database {
 public:
     Database() = default;   // "Nothing"
@@ -45,6 +69,8 @@ public:
     // is all or nothing (its own savepoint). Returns RecordsAffected.
     long Execute(const QString& sql, Option optionen = dbKeineOption);
     long Execute(const QString& sql, const Parameter& parameter, Option optionen = dbKeineOption);
+    // The same with the values bound by the caller (see Bindung).
+    long ExecuteGebunden(const QString& sql, const std::function<void(Bindung&)>& binden, Option optionen = dbKeineOption);
     long RecordsAffected() const;
     // The rowid of the row the last successful INSERT on this connection added (an AutoIncrement
     // field's new value), so that a caller need not query for it.

@@ -86,6 +86,10 @@ private:
 // Binds a value in its stored form (Boolean -1/0, Currency rounded to 4 decimals, dates ISO text).
 // With a TextPuffer, texts are bound from it (it must outlive the statement's run).
 void binde(sqlite3_stmt* st, int i, const Wert& w, TextPuffer* puffer = nullptr);
+// The same rules for one type, without a Wert.
+void bindeGeld(sqlite3_stmt* st, int i, basis::Currency c);
+void bindeDatum(sqlite3_stmt* st, int i, const QDate& d);   // a valid date
+void bindeText(sqlite3_stmt* st, int i, const QString& s, TextPuffer* puffer);
 // Converts a value assigned to a field of type typ; raises 3421 when it does not convert.
 Wert wandle(const Wert& w, Typ typ);
 QString datumText(const QDate& d);
@@ -136,6 +140,8 @@ struct SqlVorlage;
 
 // Prepared statements, cached by text. A statement handed out is reset and unbound; the caller steps
 // it and resets it again (Stmt does so) so that no statement stays active.
+class Stmt;
+
 struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     sqlite3* db = nullptr;
     QString pfad;
@@ -220,6 +226,8 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
 
     void ausfuehren(const QString& sql);   // plain statement without rows
     long ausfuehrenJet(const QString& jet, const Parameter& p, Option opt);
+    // The same with the values bound by binden into the prepared statement.
+    long ausfuehrenJetMit(const QString& jet, const std::function<void(Stmt&)>& binden, Option opt);
     void fehlerMerken(long nr, const QString& text) { letzteNr = nr; letzteText = text; }
 };
 
@@ -239,6 +247,7 @@ public:
     sqlite3_stmt* operator*() const { return st_; }
     void bind(int i, const Wert& w) { binde(st_, i, w, &d_.texte); }
     void bindAlle(const Parameter& p) { for (int i = 0; i < p.size(); ++i) binde(st_, i + 1, p[i], &d_.texte); }
+    TextPuffer& texte() { return d_.texte; }
     bool step();   // true: a row; false: done; raises on failure
 private:
     DatabaseImpl& d_;

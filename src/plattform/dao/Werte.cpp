@@ -418,7 +418,6 @@ Wert wertAusRoh(const RohWert& roh, const std::string& text)
     }
 }
 
-namespace {
 // Binds a text as UTF-8 written straight into a buffer that SQLite takes over (no second copy).
 void bindeText(sqlite3_stmt* st, int i, const QString& s, TextPuffer* puffer)
 {
@@ -457,7 +456,18 @@ void bindeText(sqlite3_stmt* st, int i, const QString& s, TextPuffer* puffer)
     sqlite3_bind_text64(st, i, reinterpret_cast<const char*>(ziel), static_cast<sqlite3_uint64>(z - ziel),
                         puffer ? SQLITE_STATIC : sqlite3_free, SQLITE_UTF8);
 }
-} // namespace
+
+void bindeGeld(sqlite3_stmt* st, int i, basis::Currency c)
+{
+    if (c.roh() % basis::Currency::Skala == 0) sqlite3_bind_int64(st, i, c.roh() / basis::Currency::Skala);
+    else sqlite3_bind_double(st, i, c.alsDouble());
+}
+
+void bindeDatum(sqlite3_stmt* st, int i, const QDate& d)
+{
+    const QByteArray u = datumText(d).toUtf8();
+    sqlite3_bind_text(st, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+}
 
 void binde(sqlite3_stmt* st, int i, const Wert& w, TextPuffer* puffer)
 {
@@ -472,9 +482,7 @@ void binde(sqlite3_stmt* st, int i, const Wert& w, TextPuffer* puffer)
         break;
     default:
         if (!d.is_null && typ == QMetaType::fromType<basis::Currency>()) {
-            const basis::Currency c = *static_cast<const basis::Currency*>(w.constData());
-            if (c.roh() % basis::Currency::Skala == 0) sqlite3_bind_int64(st, i, c.roh() / basis::Currency::Skala);
-            else sqlite3_bind_double(st, i, c.alsDouble());
+            bindeGeld(st, i, *static_cast<const basis::Currency*>(w.constData()));
             return;
         }
         break;
@@ -499,11 +507,7 @@ void binde(sqlite3_stmt* st, int i, const Wert& w, TextPuffer* puffer)
     case QMetaType::Float:
         sqlite3_bind_double(st, i, w.toDouble());
         return;
-    case QMetaType::QDate: {
-        const QByteArray u = datumText(w.toDate()).toUtf8();
-        sqlite3_bind_text(st, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
-        return;
-    }
+    case QMetaType::QDate: bindeDatum(st, i, w.toDate()); return;
     case QMetaType::QDateTime: {
         const QByteArray u = datumZeitText(w.toDateTime()).toUtf8();
         sqlite3_bind_text(st, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
