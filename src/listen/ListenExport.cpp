@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace listen {
@@ -38,37 +39,46 @@ void sanduhr(bool an)
 // (platz), writes there and tells where it ended (weiter). A full buffer goes to the file first.
 class Ausgabe {
 public:
-    explicit Ausgabe(QSaveFile& datei) : datei_(datei), speicher_(1 << 16) {}
+    explicit Ausgabe(QSaveFile& datei) : datei_(datei) { speicherAnlegen(1 << 18); }
 
     char* platz(size_t n)
     {
-        if (laenge_ + n > speicher_.size()) {
+        if (static_cast<size_t>(ende_ - pos_) < n) {
             leeren();
-            if (n > speicher_.size())
-                speicher_.resize(n);
+            if (static_cast<size_t>(ende_ - pos_) < n)
+                speicherAnlegen(n);
         }
-        return speicher_.data() + laenge_;
+        return pos_;
     }
-    void weiter(const char* ende) { laenge_ = static_cast<size_t>(ende - speicher_.data()); }
+    void weiter(char* ende) { pos_ = ende; }
     // A few bytes (separator, line end).
     void anhaengen(const char* text, size_t n)
     {
         char* z = platz(n);
         for (size_t i = 0; i < n; ++i)
             z[i] = text[i];
-        weiter(z + n);
+        pos_ = z + n;
     }
     void leeren()
     {
-        if (laenge_ != 0 && datei_.write(speicher_.data(), static_cast<qint64>(laenge_)) != static_cast<qint64>(laenge_))
+        const auto laenge = static_cast<qint64>(pos_ - speicher_.get());
+        if (laenge != 0 && datei_.write(speicher_.get(), laenge) != laenge)
             throw basis::Fehler(57, QStringLiteral("Geräte-E/A-Fehler: ") + datei_.errorString());
-        laenge_ = 0;
+        pos_ = speicher_.get();
     }
 
 private:
+    // Only when the buffer is empty.
+    void speicherAnlegen(size_t groesse)
+    {
+        speicher_ = std::make_unique_for_overwrite<char[]>(groesse);
+        pos_ = speicher_.get();
+        ende_ = pos_ + groesse;
+    }
     QSaveFile& datei_;
-    std::vector<char> speicher_;
-    size_t laenge_ = 0;
+    std::unique_ptr<char[]> speicher_;
+    char* pos_ = nullptr;
+    char* ende_ = nullptr;
 };
 
 // A text in the ANSI code page, as the export writes it: plain ASCII as it is, one "?" for a
@@ -312,19 +322,20 @@ bool ListeExportieren(const dao::Recordset& rs, const ExportParameter& p)
             throw basis::Fehler(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: ") + datei.errorString());
         const dao::Fields felder = rs.Fields();
         const int n = felder.Count();
-        // Per field what each row needs of it: its name, type, whether it is a memo (line breaks
-        // become blanks) or a long binary field (left out, separator included).
+        // Per field what each row needs of it: its type, whether it is a memo (line breaks become
+        // blanks) or a long binary field (left out with its separator), whether a separator follows.
         struct Spalte {
             dao::Typ typ;
             bool memo;
             bool binaer;
+            bool trenner;
         };
         std::vector<Spalte> spalten;
         std::vector<QString> namen;
         for (int i = 0; i < n; ++i) {
             const dao::Field f = felder[i];
             const dao::Typ typ = f.Type();
-            spalten.push_back({typ, typ == dao::Typ::Memo, typ == dao::Typ::LongBinary});
+            spalten.push_back({typ, typ == dao::Typ::Memo, typ == dao::Typ::LongBinary, i < n - 1});
             namen.push_back(f.Name());
         }
         const QString crlf = QStringLiteral("\r\n");
@@ -340,6 +351,7 @@ bool ListeExportieren(const dao::Recordset& rs, const ExportParameter& p)
             aus.anhaengen("\r\n", 2);
         }
         const QByteArray trenner = ansi(p.trennzeichen);
+        const char* const trennerText = trenner.constData();
         const auto trennerLaenge = static_cast<size_t>(trenner.size());
         const bool quoten = p.anfuehrungszeichen;
         // One forward pass over the list's query: the rows go straight from the statement into the file.
@@ -349,15 +361,14 @@ bool ListeExportieren(const dao::Recordset& rs, const ExportParameter& p)
                 if (s.binaer)
                     continue;
                 const dao::VorwaertsZeile::Gespeichert g = z.gespeichert(i);
-                const size_t bedarf = static_cast<size_t>(g.text.size()) + ZahlPlatz + trennerLaenge;
-                char* ende = direktSchreiben(aus.platz(bedarf), g, s.typ, s.memo, quoten);
-                if (ende) {
-                    aus.weiter(ende);
+                char* w = aus.platz(static_cast<size_t>(g.text.size()) + ZahlPlatz + trennerLaenge);
+                if (char* ende = direktSchreiben(w, g, s.typ, s.memo, quoten)) {
+                    w = ende;
                 } else {
                     QString t = ExportText(z.Value(i));
                     if (s.memo)
                         t.replace(crlf, QStringLiteral(" "));
-                    char* w = aus.platz(static_cast<size_t>(t.size()) + 2 + trennerLaenge);
+                    w = aus.platz(static_cast<size_t>(t.size()) + 2 + trennerLaenge);
                     if (quoten) {
                         const char q = t.contains(QLatin1Char('"')) ? '\'' : '"';
                         *w++ = q;
@@ -366,10 +377,16 @@ bool ListeExportieren(const dao::Recordset& rs, const ExportParameter& p)
                     } else {
                         w = ansiSchreiben(w, t);
                     }
-                    aus.weiter(w);
                 }
-                if (i < n - 1)
-                    aus.anhaengen(trenner.constData(), trennerLaenge);
+                if (s.trenner) {
+                    if (trennerLaenge == 1) {
+                        *w++ = *trennerText;
+                    } else {
+                        for (size_t k = 0; k < trennerLaenge; ++k)
+                            *w++ = trennerText[k];
+                    }
+                }
+                aus.weiter(w);
             }
             aus.anhaengen("\r\n", 2);
         });
