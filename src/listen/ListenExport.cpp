@@ -39,7 +39,7 @@ void sanduhr(bool an)
 // (platz), writes there and tells where it ended (weiter). A full buffer goes to the file first.
 class Ausgabe {
 public:
-    explicit Ausgabe(QSaveFile& datei) : datei_(datei) { speicherAnlegen(1 << 18); }
+    explicit Ausgabe(QSaveFile& datei) : datei_(datei) { speicherAnlegen(1 << 16); }
 
     char* platz(size_t n)
     {
