@@ -102,6 +102,11 @@ void PersonallisteExportieren(benchmark::State& state)
         if (!listen::ListeExportieren(*f->liste().Data1.Recordset(), p))
             state.SkipWithError("Export fehlgeschlagen");
     }
+    // For comparing the file of two builds byte for byte: BENCH_EXPORT_KOPIE names where a copy goes.
+    if (const QString kopie = qEnvironmentVariable("BENCH_EXPORT_KOPIE"); !kopie.isEmpty()) {
+        QFile::remove(kopie);
+        QFile::copy(datei, kopie);
+    }
     QFile ergebnis(datei);
     if (!ergebnis.open(QIODevice::ReadOnly) || ergebnis.readAll().count('\n') != Anzahl + 1 || client().dialoge.meldungen != 0)
         state.SkipWithError("falsche Datei");

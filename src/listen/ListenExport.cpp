@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace listen {
@@ -34,14 +35,57 @@ void sanduhr(bool an)
         r->sanduhr(an);
 }
 
+// The file's bytes, gathered in one buffer and written in large pieces: a writer asks for room
+// (platz), writes there and tells where it ended (weiter). A full buffer goes to the file first.
+class Ausgabe {
+public:
+    explicit Ausgabe(QSaveFile& datei) : datei_(datei) { speicherAnlegen(1 << 16); }
+
+    char* platz(size_t n)
+    {
+        if (static_cast<size_t>(ende_ - pos_) < n) {
+            leeren();
+            if (static_cast<size_t>(ende_ - pos_) < n)
+                speicherAnlegen(n);
+        }
+        return pos_;
+    }
+    void weiter(char* ende) { pos_ = ende; }
+    // A few bytes (separator, line end).
+    void anhaengen(const char* text, size_t n)
+    {
+        char* z = platz(n);
+        for (size_t i = 0; i < n; ++i)
+            z[i] = text[i];
+        pos_ = z + n;
+    }
+    void leeren()
+    {
+        const auto laenge = static_cast<qint64>(pos_ - speicher_.get());
+        if (laenge != 0 && datei_.write(speicher_.get(), laenge) != laenge)
+            throw basis::Fehler(57, QStringLiteral("Geräte-E/A-Fehler: ") + datei_.errorString());
+        pos_ = speicher_.get();
+    }
+
+private:
+    // Only when the buffer is empty.
+    void speicherAnlegen(size_t groesse)
+    {
+        speicher_ = std::make_unique_for_overwrite<char[]>(groesse);
+        pos_ = speicher_.get();
+        ende_ = pos_ + groesse;
+    }
+    QSaveFile& datei_;
+    std::unique_ptr<char[]> speicher_;
+    char* pos_ = nullptr;
+    char* ende_ = nullptr;
+};
+
 // A text in the ANSI code page, as the export writes it: plain ASCII as it is, one "?" for a
-// character outside the plane of two-byte codes.
-void ansiAnhaengen(QByteArray& puffer, QStringView t)
+// character outside the plane of two-byte codes. At most one byte per UTF-16 unit.
+char* ansiSchreiben(char* z, QStringView t)
 {
     const qsizetype laenge = t.size();
-    const qsizetype alt = puffer.size();
-    puffer.resize(alt + laenge);
-    char* z = puffer.data() + alt;
     const QChar* c = t.data();
     for (qsizetype i = 0; i < laenge; ++i) {
         if (c[i].unicode() < 0x80) {
@@ -52,13 +96,15 @@ void ansiAnhaengen(QByteArray& puffer, QStringView t)
             *z++ = static_cast<char>(basis::AnsiCode(c[i]));
         }
     }
-    puffer.truncate(z - puffer.data());
+    return z;
 }
+
+void ansiAnhaengen(Ausgabe& aus, QStringView t) { aus.weiter(ansiSchreiben(aus.platz(static_cast<size_t>(t.size())), t)); }
 
 QByteArray ansi(const QString& t)
 {
-    QByteArray b;
-    ansiAnhaengen(b, t);
+    QByteArray b(t.size(), Qt::Uninitialized);
+    b.truncate(ansiSchreiben(b.data(), t) - b.data());
     return b;
 }
 
@@ -74,19 +120,19 @@ const std::array<char, 0x780>& ansiZweiByte()
     return tabelle;
 }
 
-// A stored UTF-8 text straight into the ANSI buffer, memo line breaks as blanks. False (and nothing
-// written) for a text that is not plain well-formed UTF-8 of the basic plane: the general way, through
-// QString, then decides, as it decides for every other value.
-bool utf8Anhaengen(QByteArray& puffer, QByteArrayView text, bool memo, bool quoten)
+// A stored UTF-8 text straight in the ANSI code page at z (room for its length and two quotes),
+// memo line breaks as blanks; returns the end. Null (the buffer's bytes then count for nothing) for
+// a text that is not plain well-formed UTF-8 of the basic plane: the general way, through QString,
+// then decides, as it decides for every other value.
+char* utf8Schreiben(char* z, QByteArrayView text, bool memo, bool quoten)
 {
     const auto* q = reinterpret_cast<const unsigned char*>(text.data());
     const qsizetype laenge = text.size();
     if (laenge >= 3 && q[0] == 0xEF && q[1] == 0xBB && q[2] == 0xBF)
-        return false;
-    const qsizetype alt = puffer.size();
-    puffer.resize(alt + laenge + 2);
-    char* anfang = puffer.data() + alt;
-    char* z = anfang + (quoten ? 1 : 0);
+        return nullptr;
+    char* const anfang = z;
+    if (quoten)
+        ++z;
     bool anfuehrung = false;
     const auto& zweiByte = ansiZweiByte();
     for (qsizetype i = 0; i < laenge;) {
@@ -110,8 +156,7 @@ bool utf8Anhaengen(QByteArray& puffer, QByteArrayView text, bool memo, bool quot
             *z++ = static_cast<char>(basis::AnsiCode(QChar(static_cast<char16_t>(cp))));
             i += 3;
         } else {
-            puffer.truncate(alt);
-            return false;
+            return nullptr;
         }
     }
     if (quoten) {
@@ -119,64 +164,70 @@ bool utf8Anhaengen(QByteArray& puffer, QByteArrayView text, bool memo, bool quot
         *anfang = zeichen;
         *z++ = zeichen;
     }
-    puffer.truncate(z - puffer.data());
-    return true;
+    return z;
 }
 
-// ASCII digits and signs into the buffer, quoted on request.
-void asciiAnhaengen(QByteArray& puffer, const char* text, qsizetype laenge, bool quoten)
+// ASCII digits and signs at z, quoted on request; returns the end.
+char* asciiSchreiben(char* z, const char* text, size_t laenge, bool quoten)
 {
     if (quoten)
-        puffer += '"';
-    puffer.append(text, laenge);
+        *z++ = '"';
+    // A few bytes each: copied in place rather than by a call.
+    for (size_t i = 0; i < laenge; ++i)
+        *z++ = text[i];
     if (quoten)
-        puffer += '"';
+        *z++ = '"';
+    return z;
 }
 
-// The value of column i written as ExportText writes it, for the stored forms a list mostly holds
-// (texts, whole numbers, Yes/No, ISO dates, amounts), without a Wert in between. False for any
-// other form: the caller then takes the general way.
-bool direktSchreiben(const dao::VorwaertsZeile& z, int i, bool memo, bool quoten, QByteArray& puffer)
+// Room a cell's direct writing may take beyond its stored text: the longest number or date and
+// two quotes.
+constexpr size_t ZahlPlatz = 64;
+
+// The stored value g of a field of type typ written at z as ExportText writes it, for the stored
+// forms a list mostly holds (Null, texts, whole numbers, Yes/No, ISO dates, amounts, Doubles),
+// without a Wert in between; z has room for g's text and ZahlPlatz. Returns the end, or null for
+// any other form: the caller then takes the general way.
+char* direktSchreiben(char* z, const dao::VorwaertsZeile::Gespeichert& g, dao::Typ typ, bool memo, bool quoten)
 {
     using Art = dao::VorwaertsZeile::Speicherart;
-    const Art art = z.art(i);
+    const Art art = g.art;
+    if (art == Art::Null)
+        return asciiSchreiben(z, "", 0, quoten);
     char text[48];
-    switch (z.typ(i)) {
+    switch (typ) {
     case dao::Typ::Text:
     case dao::Typ::Memo:
-        return art == Art::Text && utf8Anhaengen(puffer, z.Text(i), memo, quoten);
+        return art == Art::Text ? utf8Schreiben(z, g.text, memo, quoten) : nullptr;
     case dao::Typ::Byte:
     case dao::Typ::Integer:
     case dao::Typ::Long: {
         if (art != Art::Ganzzahl)
-            return false;
-        const auto r = std::to_chars(text, text + sizeof text, z.Ganzzahl(i));
-        asciiAnhaengen(puffer, text, r.ptr - text, quoten);
-        return true;
+            return nullptr;
+        const auto r = std::to_chars(text, text + sizeof text, g.ganzzahl);
+        return asciiSchreiben(z, text, static_cast<size_t>(r.ptr - text), quoten);
     }
     case dao::Typ::Boolean:
         if (art != Art::Ganzzahl && art != Art::Gleitkomma)
-            return false;
-        if (z.Zahl(i) != 0.0)
-            asciiAnhaengen(puffer, "Wahr", 4, quoten);
-        else
-            asciiAnhaengen(puffer, "Falsch", 6, quoten);
-        return true;
+            return nullptr;
+        if (g.zahl != 0.0)
+            return asciiSchreiben(z, "Wahr", 4, quoten);
+        return asciiSchreiben(z, "Falsch", 6, quoten);
     case dao::Typ::Currency: {
         // The amount with a decimal comma and without trailing zeros, as Currency::text writes it.
         std::int64_t roh;
         if (art == Art::Ganzzahl) {
-            const qint64 g = z.Ganzzahl(i);
-            if (g > std::numeric_limits<std::int64_t>::max() / basis::Currency::Skala || g < std::numeric_limits<std::int64_t>::min() / basis::Currency::Skala)
-                return false;
-            roh = basis::Currency::ausGanzzahl(g).roh();
+            const qint64 w = g.ganzzahl;
+            if (w > std::numeric_limits<std::int64_t>::max() / basis::Currency::Skala || w < std::numeric_limits<std::int64_t>::min() / basis::Currency::Skala)
+                return nullptr;
+            roh = basis::Currency::ausGanzzahl(w).roh();
         } else if (art == Art::Gleitkomma) {
-            roh = basis::Currency::ausDouble(z.Zahl(i)).roh();
+            roh = basis::Currency::ausDouble(g.zahl).roh();
         } else {
-            return false;
+            return nullptr;
         }
         if (roh == std::numeric_limits<std::int64_t>::min())
-            return false;
+            return nullptr;
         char* p = text;
         if (roh < 0)
             *p++ = '-';
@@ -190,19 +241,30 @@ bool direktSchreiben(const dao::VorwaertsZeile& z, int i, bool memo, bool quoten
                 rest %= teiler;
             }
         }
-        asciiAnhaengen(puffer, text, p - text, quoten);
-        return true;
+        return asciiSchreiben(z, text, static_cast<size_t>(p - text), quoten);
+    }
+    case dao::Typ::Double: {
+        // As the general way writes a Double (CStr: fifteen significant digits, decimal comma),
+        // from the stored number without a Wert.
+        if (art != Art::Ganzzahl && art != Art::Gleitkomma)
+            return nullptr;
+        const QString t = basis::CStr(g.zahl);
+        if (static_cast<size_t>(t.size()) > sizeof text)
+            return nullptr;
+        for (qsizetype k = 0; k < t.size(); ++k)
+            text[k] = static_cast<char>(t[k].unicode());
+        return asciiSchreiben(z, text, static_cast<size_t>(t.size()), quoten);
     }
     case dao::Typ::Date: {
         // A date stored as ISO text, 1900 and later (the day 0 of the serial dates prints as a time).
         if (art != Art::Text)
-            return false;
-        const QByteArrayView t = z.Text(i);
+            return nullptr;
+        const QByteArrayView t = g.text;
         if (t.size() != 10 || t[4] != '-' || t[7] != '-')
-            return false;
+            return nullptr;
         for (const int s : {0, 1, 2, 3, 5, 6, 8, 9})
             if (t[s] < '0' || t[s] > '9')
-                return false;
+                return nullptr;
         const auto ziffern = [&](int von, int anzahl) {
             int v = 0;
             for (int s = von; s < von + anzahl; ++s)
@@ -211,13 +273,12 @@ bool direktSchreiben(const dao::VorwaertsZeile& z, int i, bool memo, bool quoten
         };
         const int jahr = ziffern(0, 4);
         if (jahr < 1900 || !QDate::isValid(jahr, ziffern(5, 2), ziffern(8, 2)))
-            return false;
+            return nullptr;
         const char datum[10] = {t[8], t[9], '.', t[5], t[6], '.', t[0], t[1], t[2], t[3]};
-        asciiAnhaengen(puffer, datum, 10, quoten);
-        return true;
+        return asciiSchreiben(z, datum, 10, quoten);
     }
     default:
-        return false;
+        return nullptr;
     }
 }
 
@@ -261,63 +322,75 @@ bool ListeExportieren(const dao::Recordset& rs, const ExportParameter& p)
             throw basis::Fehler(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: ") + datei.errorString());
         const dao::Fields felder = rs.Fields();
         const int n = felder.Count();
-        std::vector<dao::Field> f;
-        std::vector<bool> memo;
-        std::vector<bool> binaer;
+        // Per field what each row needs of it: its type, whether it is a memo (line breaks become
+        // blanks) or a long binary field (left out with its separator), whether a separator follows.
+        struct Spalte {
+            dao::Typ typ;
+            bool memo;
+            bool binaer;
+            bool trenner;
+        };
+        std::vector<Spalte> spalten;
+        std::vector<QString> namen;
         for (int i = 0; i < n; ++i) {
-            f.push_back(felder[i]);
-            memo.push_back(f.back().Type() == dao::Typ::Memo);
-            binaer.push_back(f.back().Type() == dao::Typ::LongBinary);
+            const dao::Field f = felder[i];
+            const dao::Typ typ = f.Type();
+            spalten.push_back({typ, typ == dao::Typ::Memo, typ == dao::Typ::LongBinary, i < n - 1});
+            namen.push_back(f.Name());
         }
         const QString crlf = QStringLiteral("\r\n");
-        // The lines are gathered in one buffer, already in the ANSI code page, and written in large pieces.
-        QByteArray puffer;
-        puffer.reserve(1 << 16);
-        const auto anhaengen = [&](const QString& t) { ansiAnhaengen(puffer, t); };
-        const auto schreiben = [&](bool alles) {
-            if (!alles && puffer.size() < (1 << 15))
-                return;
-            if (datei.write(puffer) != puffer.size())
-                throw basis::Fehler(57, QStringLiteral("Geräte-E/A-Fehler: ") + datei.errorString());
-            puffer.truncate(0);
-        };
+        Ausgabe aus(datei);
         if (p.feldnamen) {
             for (int i = 0; i < n; ++i) {
-                if (binaer[static_cast<size_t>(i)])
+                if (spalten[static_cast<size_t>(i)].binaer)
                     continue;
-                anhaengen(f[static_cast<size_t>(i)].Name());
+                ansiAnhaengen(aus, namen[static_cast<size_t>(i)]);
                 if (i < n - 1)
-                    anhaengen(p.trennzeichen);
+                    ansiAnhaengen(aus, p.trennzeichen);
             }
-            puffer += "\r\n";
+            aus.anhaengen("\r\n", 2);
         }
         const QByteArray trenner = ansi(p.trennzeichen);
+        const char* const trennerText = trenner.constData();
+        const auto trennerLaenge = static_cast<size_t>(trenner.size());
+        const bool quoten = p.anfuehrungszeichen;
         // One forward pass over the list's query: the rows go straight from the statement into the file.
         rs.VorwaertsLesen([&](const dao::VorwaertsZeile& z) {
             for (int i = 0; i < n; ++i) {
-                const size_t k = static_cast<size_t>(i);
-                if (binaer[k])
+                const Spalte& s = spalten[static_cast<size_t>(i)];
+                if (s.binaer)
                     continue;
-                if (!direktSchreiben(z, i, memo[k], p.anfuehrungszeichen, puffer)) {
-                    QString t = z.istNull(i) ? QString() : ExportText(z.Value(i));
-                    if (memo[k])
+                const dao::VorwaertsZeile::Gespeichert g = z.gespeichert(i);
+                char* w = aus.platz(static_cast<size_t>(g.text.size()) + ZahlPlatz + trennerLaenge);
+                if (char* ende = direktSchreiben(w, g, s.typ, s.memo, quoten)) {
+                    w = ende;
+                } else {
+                    QString t = ExportText(z.Value(i));
+                    if (s.memo)
                         t.replace(crlf, QStringLiteral(" "));
-                    if (p.anfuehrungszeichen) {
+                    w = aus.platz(static_cast<size_t>(t.size()) + 2 + trennerLaenge);
+                    if (quoten) {
                         const char q = t.contains(QLatin1Char('"')) ? '\'' : '"';
-                        puffer += q;
-                        anhaengen(t);
-                        puffer += q;
+                        *w++ = q;
+                        w = ansiSchreiben(w, t);
+                        *w++ = q;
                     } else {
-                        anhaengen(t);
+                        w = ansiSchreiben(w, t);
                     }
                 }
-                if (i < n - 1)
-                    puffer += trenner;
+                if (s.trenner) {
+                    if (trennerLaenge == 1) {
+                        *w++ = *trennerText;
+                    } else {
+                        for (size_t k = 0; k < trennerLaenge; ++k)
+                            *w++ = trennerText[k];
+                    }
+                }
+                aus.weiter(w);
             }
-            puffer += "\r\n";
-            schreiben(false);
+            aus.anhaengen("\r\n", 2);
         });
-        schreiben(true);
+        aus.leeren();
         if (!datei.commit())
             throw basis::Fehler(57, QStringLiteral("Geräte-E/A-Fehler: ") + datei.errorString());
     } catch (const basis::Fehler& e) {

@@ -92,6 +92,51 @@ TEST_F(Export, DateiregelnByteGenau)
     EXPECT_TRUE(dialoge_.gezeigt().empty());
 }
 
+// The export writes the stored forms a list mostly holds straight from the statement; every cell
+// must read as the general way (the field's Value through ExportText) reads it, whatever SQLite
+// holds: odd forms in typed fields, bounds of numbers, dates before 1900, broken UTF-8, long texts.
+TEST_F(Export, DirekterWegSchreibtWieDerWert)
+{
+    db().Execute(QStringLiteral("CREATE TABLE Formen (Nr LONG, T TEXT(255), M MEMO, L LONG, K SHORT, B YESNO, C CURRENCY, D DATETIME, "
+                                "F DOUBLE, S SINGLE)"),
+                 dao::dbFailOnError);
+    const char* zeilen[] = {
+        "1, 'Grüße \"x\" à €', 'a' || char(13, 10) || 'b' || char(13) || 'c', 123, -5, 1, 1234.5, '2024-02-29', 0.1, 1.5",
+        "2, char(65279) || 'BOM', 'Welt 😀 ' || char(55296 + 0) || 'x', 9999999999, 0, 0, 12, '1899-12-30', 1e20, 0.1",
+        "3, CAST(x'C328' AS TEXT), char(13, 10), -9223372036854775808, 32767, 'True', 'abc', '2024-13-01', -1.5e-7, 3",
+        "4, x'4142', CAST(x'EDA080' AS TEXT), 2147483647, -32768, 2.5, 922337203685477, 45000, 123456789012345678, -0.25",
+        "5, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL",
+        "6, '', '', 0, 0, -1, -0.005, '2024-01-05 12:30:00', 1234567.891, 1e-5",
+        "7, substr(hex(zeroblob(40000)), 1, 80000), 'ü' || char(13, 10), 0, 0, 0.0, -922337203685477, 45000.5, 100, 0",
+        "8, 'x', 'y', 'lang', 'kurz', 'False', 1e10, '2024-02-30', 'nan', ''",
+    };
+    for (const char* z : zeilen)
+        db().Execute(QStringLiteral("INSERT INTO Formen VALUES (") + QString::fromUtf8(z) + QLatin1Char(')'), dao::dbFailOnError);
+
+    const QString sql = QStringLiteral("SELECT * FROM Formen ORDER BY Nr");
+    QByteArray erwartet;
+    dao::Recordset rs = db().OpenRecordsetNurLesen(sql);
+    const int n = rs.Fields().Count();
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QString zeile;
+        for (int i = 0; i < n; ++i) {
+            QString t = listen::ExportText(rs.Fields(i).Value());
+            if (rs.Fields(i).Type() == dao::Typ::Memo)
+                t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+            const QChar q = t.contains(QLatin1Char('"')) ? QLatin1Char('\'') : QLatin1Char('"');
+            zeile += q + t + q + (i < n - 1 ? QStringLiteral(";") : QStringLiteral("\r\n"));
+        }
+        erwartet += basis::AnsiKodieren(zeile);
+    }
+    ASSERT_TRUE(exportieren(sql, false, true, QStringLiteral(";")));
+    const QList<QByteArray> ist = lesen().split('\n');
+    const QList<QByteArray> soll = erwartet.split('\n');
+    ASSERT_EQ(ist.size(), soll.size());
+    for (qsizetype i = 0; i < soll.size(); ++i)
+        EXPECT_EQ(ist[i], soll[i]) << "Zeile " << i + 1;
+    EXPECT_TRUE(dialoge_.gezeigt().empty());
+}
+
 TEST_F(Export, FehlerMeldetUndLaesstKeineTeildatei)
 {
     const dao::Recordset rs = db().OpenRecordsetNurLesen(QStringLiteral("SELECT Nr FROM Personal"));

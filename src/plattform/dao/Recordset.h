@@ -32,6 +32,16 @@ public:
     QByteArrayView Text(int i) const;
     qint64 Ganzzahl(int i) const;
     double Zahl(int i) const;
+    // The stored value of field i in one read (for the list export's many cells): its form and,
+    // by form, the whole number (also in zahl), the floating number or the UTF-8 text (valid until
+    // the next row). A Binaer value is not read.
+    struct Gespeichert {
+        Speicherart art = Speicherart::Null;
+        qint64 ganzzahl = 0;
+        double zahl = 0;
+        QByteArrayView text;
+    };
+    Gespeichert gespeichert(int i) const;
 
 private:
     friend class Recordset;

@@ -38,6 +38,34 @@ QByteArrayView VorwaertsZeile::Text(int i) const
 qint64 VorwaertsZeile::Ganzzahl(int i) const { return sqlite3_column_int64(static_cast<sqlite3_stmt*>(st_), i); }
 double VorwaertsZeile::Zahl(int i) const { return sqlite3_column_double(static_cast<sqlite3_stmt*>(st_), i); }
 
+VorwaertsZeile::Gespeichert VorwaertsZeile::gespeichert(int i) const
+{
+    // One call into the statement per cell; the value's own accessors convert nothing here, as
+    // each is asked only for the form it holds.
+    sqlite3_value* v = sqlite3_column_value(static_cast<sqlite3_stmt*>(st_), i);
+    Gespeichert g;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        g.art = Speicherart::Ganzzahl;
+        g.ganzzahl = sqlite3_value_int64(v);
+        g.zahl = static_cast<double>(g.ganzzahl);
+        break;
+    case SQLITE_FLOAT:
+        g.art = Speicherart::Gleitkomma;
+        g.zahl = sqlite3_value_double(v);
+        break;
+    case SQLITE_TEXT: {
+        g.art = Speicherart::Text;
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        g.text = QByteArrayView(p, sqlite3_value_bytes(v));
+        break;
+    }
+    case SQLITE_BLOB: g.art = Speicherart::Binaer; break;
+    default: break;
+    }
+    return g;
+}
+
 void Recordset::VorwaertsLesen(const std::function<void(const VorwaertsZeile&)>& zeile) const
 {
     RecordsetImpl& r = impl();
