@@ -27,11 +27,6 @@ public:
     // type and what SQLite holds, read without a Wert in between.
     enum class Speicherart { Null, Ganzzahl, Gleitkomma, Text, Binaer };
     Typ typ(int i) const { return typen_[i]; }
-    Speicherart art(int i) const;
-    // The stored text as UTF-8, valid until the next row (Speicherart::Text only).
-    QByteArrayView Text(int i) const;
-    qint64 Ganzzahl(int i) const;
-    double Zahl(int i) const;
     // The stored value of field i in one read (for the list export's many cells): its form and,
     // by form, the whole number (also in zahl), the floating number or the UTF-8 text (valid until
     // the next row). A Binaer value is not read.

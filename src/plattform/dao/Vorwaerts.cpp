@@ -17,27 +17,6 @@ Wert VorwaertsZeile::Value(int i) const
     return lies(static_cast<sqlite3_stmt*>(st_), i, typen_[i]);
 }
 
-VorwaertsZeile::Speicherart VorwaertsZeile::art(int i) const
-{
-    switch (sqlite3_column_type(static_cast<sqlite3_stmt*>(st_), i)) {
-    case SQLITE_INTEGER: return Speicherart::Ganzzahl;
-    case SQLITE_FLOAT: return Speicherart::Gleitkomma;
-    case SQLITE_TEXT: return Speicherart::Text;
-    case SQLITE_BLOB: return Speicherart::Binaer;
-    default: return Speicherart::Null;
-    }
-}
-
-QByteArrayView VorwaertsZeile::Text(int i) const
-{
-    auto* st = static_cast<sqlite3_stmt*>(st_);
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-    return QByteArrayView(p, sqlite3_column_bytes(st, i));
-}
-
-qint64 VorwaertsZeile::Ganzzahl(int i) const { return sqlite3_column_int64(static_cast<sqlite3_stmt*>(st_), i); }
-double VorwaertsZeile::Zahl(int i) const { return sqlite3_column_double(static_cast<sqlite3_stmt*>(st_), i); }
-
 VorwaertsZeile::Gespeichert VorwaertsZeile::gespeichert(int i) const
 {
     // One call into the statement per cell; the value's own accessors convert nothing here, as

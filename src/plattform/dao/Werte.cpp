@@ -344,7 +344,10 @@ Wert lies(sqlite3_stmt* st, int i, Typ typ)
 
 bool liesAufgeschoben(sqlite3_stmt* st, int i, Typ typ, RohWert& roh, std::string& text)
 {
-    const int art = sqlite3_column_type(st, i);
+    // One call into the statement per column; the value's accessors are asked only for the form it
+    // holds, so none converts (the connection belongs to this thread, see oeffne).
+    sqlite3_value* v = sqlite3_column_value(st, i);
+    const int art = sqlite3_value_type(v);
     switch (art) {
     case SQLITE_NULL: break;
     case SQLITE_INTEGER:
@@ -355,7 +358,7 @@ bool liesAufgeschoben(sqlite3_stmt* st, int i, Typ typ, RohWert& roh, std::strin
         case Typ::Long:
         case Typ::Currency:
         case Typ::Single:
-        case Typ::Double: roh.ganz = sqlite3_column_int64(st, i); break;
+        case Typ::Double: roh.ganz = sqlite3_value_int64(v); break;
         default: return false;
         }
         break;
@@ -367,14 +370,14 @@ bool liesAufgeschoben(sqlite3_stmt* st, int i, Typ typ, RohWert& roh, std::strin
         case Typ::Long:
         case Typ::Currency:
         case Typ::Single:
-        case Typ::Double: roh.zahl = sqlite3_column_double(st, i); break;
+        case Typ::Double: roh.zahl = sqlite3_value_double(v); break;
         default: return false;
         }
         break;
     case SQLITE_TEXT: {
         if (typ != Typ::Text && typ != Typ::Memo && typ != Typ::Date) return false;
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        const int n = sqlite3_column_bytes(st, i);
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const int n = sqlite3_value_bytes(v);
         roh.von = static_cast<quint32>(text.size());
         roh.laenge = static_cast<quint32>(n);
         text.append(p, static_cast<size_t>(n));
