@@ -348,31 +348,18 @@ bool liesAufgeschoben(sqlite3_stmt* st, int i, Typ typ, RohWert& roh, std::strin
     // holds, so none converts (the connection belongs to this thread, see oeffne).
     sqlite3_value* v = sqlite3_column_value(st, i);
     const int art = sqlite3_value_type(v);
+    // The number types, whose conversion of a stored number is deferred.
+    const bool zahlTyp = typ == Typ::Boolean || typ == Typ::Byte || typ == Typ::Integer || typ == Typ::Long || typ == Typ::Currency
+                         || typ == Typ::Single || typ == Typ::Double;
     switch (art) {
     case SQLITE_NULL: break;
     case SQLITE_INTEGER:
-        switch (typ) {
-        case Typ::Boolean:
-        case Typ::Byte:
-        case Typ::Integer:
-        case Typ::Long:
-        case Typ::Currency:
-        case Typ::Single:
-        case Typ::Double: roh.ganz = sqlite3_value_int64(v); break;
-        default: return false;
-        }
+        if (!zahlTyp) return false;
+        roh.ganz = sqlite3_value_int64(v);
         break;
     case SQLITE_FLOAT:
-        switch (typ) {
-        case Typ::Boolean:
-        case Typ::Byte:
-        case Typ::Integer:
-        case Typ::Long:
-        case Typ::Currency:
-        case Typ::Single:
-        case Typ::Double: roh.zahl = sqlite3_value_double(v); break;
-        default: return false;
-        }
+        if (!zahlTyp) return false;
+        roh.zahl = sqlite3_value_double(v);
         break;
     case SQLITE_TEXT: {
         if (typ != Typ::Text && typ != Typ::Memo && typ != Typ::Date) return false;
