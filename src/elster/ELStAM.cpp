@@ -432,22 +432,13 @@ ELStAMSendung ELStAMSenden(data::Mandant& m, ELStAMArt art, const ELStAMArbeitge
     if (!eingang.isValid())
         eingang = jetzt.date();
 
-    dao::Workspace& ws = m.Arbeitsbereich();
     try {
-        ws.BeginTrans();
-        try {
+        m.Arbeitsbereich().Transaktion([&] {
             for (std::int32_t lfd : s.LfdNrn)
                 db->Execute(u"UPDATE ELStAM SET Status = Status + 10, TTMeldung = ?, Eingangsdatum = ?, NDTicket = ? "
                             "WHERE LfdNr = ? AND Status = ?"_s,
                             dao::Parameter{ticket, eingang, ndTicket, lfd, static_cast<int>(art)}, dao::dbFailOnError);
-            ws.CommitTrans();
-        } catch (...) {
-            try {
-                ws.Rollback();
-            } catch (const basis::Fehler&) {
-            }
-            throw;
-        }
+        });
     } catch (const basis::Fehler& f) {
         s.Meldung = u"Die Übermittlung war erfolgreich (Transferticket %1), der Status konnte aber nicht gespeichert werden: %2"_s
                         .arg(ticket, f.beschreibung());

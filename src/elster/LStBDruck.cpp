@@ -191,20 +191,14 @@ LStBVorschauErgebnis LStBDruckvorschau(data::Mandant& m, const LStBVorschauPruef
             break;
         Aufraeumer wache{aufraeumen};
         try {
-            dao::Workspace& ws = m.Arbeitsbereich();
-            ws.BeginTrans();
-            try {
+            m.Arbeitsbereich().Transaktion([&] {
                 for (const Fertig& f : fertig)
                     db.Execute(u"INSERT INTO LStBescheinigung (PersonalNr, Bundesland, Von, Bis, XMLMeldung1, XMLMeldung2, TransferTicket, "
                                u"Status) VALUES (?, ?, ?, ?, ?, ?, ?, 99)"_s,
                                {static_cast<qlonglong>(f.zeile->personalNr), f.zeile->bundesland, f.zeile->von, f.zeile->bis, f.meldung1,
                                 f.meldung2, u"Keine Übermittlung"_s},
                                dao::dbFailOnError);
-                ws.CommitTrans();
-            } catch (...) {
-                ws.Rollback();
-                throw;
-            }
+            });
             dao::Recordset daten = bescheinigungen(m, 99);
             if (!berichtWaehlen(m)) {
                 ergebnis.abgebrochen = true;

@@ -199,17 +199,11 @@ QList<LStBListenZeile> LStBListeLesen(dao::Database& db, LStBListe liste, int Ab
 
 int LStBZeilenLoeschen(dao::Database& db, const QList<std::int32_t>& LfdNrn)
 {
-    dao::Workspace ws = db.Workspace();
-    ws.BeginTrans();
     int n = 0;
-    try {
+    db.Workspace().Transaktion([&] {
         for (std::int32_t nr : LfdNrn)
             n += static_cast<int>(db.Execute(u"DELETE FROM LStBescheinigung WHERE LfdNr = ?"_s, {nr}, dao::dbFailOnError));
-        ws.CommitTrans();
-    } catch (...) {
-        ws.Rollback();
-        throw;
-    }
+    });
     return n;
 }
 

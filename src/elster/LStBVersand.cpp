@@ -270,19 +270,8 @@ LStBUebertragung LStBUebertragen(LStBKontext& k, const QString& Dokument)
 
 QString LStBInTransaktion(data::Mandant& m, const std::function<void(dao::Database&)>& Arbeit)
 {
-    dao::Workspace& ws = m.Arbeitsbereich();
     try {
-        ws.BeginTrans();
-        try {
-            Arbeit(*m.MandantDB());
-            ws.CommitTrans();
-        } catch (...) {
-            try {
-                ws.Rollback();
-            } catch (const basis::Fehler&) {
-            }
-            throw;
-        }
+        m.Arbeitsbereich().Transaktion([&] { Arbeit(*m.MandantDB()); });
     } catch (const basis::Fehler& f) {
         return f.beschreibung().isEmpty() ? u"Fehler %1"_s.arg(f.nummer()) : f.beschreibung();
     }

@@ -699,6 +699,21 @@ void Workspace::CommitTrans()
     impl_->tiefe = t - 1;
 }
 
+void Workspace::Transaktion(const std::function<void()>& arbeit)
+{
+    BeginTrans();
+    try {
+        arbeit();
+        CommitTrans();
+    } catch (...) {
+        try {
+            Rollback();
+        } catch (const basis::Fehler&) {
+        }
+        throw;
+    }
+}
+
 void Workspace::Rollback()
 {
     if (impl_->tiefe == 0)

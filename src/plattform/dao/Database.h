@@ -160,6 +160,10 @@ public:
     void BeginTransSchreibend();
     void CommitTrans();
     void Rollback();
+    // All or nothing: arbeit runs in a level of its own, which commits when arbeit returns; when it
+    // throws, the level is rolled back (a rollback that fails too is passed over) and the original
+    // failure goes on to the caller.
+    void Transaktion(const std::function<void()>& arbeit);
     int TransaktionsTiefe() const;   // 0 outside a transaction
 
     bool operator==(const Workspace& b) const { return impl_ == b.impl_; }
