@@ -36,12 +36,8 @@ void AbrechnungenAusgeben(data::Mandant& m, bericht::Job& job, dao::Recordset& d
 bool AbrechnungenDrucken(data::Mandant& m, dao::Recordset& daten, const std::vector<dao::Bookmark>& lesezeichen, int monat)
 {
     druck::DruckKontext& k = druck::kontext();
-    std::unique_ptr<bericht::Job> eigener;
-    bericht::Job* job = bericht::programmJob();
-    if (!job) {
-        eigener = std::make_unique<bericht::Job>();
-        job = eigener.get();
-    }
+    const bericht::JobWahl wahl;
+    bericht::Job* job = wahl.job;
     do {
         k.WahlBeginnen();
         k.ReportArtWaehlbar = false;

@@ -354,13 +354,8 @@ void KKAbrg::drucken()
     a.anzeige = anzeige_;
     a.werte = &werte_;
     a.fensterTitel = windowTitle();
-    bericht::Job* job = bericht::programmJob();
-    std::unique_ptr<bericht::Job> eigener;
-    if (!job) {
-        eigener = std::make_unique<bericht::Job>();
-        job = eigener.get();
-    }
-    KKAbrechnungDrucken(m_, *job, a);
+    const bericht::JobWahl wahl;
+    KKAbrechnungDrucken(m_, *wahl.job, a);
     frame::Hilfezeile(QString());
     if (fokus && isAncestorOf(fokus))
         fokus->setFocus();

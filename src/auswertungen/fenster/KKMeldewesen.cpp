@@ -597,17 +597,7 @@ void KKMeldewesen::gitterZeichen(int& zeichen)
     // With the selective print the typed letters would move the marks.
     if (selektiv_->isChecked() || !rs || combo1_->currentText().isEmpty())
         return;
-    try {
-        gitter_->modell()->positionieren(std::max(0, gitter_->aktuelleZeile()));
-    } catch (const basis::Fehler&) {
-    }
-    frame::Buchstabensuche(c, suchbuchstaben_, *rs, combo1_->currentText(), frame::programm().opt.ErweiterteBuchstabensuche);
-    try {
-        const int z = gitter_->modell()->zeileVon(rs->GetBookmark());
-        if (z >= 0)
-            gitter_->gehe(z);
-    } catch (const basis::Fehler&) {
-    }
+    frame::BuchstabensucheImGitter(*gitter_, *rs, c, suchbuchstaben_, combo1_->currentText());
 }
 
 void KKMeldewesen::selektivGeklickt(bool an)

@@ -317,13 +317,8 @@ void LStAnm::drucken()
         a.variablen = LStAnmeldungVariablen(summen_, e);
         a.zeitraumArt = LStAZeitraumArt(index);
         a.fensterTitel = windowTitle();
-        bericht::Job* job = bericht::programmJob();
-        std::unique_ptr<bericht::Job> eigener;
-        if (!job) {
-            eigener = std::make_unique<bericht::Job>();
-            job = eigener.get();
-        }
-        LStAnmeldungDrucken(m_, *job, a);
+        const bericht::JobWahl wahl;
+        LStAnmeldungDrucken(m_, *wahl.job, a);
     }
     frame::Hilfezeile(QString());
     QApplication::processEvents();

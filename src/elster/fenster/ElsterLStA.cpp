@@ -600,13 +600,8 @@ void mElster::pdfZeigen(const QString& pdf, LStAPdfAnzeige a, bool dialog, int k
     case LStAPdfAnzeige::InternLL: {
         druck::DruckFenster f;
         f.Caption = windowTitle();
-        std::unique_ptr<bericht::Job> eigener;
-        bericht::Job* job = bericht::programmJob();
-        if (!job) {
-            eigener = std::make_unique<bericht::Job>();
-            job = eigener.get();
-        }
-        druck::PdfAusgabeDrucken(m_, *job, pdf, f, dialog, kopien);
+        const bericht::JobWahl wahl;
+        druck::PdfAusgabeDrucken(m_, *wahl.job, pdf, f, dialog, kopien);
         return;
     }
     case LStAPdfAnzeige::Aus: return;

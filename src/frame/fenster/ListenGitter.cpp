@@ -288,6 +288,21 @@ void ListenGitterSteuerung::kopfGeklickt(int spalte)
     g_->horizontalHeader()->setSortIndicator(spalte, neuAb ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
+void BuchstabensucheImGitter(steuerelemente::Gitter& g, dao::Recordset& rs, QChar c, QString& buchstaben, const QString& spalte)
+{
+    try {
+        g.modell()->positionieren(std::max(0, g.aktuelleZeile()));
+    } catch (const basis::Fehler&) {
+    }
+    frame::Buchstabensuche(c, buchstaben, rs, spalte, programm().opt.ErweiterteBuchstabensuche);
+    try {
+        const int z = g.modell()->zeileVon(rs.GetBookmark());
+        if (z >= 0)
+            g.gehe(z);
+    } catch (const basis::Fehler&) {
+    }
+}
+
 void ListenGitterSteuerung::buchstabe(QChar c)
 {
     dao::Recordset* rs = quelle_->Recordset();

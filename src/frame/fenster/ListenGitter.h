@@ -21,6 +21,9 @@ namespace frame {
 // Twips of the definitions and pixels of the grid, at the grid's resolution.
 int TwipsInPixel(double twips, const QWidget* w);
 double PixelInTwips(int pixel, const QWidget* w);
+// A letter typed into a list's grid: the search starts at the grid's current row, and the grid goes
+// to the row found (Buchstabensuche on the sort field spalte with the letters typed so far).
+void BuchstabensucheImGitter(steuerelemente::Gitter& g, dao::Recordset& rs, QChar c, QString& buchstaben, const QString& spalte);
 
 // The grid's columns from the chosen set of list nr (types from rs, else from the table in db).
 std::vector<steuerelemente::GitterSpalte> GitterSpaltenVon(int ListenNr, bool Alle, const dao::Recordset* rs, dao::Database* db,

@@ -372,17 +372,7 @@ void ListeFrm::gitterZeichen(int& zeichen)
     zeichen = 0;
     if (l.Selektivdruck || l.SonderlisteAktiv || !rs || l.Combo1.text().isEmpty())
         return;
-    try {
-        gitter_->modell()->positionieren(std::max(0, gitter_->aktuelleZeile()));
-    } catch (const basis::Fehler&) {
-    }
-    frame::Buchstabensuche(c, l.BuchstabenFilter, *rs, l.Combo1.text(), frame::programm().opt.ErweiterteBuchstabensuche);
-    try {
-        const int z = gitter_->modell()->zeileVon(rs->GetBookmark());
-        if (z >= 0)
-            gitter_->gehe(z);
-    } catch (const basis::Fehler&) {
-    }
+    frame::BuchstabensucheImGitter(*gitter_, *rs, c, l.BuchstabenFilter, l.Combo1.text());
 }
 
 void ListeFrm::selektivdruckGeklickt(bool an)
