@@ -12,6 +12,8 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include "BenchFenster.h"
+
 namespace {
 
 constexpr int Anzahl = 10000;
@@ -102,13 +104,4 @@ BENCHMARK(GitterZurLetztenZeile)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchhilfe::fensterBenchmarksAusfuehren(argc, argv); }

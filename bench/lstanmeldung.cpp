@@ -10,7 +10,6 @@
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/SkriptDialoge.h"
 #include "plattform/eric/Eric.h"
-#include "plattform/registry/Registry.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -116,12 +115,6 @@ BENCHMARK(BM_DokumentErstellenUndPruefen)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir konfig;
-    registry::setzeOrdner(konfig.path());
     static dialoge::SkriptDialoge skript;
-    dialoge::setzeDienst(&skript);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchhilfe::benchmarksAusfuehren(argc, argv, skript);
 }

@@ -1,5 +1,6 @@
 // One wage tax table of 100 rows computed into the window's grid, the grid sized and painted, as a
 // change of a choice in the window does it.
+#include "BenchFenster.h"
 #include "BenchMandant.h"
 #include "auswertungen/fenster/LStTab.h"
 #include "plattform/dialoge/Dialoge.h"
@@ -12,17 +13,9 @@
 namespace {
 
 // Answers the one notice of a new client; any other message stops the run.
-struct StilleDialoge : dialoge::DialogDienst {
-    dialoge::Antwort meldung(const QString&, int, const QString&) override { return dialoge::vbOK; }
-    std::optional<QString> eingabe(const QString&, const QString&, const QString&, bool) override { return std::nullopt; }
-    QString datei(const dialoge::DateiDialog&) override { return {}; }
-    QString ordner(const QString&, const QString&) override { return {}; }
-    std::optional<dialoge::Schrift> schrift(const dialoge::Schrift&) override { return std::nullopt; }
-};
-
 struct Client {
     QTemporaryDir ordner;
-    StilleDialoge dialoge;
+    benchhilfe::StilleDialoge dialoge;
     data::Mandant m;
     Client()
     {
@@ -49,13 +42,4 @@ BENCHMARK(TabelleInsGitter)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchhilfe::fensterBenchmarksAusfuehren(argc, argv); }

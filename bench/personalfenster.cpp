@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <benchmark/benchmark.h>
 
+#include "BenchFenster.h"
 #include "BenchMandant.h"
 #include <memory>
 
@@ -23,17 +24,9 @@ namespace {
 constexpr int Anzahl = 10000;
 
 // Answers the one notice of a new client.
-struct StilleDialoge : dialoge::DialogDienst {
-    dialoge::Antwort meldung(const QString&, int, const QString&) override { return dialoge::vbOK; }
-    std::optional<QString> eingabe(const QString&, const QString&, const QString&, bool) override { return std::nullopt; }
-    QString datei(const dialoge::DateiDialog&) override { return {}; }
-    QString ordner(const QString&, const QString&) override { return {}; }
-    std::optional<dialoge::Schrift> schrift(const dialoge::Schrift&) override { return std::nullopt; }
-};
-
 struct Client {
     QTemporaryDir ordner;
-    StilleDialoge dialoge;
+    benchhilfe::StilleDialoge dialoge;
     data::Mandant m;
 
     Client()
@@ -108,13 +101,4 @@ BENCHMARK(PersonalfensterNaechsterDatensatz)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchhilfe::fensterBenchmarksAusfuehren(argc, argv); }

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "BenchFenster.h"
 #include "BenchMandant.h"
 
 #include <memory>
@@ -31,14 +32,6 @@
 namespace {
 
 // Answers the notice of a new client; the windows ask nothing else.
-struct StilleDialoge : dialoge::DialogDienst {
-    dialoge::Antwort meldung(const QString&, int, const QString&) override { return dialoge::vbOK; }
-    std::optional<QString> eingabe(const QString&, const QString&, const QString&, bool) override { return std::nullopt; }
-    QString datei(const dialoge::DateiDialog&) override { return {}; }
-    QString ordner(const QString&, const QString&) override { return {}; }
-    std::optional<dialoge::Schrift> schrift(const dialoge::Schrift&) override { return std::nullopt; }
-};
-
 // Resident memory of this process in bytes.
 double residentBytes()
 {
@@ -60,7 +53,7 @@ Messung messen(int n)
 {
     QTemporaryDir konfig;
     registry::setzeOrdner(konfig.path());
-    StilleDialoge dialoge;
+    benchhilfe::StilleDialoge dialoge;
     dialoge::setzeDienst(&dialoge);
     QTemporaryDir ordner;
     data::Mandant m;
@@ -147,13 +140,4 @@ BENCHMARK(BM_DreiFensterOffen)->Arg(10000)->Arg(50000)->Iterations(1)->Unit(benc
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchhilfe::fensterBenchmarksAusfuehren(argc, argv); }

@@ -7,7 +7,6 @@
 #include "data/Vorlage.h"
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/SkriptDialoge.h"
-#include "plattform/registry/Registry.h"
 #include "stammdaten/Personal.h"
 #include "stammdaten/Stunden.h"
 #include "stammdaten/Unter.h"
@@ -126,12 +125,6 @@ BENCHMARK(BM_StundenMonatAusfuellen)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir konfig;
-    registry::setzeOrdner(konfig.path());
     static dialoge::SkriptDialoge skript;
-    dialoge::setzeDienst(&skript);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchhilfe::benchmarksAusfuehren(argc, argv, skript);
 }

@@ -2,6 +2,7 @@
 // shows) and the certificate document of one employee: its elements, its amounts as the sums over
 // the pay runs, and the schema check of a whole transmission.
 #include "abrechnung/MandantFixture.h"
+#include "lstb_versand_fixture.h"
 #include "elster/Elster.h"
 #include "elster/LStB.h"
 #include "plattform/hilfen/Texte.h"
@@ -100,15 +101,7 @@ protected:
     }
     elster::LStBArbeitgeber arbeitgeber() const
     {
-        elster::LStBArbeitgeber ag;
-        ag.Name = u"Größe & Söhne <GmbH>"_s;
-        ag.Strasse = u"Industriestraße"_s;
-        ag.HausNr = u"7"_s;
-        ag.PLZ = u"80331"_s;
-        ag.Ort = u"München"_s;
-        ag.FANr = u"9181"_s;
-        ag.FAName = u"München Abt. I"_s;
-        ag.SteuerNr = u"181/815/08155"_s;
+        elster::LStBArbeitgeber ag = lstbtest::arbeitgeber();
         ag.Datenlieferant = u"Lohnbüro\r\nbuero@example.org"_s;
         return ag;
     }

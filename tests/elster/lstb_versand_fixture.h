@@ -41,6 +41,21 @@ inline QString xpath(const QString& ausdruck, const QString& datei)
     return s;
 }
 
+// The employer of the test certificates: umlauts and the characters XML escapes in its name.
+inline elster::LStBArbeitgeber arbeitgeber()
+{
+    elster::LStBArbeitgeber ag;
+    ag.Name = u"Größe & Söhne <GmbH>"_s;
+    ag.Strasse = u"Industriestraße"_s;
+    ag.HausNr = u"7"_s;
+    ag.PLZ = u"80331"_s;
+    ag.Ort = u"München"_s;
+    ag.FANr = u"9181"_s;
+    ag.FAName = u"München Abt. I"_s;
+    ag.SteuerNr = u"181/815/08155"_s;
+    return ag;
+}
+
 // The two parts of a certificate as the check hands them over (the structure of LStBXmlErzeugen).
 inline QString meldung1(int nr, const QString& idNr = u"86095742719"_s, const QString& eTin = QString())
 {
@@ -126,15 +141,7 @@ protected:
                                           {"Lohnsteuer", abrechnungtest::geld(300)},
                                           {"Steuerklasse", 1}});
         }
-        elster::LStBArbeitgeber ag;
-        ag.Name = u"Größe & Söhne <GmbH>"_s;
-        ag.Strasse = u"Industriestraße"_s;
-        ag.HausNr = u"7"_s;
-        ag.PLZ = u"80331"_s;
-        ag.Ort = u"München"_s;
-        ag.FANr = u"9181"_s;
-        ag.FAName = u"München Abt. I"_s;
-        ag.SteuerNr = u"181/815/08155"_s;
+        const elster::LStBArbeitgeber ag = arbeitgeber();
         QString xml;
         const auto r = elster::LStBXmlErzeugen(
             xml, db(), {nr, QDate(jahr, 1, 1), QDate(jahr, 12, 31), jahr, ag, QDateTime(QDate(jahr + 1, 2, 1), QTime(8, 0, 0))});

@@ -10,6 +10,7 @@
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
 #include "KonsolenDialoge.h"
+#include "WerkzeugMandant.h"
 #include "plattform/registry/Registry.h"
 
 #include <QCoreApplication>
@@ -51,14 +52,8 @@ int main(int argc, char** argv)
     dialoge::setzeDienst(&dialoge);
 
     data::Mandant m;
-    m.DatenPfad = QFileInfo(a[1]).absoluteFilePath();
-    m.MandantNr = nr;
-    if (!QFileInfo::exists(data::Mandant::DateiPfad(m.DatenPfad, nr)))
-        return abbrechen(QStringLiteral("Der Mandant %1 ist in %2 nicht vorhanden.").arg(nr).arg(m.DatenPfad));
-    bool ok = false;
-    m.MandantOeffnen(ok);
-    if (!ok || !m.offen())
-        return abbrechen(QStringLiteral("Der Mandant %1 ließ sich nicht öffnen.").arg(nr));
+    if (const QString fehler = WerkzeugMandantOeffnen(m, a[1], nr); !fehler.isEmpty())
+        return abbrechen(fehler);
     QString firma;
     try {
         dao::Recordset* mand = m.GlobaleRecordsets(data::Mandant::TabMandanten);

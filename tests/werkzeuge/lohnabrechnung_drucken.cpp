@@ -16,6 +16,7 @@
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
 #include "KonsolenDialoge.h"
+#include "WerkzeugMandant.h"
 #include "plattform/registry/Registry.h"
 
 #include <QFile>
@@ -66,14 +67,8 @@ int main(int argc, char** argv)
     dialoge::setzeDienst(&dialoge);
 
     data::Mandant m;
-    m.DatenPfad = QFileInfo(a[1]).absoluteFilePath();
-    m.MandantNr = nr;
-    if (!QFileInfo::exists(m.DatenPfad + QLatin1Char('/') + data::Mandant::DateiName(nr)))
-        return abbrechen(QStringLiteral("Der Mandant %1 ist in %2 nicht vorhanden.").arg(nr).arg(m.DatenPfad));
-    bool ok = false;
-    m.MandantOeffnen(ok);
-    if (!ok || !m.offen())
-        return abbrechen(QStringLiteral("Der Mandant %1 ließ sich nicht öffnen.").arg(nr));
+    if (const QString fehler = WerkzeugMandantOeffnen(m, a[1], nr); !fehler.isEmpty())
+        return abbrechen(fehler);
     m.AbrJahr = jahr;
     m.AbrMonat = monat;
     konstanten::aktuellSetzen(konstanten::JahresParameter(jahr, monat, m.MandantBundesland, m.InsolvenzgeldUmlageBefreit));

@@ -19,6 +19,7 @@
 #include "konstanten/JahresKonstanten.h"
 #include "konstanten/Waehrung.h"
 #include "KonsolenDialoge.h"
+#include "WerkzeugMandant.h"
 #include "plattform/basis/Fehler.h"
 #include "plattform/bericht/Job.h"
 #include "plattform/dao/Dao.h"
@@ -165,14 +166,8 @@ int main(int argc, char** argv)
     dialoge::setzeDienst(&dialoge);
 
     data::Mandant m;
-    m.DatenPfad = QFileInfo(a[1]).absoluteFilePath();
-    m.MandantNr = nr;
-    if (!QFileInfo::exists(data::Mandant::DateiPfad(m.DatenPfad, nr)))
-        return abbrechen(QStringLiteral("Der Mandant %1 ist in %2 nicht vorhanden.").arg(nr).arg(m.DatenPfad));
-    bool ok = false;
-    m.MandantOeffnen(ok);
-    if (!ok || !m.offen())
-        return abbrechen(QStringLiteral("Der Mandant %1 ließ sich nicht öffnen.").arg(nr));
+    if (const QString fehler = WerkzeugMandantOeffnen(m, a[1], nr); !fehler.isEmpty())
+        return abbrechen(fehler);
     // The notices of opening (the year notice after 2024, say) are no failure of the print.
     dialoge.meldungen = 0;
     m.AbrJahr = jahr;

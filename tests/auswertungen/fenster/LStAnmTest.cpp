@@ -25,6 +25,8 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include "DruckAufnahme.h"
+
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace Qt::StringLiterals;
@@ -47,44 +49,6 @@ void waehlen(QComboBox* c, int i)
 }
 
 QVariant geld(double d) { return QVariant::fromValue(Currency::ausDouble(d)); }
-
-// The print captured: the report choice answers with the screen, the preview's PDF is read by
-// pdftotext, the kinds asked for are kept.
-class PdfText : bericht::Oberflaeche {
-public:
-    PdfText()
-    {
-        druck::kontext().ReportPfad = druck::InstallierteBerichte() + QLatin1Char('/');
-        job_.setzeOberflaeche(this);
-        bericht::setzeProgrammJob(&job_);
-        druck::setzeDruckLLDialog([this](druck::DruckLL& d) {
-            arten << d.art;
-            d.abbruch = false;
-            d.knopf = 1;
-            d.ziel = 0;
-        });
-    }
-    ~PdfText() override
-    {
-        druck::setzeDruckLLDialog({});
-        bericht::setzeProgrammJob(nullptr);
-    }
-    PdfText(const PdfText&) = delete;
-    PdfText& operator=(const PdfText&) = delete;
-
-    QStringList texte;
-    QStringList arten;
-
-private:
-    void vorschau(const QString& pdf, const QString&) override
-    {
-        QProcess p;
-        p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
-        p.waitForFinished(30000);
-        texte << QString::fromUtf8(p.readAllStandardOutput());
-    }
-    bericht::Job job_;
-};
 
 class LStAnmFenster : public testhilfe::TestMitDialogen {
 protected:
@@ -274,7 +238,7 @@ TEST_F(LStAnmFenster, FormularDesJahresMitKennzahlenUndBetraegen)
         ausfuehren(u"DELETE FROM Lohnjournal"_s, {});
         lauf(1, 1, 1000, 80);
         lauf(2, 1, 234.56, 18.76);
-        PdfText druck;
+        auswertungstest::DruckAufnahme druck(true);
         dialoge_.leeren();
         {
             auto f = oeffnen();
@@ -314,7 +278,7 @@ TEST_F(LStAnmFenster, EnergiepreispauschaleNur2022AufDemFormular)
 {
     periode(2022, 8);
     lauf(1, 8, 1234.56);
-    PdfText druck;
+    auswertungstest::DruckAufnahme druck(true);
     auto f = oeffnen();
     f->anzahlAN()->setText(u"2"_s);
     dialoge_.antworte(dialoge::vbJa);
@@ -355,7 +319,7 @@ TEST_F(LStAnmFenster, AbfragenUndSperrenVorDemDruck)
         ausfuehren(u"DELETE FROM Lohnjournal"_s, {});
         ausfuehren(u"UPDATE Personal SET Konfession = ? WHERE Nr = 1"_s, {fall.konfession});
         lauf(1, fall.monat, 100, 9);
-        PdfText druck;
+        auswertungstest::DruckAufnahme druck(true);
         auto f = oeffnen();
         f->elsterAusgabe()->setChecked(fall.elster);
         if (fall.anzahl)
@@ -383,7 +347,7 @@ TEST_F(LStAnmFenster, AbfragenUndSperrenVorDemDruck)
     }
 
     // Bayern code 5 has no line: answering Yes prints all the same, the amount in no Kennzahl.
-    PdfText druck;
+    auswertungstest::DruckAufnahme druck(true);
     auto f = oeffnen();
     f->elsterAusgabe()->setChecked(false);
     ausfuehren(u"UPDATE Personal SET Konfession = 5 WHERE Nr = 1"_s, {});
