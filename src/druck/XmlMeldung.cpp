@@ -291,8 +291,11 @@ void Auswertung::liste(std::size_t erster, const QString& variable, const QStrin
 {
     std::vector<int> eintraege;
     for (int e : d_.alle(merkmale_, element))
-        if (d_.attribut(e, u"gueltig_ab") && eintraege.size() < 12)
+        if (d_.attribut(e, u"gueltig_ab"))
             eintraege.push_back(e);
+    // Twelve lines on the form: the newest entries are the ones that must not be missing.
+    if (eintraege.size() > 12)
+        eintraege.erase(eintraege.begin(), eintraege.end() - 12);
     std::vector<QDate> von;
     for (int e : eintraege)
         von.push_back(ausTagMonat(d_.attribut(e, u"gueltig_ab").value_or(QString()), jahr_));
@@ -356,6 +359,9 @@ void Auswertung::ausfuehren()
     const QString einzug6 = nbsp(6);
     if (jahr_ >= 2012) {
         std::vector<int> eintraege = d_.alle(merkmale_, u"ELStAM");
+        // The newest attributes stay on the form when there are more than twelve.
+        if (eintraege.size() > 12)
+            eintraege.erase(eintraege.begin(), eintraege.end() - 12);
         for (std::size_t i = 0; i < 12; ++i)
             text(27 + i, u"LStB.Lohnsteuerabzugsmerkmal.Wert%1"_s.arg(i + 1, 2, 10, QLatin1Char('0')),
                  i < eintraege.size() ? elstamEintrag(eintraege[i]) : QString());

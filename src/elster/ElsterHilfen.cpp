@@ -164,4 +164,12 @@ QString AuthentifizierungPflichtText(int SeitJahr, const QString& Wofuer)
         + QStringLiteral("im Handbuch bzw. der F1-Hilfe zu diesem Thema.");
 }
 
+QString AusgangMeldungText(const QString& Was, const QString& Datei)
+{
+    QString t = Was + QStringLiteral(" nicht übermittelt: Das Dokument liegt im lokalen Ausgang.");
+    if (!Datei.isEmpty())
+        t += QStringLiteral("\r\n") + Datei;
+    return t;
+}
+
 } // namespace elster

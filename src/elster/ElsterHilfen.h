@@ -45,6 +45,11 @@ QString ELStAMProtokollZeigen(const data::Mandant& m, const QString& Text);
 QString AuthentifizierungFehlerText(std::int32_t Code, const QString& Dialog);
 QString AuthentifizierungPflichtText(int SeitJahr, const QString& Wofuer);
 
+// The message of a transmission that the stand-in kept in its outbox instead of sending: not
+// transmitted is an outcome of its own, no processing error. Was names the data with their verb
+// ("Die Lohnsteuerbescheinigungen wurden"); Datei is the outbox file, on a line of its own.
+QString AusgangMeldungText(const QString& Was, const QString& Datei);
+
 // How files are opened (default: the desktop's handler). Tests install a recorder.
 using DateiOeffner = std::function<bool(const QString& pfad)>;
 DateiOeffner setzeDateiOeffner(DateiOeffner o);

@@ -76,17 +76,29 @@ QString EricFehlerText(std::int32_t Code)
 
 QString TextBereinigen(const QString& Text)
 {
-    QString s = Text;
+    // A text box gives LF, pasted text CR LF or a lone CR: each is one line break. Blanks and line
+    // breaks at either end go, so that a closing empty line leaves no ", " behind.
+    const auto rand = [](QChar c) { return c == u' ' || c == u'\r' || c == u'\n'; };
     qsizetype a = 0;
-    while (a < s.size() && s[a] == u' ')
+    while (a < Text.size() && rand(Text[a]))
         ++a;
-    qsizetype e = s.size();
-    while (e > a && s[e - 1] == u' ')
+    qsizetype e = Text.size();
+    while (e > a && rand(Text[e - 1]))
         --e;
-    s = s.mid(a, e - a);
-    s.replace(u'\t', u' ');
-    s.replace(u"\r\n"_s, u", "_s);
-    s.replace(u"\r"_s, u", "_s);
+    QString s;
+    s.reserve(e - a + 16);
+    for (qsizetype i = a; i < e; ++i) {
+        const QChar c = Text[i];
+        if (c == u'\t') {
+            s += u' ';
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < e && Text[i + 1] == u'\n')
+                ++i;
+            s += u", "_s;
+        } else {
+            s += c;
+        }
+    }
     return s;
 }
 

@@ -50,7 +50,8 @@ QByteArray RueckgabepufferBytes(Puffer& Puffer, bool Freigeben);
 // The German text of a code; "Unbekannter Fehler" as the last resort.
 QString EricFehlerText(std::int32_t Code);
 
-// The text fit for one XML value line: trimmed, TAB to blank, CR LF and lone CR to ", ".
+// The text fit for one XML value line: blanks and line breaks at either end removed, TAB to blank,
+// every line break inside (CR LF, lone CR, lone LF) to ", ".
 QString TextBereinigen(const QString& Text);
 // The five XML special characters as entities, in one walk; characters XML cannot carry at all
 // (control characters other than TAB, CR, LF; lone surrogates; U+FFFE, U+FFFF) are dropped.

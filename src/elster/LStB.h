@@ -102,8 +102,8 @@ struct LStBLaufZeile {
 QList<LStBListenZeile> LStBZeitraeumeZusammenfassen(const QList<LStBLaufZeile>& laeufe);
 
 // Builds the list of a tab for the payroll year. Tab 0 first deletes every print-preview row
-// (Status 99, every year); a pay run with a Minijob flat-rate tax above 0 is left out (Null counts
-// as 0), and so is a run whose first day lies in the period of any certificate row of the employee.
+// (Status 99, every year); a flat-taxed pay run is left out (lstb::SqlEinzelnBesteuert), and so is
+// a run whose first day lies in the period of any certificate row of the employee.
 // A failing statement leaves the list empty (the window shows it empty, as before).
 QList<LStBListenZeile> LStBListeLesen(dao::Database& db, LStBListe liste, int AbrJahr);
 
@@ -148,6 +148,7 @@ enum class LStBArbeitgeberFeld {
     FAName,
     Datenlieferant,
     SteuerNr,
+    Konfession,       // pay runs of the year without denomination codes (the button "Konfessionsbelegung")
 };
 
 struct LStBArbeitgeberBefund {
@@ -156,8 +157,11 @@ struct LStBArbeitgeberBefund {
     bool Fehler() const { return Feld != LStBArbeitgeberFeld::Keines; }
     bool AtZeichenFehlt = false;   // the finding is the missing at sign (the window also explains the layout)
     QString ElsterSteuerNr;        // the 13-digit form (LblSteuerNr); empty when it cannot be built
-    int LaeufeOhneKonfession = 0;  // without a finding: the year's pay runs without denomination codes
+    int LaeufeOhneKonfession = 0;  // without another finding: the year's pay runs without denomination codes
 };
+
+// The finding of pay runs of the year without denomination codes.
+QString LStBOhneKonfessionText(int Laeufe, int AbrJahr);
 
 // The text of the message on the layout of the data-supplier text (missing at sign).
 QString LStBDatenlieferantHinweis();
@@ -166,7 +170,9 @@ QString LStBDatenlieferantHinweis();
 // code; town; tax office name; data supplier; tax number and its ELSTER form (the state comes from
 // the first two digits of the tax office number). From payroll year 2008 a data-supplier text without
 // "@" is the finding even when an earlier one was found. Without a finding the year's pay runs without
-// denomination codes are counted (db may be null: no count).
+// denomination codes are counted (db may be null: no count); runs without them are the last finding,
+// since their certificates would name no denomination: nothing is sent until the codes are taken
+// into the runs (the button "Konfessionsbelegung").
 LStBArbeitgeberBefund ArbeitgeberDatenPruefen(const LStBArbeitgeber& ag, int AbrJahr, dao::Database* db);
 
 // The 13-digit ELSTER form of the employer's tax number; empty when it cannot be built.
@@ -194,14 +200,15 @@ struct LStBXmlErgebnis {
 };
 
 // Builds the certificate of the employee for the period from the pay runs (the runs whose first
-// day lies in the period, without Minijob flat-rate runs) and the master data. On success Xml gains
+// day lies in the period, without flat-taxed runs) and the master data. On success Xml gains
 // Meldung1 followed by Meldung2; on failure (unknown employee, no pay run in the period, no family
 // name, neither eTIN nor IdNr, a failing statement) Xml stays as it was and Ok is false: no partial
 // certificate is ever produced.
 LStBXmlErgebnis LStBXmlErzeugen(QString& Xml, dao::Database& db, const LStBXmlEingabe& e);
 
 // The employee's tax-attribute history for the certificate from table ELStAM (status 31, 32, 34, 35,
-// gueltigAb not after Bis, oldest first) as <ELStAM> elements; empty when there is none.
+// oldest first) as <ELStAM> elements: the newest row valid at Von and every later one up to Bis;
+// empty when there is none.
 QString LStBELStAMVerlauf(dao::Database& db, std::int32_t PersonalNr, const QDate& Von, const QDate& Bis);
 
 // One amount of the certificate: the element and the pay-run fields whose period sum it is.
@@ -222,7 +229,7 @@ const QList<LStBBetragsfeld>& LStBBetragsfelder();
 
 // The verdict texts of the check, in check order.
 inline constexpr const char* LStBPruefOK = "OK";
-QString LStBPruefText(int pruefung);   // 1..7; 0: employee not found; 8: document not built
+QString LStBPruefText(int pruefung);   // 1..7; 0: employee not found; 8: document not built; 9: IdNr missing
 
 // A row that passed: the send list (GepruefteDaten).
 struct LStBGepruefteZeile {
@@ -254,7 +261,8 @@ struct LStBPruefErgebnis {
 
 // Checks the marked rows in marking order; every row gets "OK" or the text of its first failing
 // check. An employee not found fails with "Fehler: Mitarbeiter nicht gefunden."; from payroll year
-// 2023 an empty identification number fails check 6; a row whose document cannot be built fails
+// 2023 an empty identification number fails check 6 with "Fehler: Identifikationsnummer fehlt.";
+// a row whose document cannot be built fails
 // with the reason of LStBXmlErzeugen. The passed rows carry their documents.
 LStBPruefErgebnis MarkierteZeilenPruefen(dao::Database& db, const LStBPruefKontext& k,
                                          const QList<LStBListenZeile>& markiert);

@@ -1,6 +1,7 @@
 #include "elster/LStBBrief.h"
 
 #include "data/Mandant.h"
+#include "plattform/basis/Fehler.h"
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
 
@@ -81,13 +82,20 @@ LStBBefehlsende LStBNachforschung(LStBKontext& k, std::int32_t LfdNr)
     QString ticket, datum, a1, a2, a3;
     if (k.Mandant && k.Mandant->MandantDB()) {
         dao::Database& db = *k.Mandant->MandantDB();
-        NachforschungsAngaben(db, LfdNr, ticket, datum);
-        dao::Recordset rs = db.OpenRecordset(u"SELECT [Adresse 1], [Adresse 2], [Adresse 3] FROM Mandanten"_s, dao::Parameter{},
-                                             dao::dbOpenSnapshot, dao::dbReadOnly);
-        if (!rs.Eof()) {
-            a1 = rs["Adresse 1"].alsText();
-            a2 = rs["Adresse 2"].alsText();
-            a3 = rs["Adresse 3"].alsText();
+        try {
+            NachforschungsAngaben(db, LfdNr, ticket, datum);
+            dao::Recordset rs = db.OpenRecordset(u"SELECT [Adresse 1], [Adresse 2], [Adresse 3] FROM Mandanten"_s, dao::Parameter{},
+                                                 dao::dbOpenSnapshot, dao::dbReadOnly);
+            if (!rs.Eof()) {
+                a1 = rs["Adresse 1"].alsText();
+                a2 = rs["Adresse 2"].alsText();
+                a3 = rs["Adresse 3"].alsText();
+            }
+        } catch (const basis::Fehler& f) {
+            // Without the sending's data the letter would name no ticket: nothing is copied or opened.
+            dialoge::MsgBox(LStBDatenbankFehlerText(u"Die Angaben zur Nachforschung konnten nicht gelesen werden!"_s, f),
+                            dialoge::vbNurOK);
+            return ende;
         }
     }
     const QString brief = NachforschungsBrief(ticket, datum, a1, a2, a3);

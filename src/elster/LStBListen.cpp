@@ -1,5 +1,6 @@
 #include "elster/LStB.h"
 
+#include "elster/LStBXml.h"
 #include "plattform/basis/Fehler.h"
 #include "plattform/dao/Dao.h"
 
@@ -129,12 +130,11 @@ QList<LStBListenZeile> sendenLesen(dao::Database& db, int AbrJahr)
     }
     QList<LStBLaufZeile> laeufe;
     try {
-        // A run without a Minijob flat-rate tax (Null included) belongs on the certificate.
+        // Only individually taxed runs belong on a certificate; flat-taxed wages are not certified.
         dao::Recordset rs = db.OpenRecordset(
             u"SELECT PersonalNr, (SELECT Suchname FROM Personal WHERE Nr = Lohnjournal.PersonalNr) AS Suchname, Von, Bis"
-            " FROM Lohnjournal WHERE Abrechnungsjahr = ?"
-            " AND ([Minijob PauschSteuer] IS NULL OR [Minijob PauschSteuer] <= 0)"
-            " AND (SELECT Count(*) FROM LStBescheinigung AS Anz WHERE Anz.PersonalNr = Lohnjournal.PersonalNr"
+            " FROM Lohnjournal WHERE Abrechnungsjahr = ? AND "_s + lstb::SqlEinzelnBesteuert() +
+            u" AND (SELECT Count(*) FROM LStBescheinigung AS Anz WHERE Anz.PersonalNr = Lohnjournal.PersonalNr"
             " AND Lohnjournal.Von BETWEEN Anz.Von AND Anz.Bis) < 1"
             " ORDER BY PersonalNr, Abrechnungsmonat"_s,
             {AbrJahr}, dao::dbOpenSnapshot, dao::dbReadOnly);

@@ -106,7 +106,10 @@ void fehlerAuswerten(std::int32_t r, eric::Puffer rueckgabe, eric::Puffer server
         eric::EricGetErrormessagesFromXMLAnswer(RueckgabepufferBytes(quelle, false), ticket, code, text, ndh);
     };
     QString meldung;
-    if (r == eric::Plausibilitaetsfehler) {
+    if (r == eric::NichtUebermittelt) {
+        // Kept in the outbox: not transmitted, which is no processing error.
+        meldung = AusgangMeldungText(u"Die Protokollanforderung wurde"_s, eric::LetzteAusgangsDatei());
+    } else if (r == eric::Plausibilitaetsfehler) {
         QString befunde = RueckgabepufferLesen(rueckgabe, false);
         TextElementeAuslesen(befunde);
         meldung = u"Es wurden Plausibilitätsfehler festgestellt:"_s + CR + CR + befunde;
@@ -126,7 +129,7 @@ void fehlerAuswerten(std::int32_t r, eric::Puffer rueckgabe, eric::Puffer server
     }
     for (eric::Puffer p : {ticket, code, text, ndh})
         eric::EricRueckgabepufferFreigeben(p);
-    melden(meldung);
+    dialoge::MsgBox(meldung, r == eric::NichtUebermittelt ? dialoge::vbNurOK | dialoge::vbInformation : dialoge::vbNurOK);
 }
 
 const QString ZeilenSpalten = u"SELECT LfdNr, Status, TransferTicket, StornoTransferTicket, NutzdatenTicket FROM LStBescheinigung"_s;
@@ -251,7 +254,7 @@ LStBProtokollErgebnis ProtokollAnfordern(LStBKontext& k, std::optional<std::int3
 
     int status = 0;
     QString abholTicket, ndTicket;
-    {
+    try {
         dao::Recordset rs = db.OpenRecordset(ZeilenSpalten + u" WHERE LfdNr = ?"_s, dao::Parameter{*LfdNr}, dao::dbOpenSnapshot,
                                              dao::dbReadOnly);
         if (!rs.Eof()) {
@@ -259,6 +262,11 @@ LStBProtokollErgebnis ProtokollAnfordern(LStBKontext& k, std::optional<std::int3
             abholTicket = (status == 3 ? rs["StornoTransferTicket"] : rs["TransferTicket"]).alsText().trimmed();
             ndTicket = rs["NutzdatenTicket"].alsText();
         }
+    } catch (const basis::Fehler& f) {
+        // A locked or failing database: nothing was requested yet.
+        sanduhrEnde();
+        melden(LStBDatenbankFehlerText(u"Die gewählte Sendung konnte nicht gelesen werden!"_s, f));
+        return e;
     }
     if (status != 1 && status != 3) {
         sanduhrEnde();

@@ -88,6 +88,14 @@ QString LStBDatenlieferantHinweis()
            u"Name\r\nStraße Hausnummer\r\nPLZ Ort\r\nTelefon\r\nE-Mail-Adresse"_s;
 }
 
+QString LStBOhneKonfessionText(int Laeufe, int AbrJahr)
+{
+    return u"%1 Abrechnung(en) des Jahres %2 ohne Konfessionskürzel: Bitte übernehmen Sie die Konfessionsbelegung "
+           u"(Schalter \"Konfessionsbelegung\", \"In Abrechnungen übernehmen\"), bevor Bescheinigungen gesendet werden."_s
+        .arg(Laeufe)
+        .arg(AbrJahr);
+}
+
 QString LStBElsterSteuerNr(const LStBArbeitgeber& ag)
 {
     const QString faNr = ag.FANr.trimmed();
@@ -136,12 +144,17 @@ LStBArbeitgeberBefund ArbeitgeberDatenPruefen(const LStBArbeitgeber& ag, int Abr
     if (db) {
         try {
             dao::Recordset rs = db->OpenRecordset(
-                u"SELECT Count(*) AS Anzahl FROM Lohnjournal WHERE Abrechnungsjahr = ? AND KonfessionskürzelAN IS NULL"_s,
+                u"SELECT Count(*) AS Anzahl FROM Lohnjournal WHERE Abrechnungsjahr = ? AND KonfessionskürzelAN IS NULL AND "_s
+                    + lstb::SqlEinzelnBesteuert(),
                 {AbrJahr}, dao::dbOpenSnapshot, dao::dbReadOnly);
             if (!rs.Eof())
                 b.LaeufeOhneKonfession = static_cast<int>(rs["Anzahl"].alsLong());
         } catch (const basis::Fehler&) {
         }
+    }
+    if (b.LaeufeOhneKonfession > 0) {
+        b.Feld = LStBArbeitgeberFeld::Konfession;
+        b.Text = LStBOhneKonfessionText(b.LaeufeOhneKonfession, AbrJahr);
     }
     return b;
 }
@@ -158,6 +171,7 @@ QString LStBPruefText(int pruefung)
     case 6: return u"Fehler: Identifikationsnummer ist falsch."_s;
     case 7: return u"Fehler: ELStAM-Daten fehlen (nur erlaubt mit ELStAM-Sperre)."_s;
     case 8: return u"Fehler: Bescheinigung konnte nicht erstellt werden."_s;
+    case 9: return u"Fehler: Identifikationsnummer fehlt."_s;
     default: return {};
     }
 }
@@ -197,9 +211,8 @@ Bestand lesen(dao::Database& db, const QList<LStBListenZeile>& markiert, int jah
     if (von.isValid() && bis.isValid()) {
         dao::Recordset rs = db.OpenRecordset(
             u"SELECT "_s + lstb::LaufSpalten() +
-            u" FROM Lohnjournal WHERE Von BETWEEN ? AND ?"
-            " AND ([Minijob PauschSteuer] IS NULL OR [Minijob PauschSteuer] <= 0)"
-            " ORDER BY PersonalNr, Von, Abrechnungsmonat"_s,
+            u" FROM Lohnjournal WHERE Von BETWEEN ? AND ? AND "_s + lstb::SqlEinzelnBesteuert() +
+            u" ORDER BY PersonalNr, Von, Abrechnungsmonat"_s,
             {von, bis}, dao::dbOpenSnapshot, dao::dbReadOnly);
         // Twelve runs per employee and year: read once, forward, without a row cache.
         rs.VorwaertsLesen([&](const dao::VorwaertsZeile& z) {
@@ -272,7 +285,7 @@ LStBPruefErgebnis MarkierteZeilenPruefen(dao::Database& db, const LStBPruefKonte
             const QString idnr = p.IdNr.trimmed();
             const QList<lstb::ELStAMEintrag> elstam = bestand.elstam.value(p.Nr);
             const bool elstamPflicht = k.AbrJahr >= 2012 && !p.ELStAMSperre;
-            const QString verlauf = elstamPflicht ? lstb::ELStAMVerlaufText(elstam, z.Bis) : QString();
+            const QString verlauf = elstamPflicht ? lstb::ELStAMVerlaufText(elstam, z.Von, z.Bis) : QString();
             if (leer(p.Adresse3))
                 urteil = LStBPruefText(1);
             else if (land.isEmpty())
@@ -283,9 +296,11 @@ LStBPruefErgebnis MarkierteZeilenPruefen(dao::Database& db, const LStBPruefKonte
                 urteil = LStBPruefText(4);
             else if (leer(p.Adresse2))
                 urteil = LStBPruefText(5);
-            // From 2023 the IdNr is the only key of the employee: an empty one cannot pass.
-            else if ((idnr.isEmpty() && k.AbrJahr >= 2023) ||
-                     (!idnr.isEmpty() && !k.TestModus && eric::EricPruefeIdentifikationsMerkmal(p.IdNr) > 0))
+            // From 2023 the IdNr is the only key of the employee: an empty one cannot pass, and the
+            // clerk reads that it is missing, not that it is wrong.
+            else if (idnr.isEmpty() && k.AbrJahr >= 2023)
+                urteil = LStBPruefText(9);
+            else if (!idnr.isEmpty() && !k.TestModus && eric::EricPruefeIdentifikationsMerkmal(p.IdNr) > 0)
                 urteil = LStBPruefText(6);
             else if (elstamPflicht && verlauf.isEmpty())
                 urteil = LStBPruefText(7);

@@ -113,7 +113,7 @@ LStBStornoErgebnis LStBStornieren(LStBKontext& k, std::int32_t LfdNr)
     dao::Database& db = *m.MandantDB();
     int status = 0;
     QString land, ndTicket, m1, m2;
-    {
+    try {
         dao::Recordset rs = db.OpenRecordset(
             u"SELECT Status, Bundesland, NutzdatenTicket, XMLMeldung1, XMLMeldung2 FROM LStBescheinigung WHERE LfdNr = ?"_s,
             dao::Parameter{LfdNr}, dao::dbOpenSnapshot, dao::dbReadOnly);
@@ -124,6 +124,11 @@ LStBStornoErgebnis LStBStornieren(LStBKontext& k, std::int32_t LfdNr)
             m1 = rs["XMLMeldung1"].alsText();
             m2 = rs["XMLMeldung2"].alsText();
         }
+    } catch (const basis::Fehler& f) {
+        // A locked or failing database: nothing was sent yet.
+        sanduhrEnde();
+        melden(LStBDatenbankFehlerText(u"Die gewählte Bescheinigung konnte nicht gelesen werden! Es wurde nichts gesendet."_s, f));
+        return e;
     }
     // Without the row or its stored certificate there is nothing to cancel: an empty cancellation
     // would be sent and the row set to 3 all the same.
@@ -148,8 +153,13 @@ LStBStornoErgebnis LStBStornieren(LStBKontext& k, std::int32_t LfdNr)
     e.Ausgangsdatei = u.Ausgangsdatei;
     if (u.Transferheaderfehler)
         return e;
+    if (u.Code == eric::NichtUebermittelt) {
+        melden(AusgangMeldungText(u"Die Stornierung wurde"_s, u.Ausgangsdatei), dialoge::vbNurOK | dialoge::vbInformation);
+        return e;
+    }
     if (u.Code != 0) {
-        melden(SendeFehlerMelden(u.Code) + CR + CR + u"Der Storno-Sendevorgang sollte wiederholt werden."_s);
+        melden(SendeFehlerMelden(u.Code) + LStBBefundeText(u.Code, u.Befunde) + CR + CR
+               + u"Der Storno-Sendevorgang sollte wiederholt werden."_s);
         return e;
     }
     e.StornoTransferTicket = u.TransferTicket;

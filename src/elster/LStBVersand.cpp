@@ -55,7 +55,35 @@ QString sicherungsInhalt(const QString& ticket, const QDateTime& zeit, const QSt
     return x;
 }
 
+// The findings of a failed check as the return buffer lists them (its <Text> elements); empty
+// when the buffer names none.
+QString befundeLesen(eric::Puffer puffer)
+{
+    QString text = RueckgabepufferLesen(puffer, false);
+    if (!text.contains(u"<Text>"_s, Qt::CaseInsensitive))
+        return QString();
+    TextElementeAuslesen(text);
+    return text.trimmed();
+}
+
 } // namespace
+
+QString LStBBefundeText(std::int32_t Code, const QString& Befunde)
+{
+    if (Befunde.isEmpty())
+        return QString();
+    // A broken document can name hundreds of lines; the first ones show what to mend.
+    constexpr int Hoechstens = 20;
+    QStringList zeilen = Befunde.split(u"\r\n"_s);
+    const int weitere = static_cast<int>(zeilen.size()) - Hoechstens;
+    if (weitere > 0) {
+        zeilen = zeilen.mid(0, Hoechstens);
+        zeilen << u"... und %1 weitere"_s.arg(weitere);
+    }
+    return CR + CR
+        + (Code == eric::Plausibilitaetsfehler ? u"Es wurden Plausibilitätsfehler festgestellt:"_s : u"Ergebnis der Prüfung:"_s) + CR
+        + zeilen.join(CR);
+}
 
 QString LStBDatenLieferant(const QString& Datenlieferant) { return XmlMaskieren(TextBereinigen(Datenlieferant)); }
 
@@ -202,8 +230,13 @@ LStBVersandErgebnis LStBSenden(LStBKontext& k, QList<LStBVersandZeile> Gepruefte
     e.TransferTicket = u.TransferTicket;
     if (u.Transferheaderfehler)
         return e;
+    if (u.Code == eric::NichtUebermittelt) {
+        // Kept in the outbox: nothing went wrong, and nothing is recorded as sent.
+        melden(AusgangMeldungText(u"Die Lohnsteuerbescheinigungen wurden"_s, u.Ausgangsdatei), dialoge::vbNurOK | dialoge::vbInformation);
+        return e;
+    }
     if (u.Code != 0) {
-        melden(SendeFehlerMelden(u.Code) + CR + CR + u"Der Sendevorgang sollte wiederholt werden."_s);
+        melden(SendeFehlerMelden(u.Code) + LStBBefundeText(u.Code, u.Befunde) + CR + CR + u"Der Sendevorgang sollte wiederholt werden."_s);
         return e;
     }
     const QDateTime zeit = k.Jetzt ? k.Jetzt() : QDateTime::currentDateTime();
@@ -256,6 +289,8 @@ LStBUebertragung LStBUebertragen(LStBKontext& k, const QString& Dokument)
         k.SanduhrEnde();
     if (u.Code == eric::NichtUebermittelt)
         u.Ausgangsdatei = eric::LetzteAusgangsDatei();
+    else if (u.Code != 0)
+        u.Befunde = befundeLesen(rueck);
     const QString antwort = RueckgabepufferLesen(antwortPuffer, false);
     if (u.Code == 0) {
         QString meldung;
@@ -276,6 +311,11 @@ QString LStBInTransaktion(data::Mandant& m, const std::function<void(dao::Databa
         return f.beschreibung().isEmpty() ? u"Fehler %1"_s.arg(f.nummer()) : f.beschreibung();
     }
     return QString();
+}
+
+QString LStBDatenbankFehlerText(const QString& Was, const basis::Fehler& f)
+{
+    return Was + CR + CR + u"Nr: "_s + QString::number(f.nummer()) + CR + u"Beschreibung: "_s + f.beschreibung();
 }
 
 QString LStBNichtGespeichertText(const QString& Was, const QString& Verb, const QString& Ticket, const QString& Fehler,

@@ -20,6 +20,9 @@
 #include <cstdint>
 #include <functional>
 
+namespace basis {
+class Fehler;
+}
 namespace dao {
 class Database;
 }
@@ -116,8 +119,9 @@ struct LStBVersandErgebnis {
 
 // Sends the checked rows in one transmission (busy state, document, transfer header, check and
 // send, the answer's errors) and, on success, writes one LStBescheinigung row per certificate with
-// Status 1 in one transaction. Messages as the user knows them; a failed write names the ticket and
-// the file that keeps the documents. A row whose certificate is missing stops the sending before
+// Status 1 in one transaction. Messages as the user knows them; a failed check names its findings; a
+// document kept in the outbox is reported as not transmitted with its file (nothing is written); a
+// failed write names the ticket and the file that keeps the documents. A row whose certificate is missing stops the sending before
 // anything is sent (message naming the rows).
 LStBVersandErgebnis LStBSenden(LStBKontext& k, QList<LStBVersandZeile> GepruefteDaten,
                                const LStBBescheinigungErzeuger& Erzeuger = {});
@@ -131,12 +135,21 @@ struct LStBUebertragung {
     bool Transferheaderfehler = false;
     QString TransferTicket;
     QString Ausgangsdatei;   // the outbox file when the stand-in kept the document
+    QString Befunde;         // a failed check: its findings, one a line (CR LF); empty when none are named
 };
 LStBUebertragung LStBUebertragen(LStBKontext& k, const QString& Dokument);
+
+// The findings of a failed check for the message of a transmitting command: an empty line, a heading
+// and the first twenty lines (the count of the rest after them); empty without findings.
+QString LStBBefundeText(std::int32_t Code, const QString& Befunde);
 
 // Runs Arbeit in one transaction of the client's workspace; a failure rolls it back. Returns the
 // empty text on success, else the description of the failure.
 QString LStBInTransaktion(data::Mandant& m, const std::function<void(dao::Database&)>& Arbeit);
+
+// The message of a failed database step of a command, as the program reports them: Was, an empty
+// line, "Nr: " and the number, "Beschreibung: " and the database's own description.
+QString LStBDatenbankFehlerText(const QString& Was, const basis::Fehler& f);
 
 // The head of the message for data that were transmitted but could not be recorded: Was, the
 // ticket, Verb ("konnten"/"konnte"), the failure and the file that keeps the data.

@@ -32,8 +32,10 @@ const QList<LStBBetragsfeld>& LStBBetragsfelder()
         {"StFreiArbgZuschKrankVers", {"Steuerfreie AG-Zuschüsse freiwillige KVPV"}, {}, 0, 2004},
         {"ArbnAnteilSozVers", {"Krankenversicherung", "Pflegeversicherung", "Rentenversicherung", "Arbeitslosenversicherung"}, {}, 0, 2004},
         {"AusgezKinderGeld", {"Kindergeld"}, {}},
-        {"ArbgAnteilRenVers", {"RV AGAnteil"}, {"KuGFiktivRV"}, 2005},
-        {"ArbnAnteilRenVers", {"Rentenversicherung"}, {}, 2005},
+        // A Minijob taxed by the employee's own attributes: the employer's flat pension contribution
+        // and the employee's top-up are certified like the ordinary shares.
+        {"ArbgAnteilRenVers", {"RV AGAnteil", "Minijob RV"}, {"KuGFiktivRV"}, 2005},
+        {"ArbnAnteilRenVers", {"Rentenversicherung", "Minijob RVAufstockung"}, {}, 2005},
         {"ArbnAnteilKrankVers", {"Krankenversicherung"}, {}, 2005},
         {"ArbnAnteilPflegVers", {"Pflegeversicherung"}, {}, 2005},
         {"ArbnAnteilArblVers", {"Arbeitslosenversicherung"}, {}, 2005},
@@ -107,6 +109,15 @@ Person PersonLesen(dao::Recordset& rs)
     p.ELStAMSperre = !rs["ELStAMSperre"].istNull() && rs["ELStAMSperre"].alsBool();
     p.BesondereLStB = !rs["Besondere Lohnsteuerbescheinigung"].istNull() && rs["Besondere Lohnsteuerbescheinigung"].alsBool();
     return p;
+}
+
+bool Merkmale::operator==(const Merkmale& b) const
+{
+    // A run that stored Null where the next one stored 0 has the same attributes.
+    auto z = [](const std::optional<int>& v) { return v.value_or(0); };
+    return z(Steuerklasse) == z(b.Steuerklasse) && Faktor == b.Faktor && Kinder == b.Kinder && FreibetragJahr == b.FreibetragJahr
+        && FreibetragMonat == b.FreibetragMonat && HinzurechnungJahr == b.HinzurechnungJahr
+        && HinzurechnungMonat == b.HinzurechnungMonat && z(KonfAN) == z(b.KonfAN) && z(KonfEheg) == z(b.KonfEheg);
 }
 
 namespace {
@@ -233,11 +244,20 @@ const QString& ELStAMSpalten()
     return s;
 }
 
+const QString& SqlEinzelnBesteuert()
+{
+    // Flat-taxed wages are never certified: a run with the Minijob flat tax, or one whose only tax
+    // is a flat one (the Minijob's 20 % rate, short-term help and the like in "Pauschale LSt") without
+    // any individually taxed wage. Null counts as 0.
+    static const QString s = u"(Coalesce([Minijob PauschSteuer], 0) <= 0"
+                             " AND (Coalesce([Pauschale LSt], 0) <= 0 OR Coalesce([Brutto LSt], 0) <> 0))"_s;
+    return s;
+}
+
 const QString SqlPerson = u"SELECT "_s + PersonSpalten() + u" FROM Personal WHERE Nr = ?"_s;
 const QString SqlLaeufe = u"SELECT "_s + LaufSpalten() +
-                          u" FROM Lohnjournal WHERE PersonalNr = ? AND Von BETWEEN ? AND ?"
-                          " AND ([Minijob PauschSteuer] IS NULL OR [Minijob PauschSteuer] <= 0)"
-                          " ORDER BY Von, Abrechnungsmonat"_s;
+                          u" FROM Lohnjournal WHERE PersonalNr = ? AND Von BETWEEN ? AND ? AND "_s + SqlEinzelnBesteuert() +
+                          u" ORDER BY Von, Abrechnungsmonat"_s;
 const QString SqlELStAM = u"SELECT "_s + ELStAMSpalten() +
                           u" FROM ELStAM WHERE PersonalNr = ? AND gueltigAb <= ?"
                           " AND Status IN (31, 32, 34, 35) ORDER BY gueltigAb, LfdNr"_s;
@@ -271,6 +291,9 @@ QString konfession(const std::optional<int>& k)
             return e.mid(anfang.size()).left(2);
     return u"--"_s;
 }
+
+// Null and 0 of a number attribute are the same value: neither changes the certificate.
+int ohneNull(const std::optional<int>& z) { return z.value_or(0); }
 
 QString faktorText(double f) { return QString::number(f, 'f', 3); }
 bool mitFaktor(const std::optional<int>& klasse, double f) { return klasse.value_or(0) == 4 && f > 0.0 && f < 1.0; }
@@ -307,19 +330,19 @@ QString periodenAusLaeufen(const QList<Lauf>& laeufe, int jahr)
     for (const Lauf& l : laeufe) {
         const QString ab = u"gueltig_ab=\""_s + ddmm(l.Von) + u'"';
         const bool faktor = jahr >= 2010 && mitFaktor(l.m.Steuerklasse, l.m.Faktor);
-        if (!vorher || vorher->m.Steuerklasse != l.m.Steuerklasse || (faktor && vorher->m.Faktor != l.m.Faktor)) {
+        if (!vorher || ohneNull(vorher->m.Steuerklasse) != ohneNull(l.m.Steuerklasse) || (faktor && vorher->m.Faktor != l.m.Faktor)) {
             klassen += u"<Steuerklasse "_s + ab;
             if (faktor)
                 klassen += u" faktor=\""_s + faktorText(l.m.Faktor) + u'"';
             klassen += u'>' + QString::number(l.m.Steuerklasse.value_or(0)) + u"</Steuerklasse>"_s;
         }
-        if (!vorher || vorher->m.KonfAN != l.m.KonfAN || (jahr >= 2006 && vorher->m.KonfEheg != l.m.KonfEheg)) {
+        if (!vorher || ohneNull(vorher->m.KonfAN) != ohneNull(l.m.KonfAN) || (jahr >= 2006 && ohneNull(vorher->m.KonfEheg) != ohneNull(l.m.KonfEheg))) {
             kirche += u"<Kirchensteuerabzug konfession=\""_s + konfession(l.m.KonfAN) + u'"';
             if (jahr >= 2006 && l.m.KonfEheg && *l.m.KonfEheg > 0)
                 kirche += u" ehegkonfession=\""_s + konfession(l.m.KonfEheg) + u'"';
             kirche += u' ' + ab + u"/>"_s;
         }
-        if (jahr <= 2005 && l.m.KonfEheg && *l.m.KonfEheg > 0 && (!vorher || vorher->m.KonfEheg != l.m.KonfEheg))
+        if (jahr <= 2005 && l.m.KonfEheg && *l.m.KonfEheg > 0 && (!vorher || ohneNull(vorher->m.KonfEheg) != ohneNull(l.m.KonfEheg)))
             kircheEheg += u"<KirchensteuerabzugEheg konfession=\""_s + konfession(l.m.KonfEheg) + u"\" "_s + ab + u"/>"_s;
         if (jahr >= 2005) {
             if (l.m.FreibetragJahr != Currency() && (!vorher || vorher->m.FreibetragJahr != l.m.FreibetragJahr))
@@ -386,11 +409,21 @@ QString geburtsdatum(const basis::Wert& w)
 
 } // namespace
 
-QString ELStAMVerlaufText(const QList<ELStAMEintrag>& eintraege, const QDate& Bis)
+QString ELStAMVerlaufText(const QList<ELStAMEintrag>& eintraege, const QDate& Von, const QDate& Bis)
 {
+    // The certificate names the attributes valid within its period: the newest that was valid at its
+    // start and every later one up to its end. Older ones belong to earlier certificates.
+    qsizetype erster = -1;
+    if (Von.isValid())
+        for (qsizetype i = 0; i < eintraege.size(); ++i)
+            if (eintraege[i].gueltigAb.isValid() && eintraege[i].gueltigAb <= Von)
+                erster = i;
     QString x;
-    for (const ELStAMEintrag& e : eintraege) {
+    for (qsizetype i = 0; i < eintraege.size(); ++i) {
+        const ELStAMEintrag& e = eintraege[i];
         if (!e.gueltigAb.isValid() || e.gueltigAb > Bis)
+            continue;
+        if (Von.isValid() && e.gueltigAb <= Von && i != erster)
             continue;
         x += elstamElement(e.gueltigAb, e.m);
     }
@@ -527,7 +560,6 @@ LStBXmlErgebnis Erzeugen(const Person& p, const QList<Lauf>& laeufe, const QStri
 
 QString LStBELStAMVerlauf(dao::Database& db, std::int32_t PersonalNr, const QDate& Von, const QDate& Bis)
 {
-    Q_UNUSED(Von);
     QList<lstb::ELStAMEintrag> liste;
     try {
         dao::Recordset rs = db.OpenRecordset(lstb::SqlELStAM, {PersonalNr, Bis}, dao::dbOpenSnapshot, dao::dbReadOnly);
@@ -538,7 +570,7 @@ QString LStBELStAMVerlauf(dao::Database& db, std::int32_t PersonalNr, const QDat
     } catch (const basis::Fehler&) {
         return {};
     }
-    return lstb::ELStAMVerlaufText(liste, Bis);
+    return lstb::ELStAMVerlaufText(liste, Von, Bis);
 }
 
 LStBXmlErgebnis LStBXmlErzeugen(QString& Xml, dao::Database& db, const LStBXmlEingabe& e)

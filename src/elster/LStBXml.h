@@ -32,7 +32,8 @@ struct Merkmale {
     double Kinder = 0;
     basis::Currency FreibetragJahr, FreibetragMonat, HinzurechnungJahr, HinzurechnungMonat;
     std::optional<int> KonfAN, KonfEheg;
-    bool operator==(const Merkmale&) const = default;
+    // Null and 0 of a number field compare equal: the certificate shows them alike.
+    bool operator==(const Merkmale&) const;
 };
 
 struct Lauf {
@@ -69,14 +70,19 @@ const QString& PersonSpalten();
 const QString& LaufSpalten();
 const QString& ELStAMSpalten();
 
+// The condition on Lohnjournal that keeps the individually taxed runs: flat-taxed wages are not
+// certified (a run with the Minijob flat tax, or with a flat wage tax and no individually taxed wage).
+const QString& SqlEinzelnBesteuert();
+
 // The statements of the single reading (bound: PersonalNr and dates).
 extern const QString SqlPerson;
 extern const QString SqlLaeufe;
 extern const QString SqlELStAM;
 extern const QString SqlJahreswerte;
 
-// The history text of the entries valid up to Bis (entries oldest first).
-QString ELStAMVerlaufText(const QList<ELStAMEintrag>& eintraege, const QDate& Bis);
+// The history text of the entries valid within the period (entries oldest first): the newest one
+// valid at Von and every later one up to Bis. An invalid Von sets no lower bound.
+QString ELStAMVerlaufText(const QList<ELStAMEintrag>& eintraege, const QDate& Von, const QDate& Bis);
 
 // Builds the document from what was read (laeufe: the period's runs, oldest first).
 LStBXmlErgebnis Erzeugen(const Person& p, const QList<Lauf>& laeufe, const QString& elstamVerlauf, const Jahreswerte& j,

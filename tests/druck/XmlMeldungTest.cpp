@@ -215,9 +215,21 @@ TEST(XmlMeldung, ZwoelfEintraegeJeListe)
                           .replace(u"jahr=\"2023\""_s, u"jahr=\"2011\""_s);
     Werte w;
     w.lesen(d, 2011);
-    EXPECT_EQ(w[u"LStB.Steuerklasse.Wert01"_s], u"Steuerklasse: 2"_s + Nbsp6 + u"01.01.2011 - 31.01.2011"_s);
-    // The thirteenth entry is not shown, but the twelfth still ends where it begins.
-    EXPECT_EQ(w[u"LStB.Steuerklasse.Wert12"_s], u"Steuerklasse: 1"_s + Nbsp6 + u"01.12.2011 - 31.12.2011"_s);
+    // Thirteen entries: the oldest gives way, the newest is never left out.
+    EXPECT_EQ(w[u"LStB.Steuerklasse.Wert01"_s], u"Steuerklasse: 3"_s + Nbsp6 + u"01.02.2011 - 28.02.2011"_s);
+    EXPECT_EQ(w[u"LStB.Steuerklasse.Wert11"_s], u"Steuerklasse: 1"_s + Nbsp6 + u"01.12.2011 - 14.12.2011"_s);
+    EXPECT_EQ(w[u"LStB.Steuerklasse.Wert12"_s], u"Steuerklasse: 5"_s + Nbsp6 + u"15.12.2011 - 31.12.2011"_s);
+
+    // The same for the ELStAM history: one change a year since 2013 and the change of July 2024.
+    QString elstam;
+    for (int j = 2013; j <= 2024; ++j)
+        elstam += u"<ELStAM gueltig_ab=\"%1-01-01\"><Steuerklasse>1</Steuerklasse></ELStAM>"_s.arg(j);
+    elstam += u"<ELStAM gueltig_ab=\"2024-07-01\"><Steuerklasse>3</Steuerklasse></ELStAM>"_s;
+    const QString d24 = dokument().replace(QRegularExpression(u"<ELStAM .*</ELStAM>"_s, QRegularExpression::DotMatchesEverythingOption), elstam);
+    Werte v;
+    v.lesen(d24, 2024);
+    EXPECT_EQ(v[u"LStB.Lohnsteuerabzugsmerkmal.Wert01"_s], u"Lohnsteuerabzugsmerkmale ab: 01.01.2014\r\n"_s + Nbsp6 + u"Steuerklasse: 1"_s);
+    EXPECT_EQ(v[u"LStB.Lohnsteuerabzugsmerkmal.Wert12"_s], u"Lohnsteuerabzugsmerkmale ab: 01.07.2024\r\n"_s + Nbsp6 + u"Steuerklasse: 3"_s);
 }
 
 } // namespace

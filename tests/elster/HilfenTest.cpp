@@ -69,8 +69,15 @@ TEST(BundeslandAusAGS, SchluesselUndSuche)
 
 TEST(ElsterTexte, BereinigenMaskierenAuslesen)
 {
-    EXPECT_EQ(elster::TextBereinigen(u"  Zeile 1\r\nZeile 2\rZeile\t3\nbleibt  "_s), u"Zeile 1, Zeile 2, Zeile 3\nbleibt"_s);
-    EXPECT_EQ(elster::TextBereinigen(u"    "_s), QString());
+    // Every line break becomes ", ", whichever form it has: a text box gives LF, pasted text CR LF.
+    const std::pair<QString, QString> bereinigt[] = {
+        {u"  Zeile 1\r\nZeile 2\rZeile\t3\nZeile 4  "_s, u"Zeile 1, Zeile 2, Zeile 3, Zeile 4"_s},
+        {u"Lohnbüro Muster\nWeg 1\n12345 Ort\nlohn@muster.de\n"_s, u"Lohnbüro Muster, Weg 1, 12345 Ort, lohn@muster.de"_s},
+        {u"\r\n Name \n\n"_s, u"Name"_s},
+        {u"    "_s, QString()},
+    };
+    for (const auto& [roh, erwartet] : bereinigt)
+        EXPECT_EQ(elster::TextBereinigen(roh), erwartet) << roh.toStdString();
     EXPECT_EQ(elster::XmlMaskieren(u"a'b>c<d\"e&f"_s), u"a&apos;b&gt;c&lt;d&quot;e&amp;f"_s);
     EXPECT_EQ(elster::XmlMaskieren(u"&amp;"_s), u"&amp;amp;"_s);
     EXPECT_EQ(elster::XmlMaskieren(QString()), QString());

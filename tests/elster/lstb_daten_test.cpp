@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 using abrechnungtest::geld;
@@ -289,6 +290,117 @@ TEST_F(LStBDatenTest, FormenDerJahreUndFehlendeDaten)
     EXPECT_FALSE(r.Ok);
     EXPECT_EQ(r.Fehler, u"Mitarbeiter nicht gefunden"_s);
     EXPECT_EQ(xml, u"x"_s);
+}
+
+// Flat-taxed wages are not certified; a Minijob taxed by the employee's own attributes is, with
+// the employer's flat pension contribution and the employee's top-up on the pension lines.
+TEST_F(LStBDatenTest, PauschalBesteuerteLaeufeUndDieRenteDesMinijobs)
+{
+    for (int nr : {10, 11, 12, 13})
+        mitarbeiter(nr, {{"Adresse 1", u"Minijob, Mia"_s}, {"Adresse 2", u"Weg 1"_s}, {"Adresse 3", u"10115 Berlin"_s},
+                         {"Identifikationsnummer", u"86095742719"_s}, {"ELStAMSperre", true}});
+    const abrechnungtest::Werte minijobIndividuell = {{"Brutto LSt", geld(520)}, {"Minijob GesamtBrutto", geld(520)},
+                                                      {"Minijob RV", geld(78)}, {"Minijob RVAufstockung", geld(18.72)},
+                                                      {"Steuerklasse", 1}};
+    const abrechnungtest::Werte minijobPauschal = {{"Minijob GesamtBrutto", geld(520)}, {"Minijob RV", geld(78)},
+                                                   {"Pauschale LSt", geld(104)}, {"Steuerklasse", 1}};
+    for (int m = 1; m <= 3; ++m) {
+        lauf(10, 2024, m, minijobIndividuell);
+        lauf(11, 2024, m, minijobPauschal);
+    }
+    // A mixed year: individually taxed up to June, then a flat-taxed Minijob.
+    for (int m = 1; m <= 12; ++m)
+        lauf(12, 2024, m, m <= 6 ? abrechnungtest::Werte{{"Brutto LSt", geld(2000)}, {"Steuerklasse", 1}} : minijobPauschal);
+    // A flat tax beside individually taxed wages (a job ticket) leaves the run on the certificate.
+    lauf(13, 2024, 1, {{"Brutto LSt", geld(3000)}, {"Pauschale LSt", geld(15)}, {"Steuerklasse", 1}});
+
+    EXPECT_EQ(zeilenText(elster::LStBListeLesen(db(), elster::LStBListe::Senden, 2024)),
+              (QStringList{u"10|Person 10|01.01.2024|31.03.2024||"_s, u"12|Person 12|01.01.2024|30.06.2024||"_s,
+                           u"13|Person 13|01.01.2024|31.01.2024||"_s}));
+
+    struct Fall {
+        int nr;
+        QDate bis;
+        QString brutto, arbg, arbn;   // empty: element left out
+    };
+    const Fall faelle[] = {
+        {10, d(2024, 3, 31), u"1560.00"_s, u"234.00"_s, u"56.16"_s},
+        {12, d(2024, 12, 31), u"12000.00"_s, {}, {}},   // the flat-taxed half counts nowhere
+        {13, d(2024, 1, 31), u"3000.00"_s, {}, {}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.nr);
+        QString xml;
+        const auto r = elster::LStBXmlErzeugen(xml, db(), {f.nr, d(2024, 1, 1), f.bis, 2024, arbeitgeber(), {}});
+        ASSERT_TRUE(r.Ok) << r.Fehler.toStdString();
+        EXPECT_EQ(TextZwischen(r.Meldung2, u"<BruttoArbLohn>"_s, u"</BruttoArbLohn>"_s), f.brutto);
+        EXPECT_EQ(TextZwischen(r.Meldung2, u"<ArbgAnteilRenVers>"_s, u"</ArbgAnteilRenVers>"_s), f.arbg);
+        EXPECT_EQ(TextZwischen(r.Meldung2, u"<ArbnAnteilRenVers>"_s, u"</ArbnAnteilRenVers>"_s), f.arbn);
+    }
+    // Nothing individually taxed: no certificate can be built, not an empty one.
+    QString xml;
+    const auto leer = elster::LStBXmlErzeugen(xml, db(), {11, d(2024, 1, 1), d(2024, 3, 31), 2024, arbeitgeber(), {}});
+    EXPECT_FALSE(leer.Ok);
+    EXPECT_TRUE(xml.isEmpty());
+}
+
+// The history names the attributes valid within the certificate's period: the newest valid at its
+// start and those that begin inside it, never older ones and never fewer than the newest.
+TEST_F(LStBDatenTest, MerkmaleNurAusDemZeitraumDerBescheinigung)
+{
+    mitarbeiter(20, {{"Adresse 1", u"Lang, Lea"_s}, {"Adresse 2", u"Weg 2"_s}, {"Adresse 3", u"10115 Berlin"_s},
+                     {"Identifikationsnummer", u"86095742719"_s}});
+    for (int j = 2013; j <= 2024; ++j)
+        einfuegen("ELStAM", {{"PersonalNr", 20}, {"Status", 31}, {"gueltigAb", d(j, 1, 1)}, {"Steuerklasse", 1}});
+    einfuegen("ELStAM", {{"PersonalNr", 20}, {"Status", 32}, {"gueltigAb", d(2024, 7, 1)}, {"Steuerklasse", 3}});
+    einfuegen("ELStAM", {{"PersonalNr", 20}, {"Status", 31}, {"gueltigAb", d(2025, 1, 1)}, {"Steuerklasse", 4}});
+    for (int m = 1; m <= 12; ++m)
+        lauf(20, 2024, m, {{"Brutto LSt", geld(2500)}});
+
+    struct Fall {
+        QDate von, bis;
+        QStringList ab;
+    };
+    const Fall faelle[] = {
+        {d(2024, 7, 1), d(2024, 7, 31), {u"2024-07-01"_s}},
+        {d(2024, 1, 1), d(2024, 12, 31), {u"2024-01-01"_s, u"2024-07-01"_s}},
+        {d(2024, 3, 1), d(2024, 12, 31), {u"2024-01-01"_s, u"2024-07-01"_s}},
+        {d(2024, 8, 1), d(2024, 12, 31), {u"2024-07-01"_s}},
+    };
+    static const QRegularExpression gueltig(u"<ELStAM gueltig_ab=\"([0-9-]+)\">"_s);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.von.toString(Qt::ISODate).toStdString());
+        QStringList ab;
+        for (const auto& m : gueltig.globalMatch(elster::LStBELStAMVerlauf(db(), 20, f.von, f.bis)))
+            ab << m.captured(1);
+        EXPECT_EQ(ab, f.ab);
+        QString xml;
+        const auto r = elster::LStBXmlErzeugen(xml, db(), {20, f.von, f.bis, 2024, arbeitgeber(), {}});
+        ASSERT_TRUE(r.Ok) << r.Fehler.toStdString();
+        EXPECT_EQ(static_cast<int>(r.Meldung1.count(u"<ELStAM "_s)), f.ab.size());
+    }
+}
+
+// Null and 0 of a number attribute are the same: a run that stored Null where the next stored 0
+// starts no new block of attributes (ELStAM form from 2012, period entries before).
+TEST_F(LStBDatenTest, NullUndNullWertSindDasselbeMerkmal)
+{
+    mitarbeiter(30, {{"Adresse 1", u"Null, Nina"_s}, {"Adresse 2", u"Weg 3"_s}, {"Adresse 3", u"10115 Berlin"_s},
+                     {"Geburtsdatum", d(1980, 1, 2)}, {"Identifikationsnummer", u"86095742719"_s}, {"ELStAMSperre", true}});
+    for (int jahr : {2024, 2010}) {
+        lauf(30, jahr, 1, {{"Brutto LSt", geld(2000)}, {"Steuerklasse", QVariant()}, {"KonfessionskürzelAN", QVariant()},
+                           {"KonfessionskürzelEhegatte", QVariant()}});
+        lauf(30, jahr, 2, {{"Brutto LSt", geld(2000)}, {"Steuerklasse", 0}, {"KonfessionskürzelAN", 0},
+                           {"KonfessionskürzelEhegatte", 0}});
+    }
+    QString xml;
+    auto r = elster::LStBXmlErzeugen(xml, db(), {30, d(2024, 1, 1), d(2024, 2, 29), 2024, arbeitgeber(), {}});
+    ASSERT_TRUE(r.Ok) << r.Fehler.toStdString();
+    EXPECT_EQ(r.Meldung1.count(u"<ELStAM "_s), 1) << r.Meldung1.toStdString();
+    r = elster::LStBXmlErzeugen(xml, db(), {30, d(2010, 1, 1), d(2010, 2, 28), 2010, arbeitgeber(), {}});
+    ASSERT_TRUE(r.Ok) << r.Fehler.toStdString();
+    EXPECT_EQ(r.Meldung1.count(u"<Steuerklasse "_s), 1) << r.Meldung1.toStdString();
+    EXPECT_EQ(r.Meldung1.count(u"<Kirchensteuerabzug "_s), 1) << r.Meldung1.toStdString();
 }
 
 TEST_F(LStBDatenTest, UebermittlungBestehtDieSchemapruefung)

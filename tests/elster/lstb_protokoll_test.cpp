@@ -266,11 +266,13 @@ TEST_F(LStBProtokollTest, KeineIdDekodierfehlerUndStellvertreter)
     db().Execute(u"UPDATE LStBescheinigung SET Status = 1"_s, dao::dbFailOnError);
     dialoge_.antworte(dialoge::vbOK);
     const auto e = elster::ProtokollAnfordern(k_, a);
-    EXPECT_EQ(dialoge_.texte(), QStringList{u"Fehler beim Bearbeiten der XML-Daten! (Weitere Infos in Eric.Log)\rNr: 619000001\r"
-                                            "Beschreibung: nicht übermittelt – im lokalen Ausgang abgelegt"_s});
+    // Kept in the outbox: a plain message naming the file, no processing error.
+    const QString datei = eric::LetzteAusgangsDatei();
+    EXPECT_EQ(dialoge_.texte(), QStringList{u"Die Protokollanforderung wurde nicht übermittelt: Das Dokument liegt im lokalen Ausgang.\r\n"_s
+                                            + datei});
+    EXPECT_EQ(dialoge_.gezeigt()[0].stil, dialoge::vbNurOK | dialoge::vbInformation);
     EXPECT_TRUE(e.Ende.ListeNeuAufbauen);
     int rc = -1;
-    const QString datei = eric::LetzteAusgangsDatei();
     const QString aus =
         lstbtest::programmAusgabe(u"xmllint"_s, {u"--noout"_s, u"--schema"_s, schema(u"ElsterLohnDaten_18.xsd"_s), datei}, &rc);
     EXPECT_EQ(rc, 0) << aus.toStdString();

@@ -116,8 +116,11 @@ TEST_F(LStBPruefTest, UrteileDerMarkiertenZeilen)
         {"IdNr falsch", {{"Identifikationsnummer", u"86095742718"_s}}, 2022, false, u"Fehler: Identifikationsnummer ist falsch."_s},
         {"IdNr falsch im Testbetrieb", {{"Identifikationsnummer", u"86095742718"_s}}, 2022, true, ok},
         {"IdNr leer 2022", {{"Identifikationsnummer", QVariant()}}, 2022, false, ok},
-        {"IdNr leer ab 2023", {{"Identifikationsnummer", QVariant()}}, 2023, false, u"Fehler: Identifikationsnummer ist falsch."_s},
-        {"IdNr leer ab 2023 auch im Testbetrieb", {{"Identifikationsnummer", QVariant()}}, 2023, true,
+        // Refused from 2023 on purpose; the clerk reads that it is missing, not that it is wrong.
+        {"IdNr leer ab 2023", {{"Identifikationsnummer", QVariant()}}, 2023, false, u"Fehler: Identifikationsnummer fehlt."_s},
+        {"IdNr leer ab 2023 auch im Testbetrieb", {{"Identifikationsnummer", u"  "_s}}, 2023, true,
+         u"Fehler: Identifikationsnummer fehlt."_s},
+        {"IdNr falsch ab 2023", {{"Identifikationsnummer", u"86095742718"_s}}, 2023, false,
          u"Fehler: Identifikationsnummer ist falsch."_s},
     };
     for (const Fall& f : faelle) {

@@ -64,18 +64,19 @@ TEST_F(LStBStornoTest, NullmeldungUndBeideStornoSchemas)
         const QString eTin = hilfen::TextZwischen(m1, u"<ETIN>"_s, u"</ETIN>"_s);
         EXPECT_EQ(eTin.isEmpty(), f.jahr > 2022);
 
-        // The stand-in: nothing is transmitted and the row stays confirmed.
+        // The stand-in: nothing is transmitted, which is no error, and the row stays confirmed.
         dialoge_.leeren();
         dialoge_.antworte(dialoge::vbJa);
         dialoge_.antworte(dialoge::vbOK);
         auto e = elster::LStBStornieren(k_, lfd);
-        EXPECT_EQ(dialoge_.texte(),
-                  (QStringList{frage(f.jahr), u"Fehler beim Versenden der Elster-Daten!\r\n\r\nFehler: 619000001\r\nnicht übermittelt – "
-                                              "im lokalen Ausgang abgelegt\r\rDer Storno-Sendevorgang sollte wiederholt werden."_s}));
-        EXPECT_EQ(dialoge_.gezeigt()[0].stil, dialoge::vbJaNein | dialoge::vbFrage);
-        EXPECT_EQ(zeilen(), QStringList{u"%1:2:"_s.arg(lfd)});
         const QString datei = e.Ausgangsdatei;
         ASSERT_FALSE(datei.isEmpty());
+        EXPECT_EQ(dialoge_.texte(),
+                  (QStringList{frage(f.jahr), u"Die Stornierung wurde nicht übermittelt: Das Dokument liegt im lokalen Ausgang.\r\n"_s
+                                                  + datei}));
+        EXPECT_EQ(dialoge_.gezeigt()[0].stil, dialoge::vbJaNein | dialoge::vbFrage);
+        EXPECT_EQ(dialoge_.gezeigt()[1].stil, dialoge::vbNurOK | dialoge::vbInformation);
+        EXPECT_EQ(zeilen(), QStringList{u"%1:2:"_s.arg(lfd)});
         int rc = -1;
         QString aus = lstbtest::programmAusgabe(u"xmllint"_s, {u"--noout"_s, u"--schema"_s, schema(u"ElsterLohn.xsd"_s), datei}, &rc);
         EXPECT_EQ(rc, 0) << aus.toStdString();

@@ -80,16 +80,21 @@ TEST_F(LStBVersandTest, EineUebertragungEinBlockJeLand)
 TEST_F(LStBVersandTest, StellvertreterLegtImAusgangAbUndSchreibtNichts)
 {
     k_.TestModus = true;
+    // The data supplier as typed in the window's box: lines broken by LF alone.
+    k_.Datenlieferant = u"Lohnbüro Größe & Söhne\nWeg 1\n50667 Köln\nmail@example.org\n"_s;
     dialoge_.antworte(dialoge::vbOK);
     const auto e = elster::LStBSenden(k_, dreiZeilen());
-    EXPECT_EQ(dialoge_.texte(),
-              QStringList{u"Fehler beim Versenden der Elster-Daten!\r\n\r\nFehler: 619000001\r\n"
-                          "nicht übermittelt – im lokalen Ausgang abgelegt\r\rDer Sendevorgang sollte wiederholt werden."_s});
+    ASSERT_FALSE(e.Ausgangsdatei.isEmpty());
+    // Not transmitted is an outcome of its own: a plain message naming the outbox file.
+    EXPECT_EQ(dialoge_.texte(), QStringList{u"Die Lohnsteuerbescheinigungen wurden nicht übermittelt: Das Dokument liegt im lokalen "
+                                            "Ausgang.\r\n"_s + e.Ausgangsdatei});
+    EXPECT_EQ(dialoge_.gezeigt()[0].stil, dialoge::vbNurOK | dialoge::vbInformation);
     EXPECT_EQ(e.Code, eric::NichtUebermittelt);
     EXPECT_FALSE(e.Gespeichert);
     EXPECT_FALSE(e.Ende.ListeNeuAufbauen);
     EXPECT_EQ(zeilen(), QStringList());
-    ASSERT_FALSE(e.Ausgangsdatei.isEmpty());
+    EXPECT_EQ(lstbtest::xpath(u"string(//*[local-name()='NutzdatenHeader']/*[local-name()='DatenLieferant'])"_s, e.Ausgangsdatei),
+              u"Lohnbüro Größe & Söhne, Weg 1, 50667 Köln, mail@example.org"_s);
     int rc = -1;
     const QString aus = lstbtest::programmAusgabe(u"xmllint"_s, {u"--noout"_s, u"--schema"_s, schema(u"ElsterLohn.xsd"_s), e.Ausgangsdatei}, &rc);
     EXPECT_EQ(rc, 0) << aus.toStdString();
@@ -178,6 +183,36 @@ TEST_F(LStBVersandTest, FehlerDerAntwortUndFehlendeBescheinigung)
     EXPECT_EQ(fehlerserver.eingaenge.size(), 1);
     EXPECT_EQ(zeilen(), QStringList());
     EXPECT_EQ(eric::EricOffenePuffer(), 0);
+}
+
+// A document the check refuses: the message names the check's findings, not only the code, and
+// nothing is sent or written.
+TEST_F(LStBVersandTest, AbgelehntePruefungNenntIhreBefunde)
+{
+    testhilfe::ElsterSimServer server;
+    auto zeilen3 = dreiZeilen();
+    zeilen3[1].Meldung2.replace(u"<LSteuer>"_s, u"<LSteuer>x"_s);
+    dialoge_.antworte(dialoge::vbOK);
+    const auto e = elster::LStBSenden(k_, zeilen3);
+    EXPECT_EQ(e.Code, eric::Plausibilitaetsfehler);
+    ASSERT_EQ(dialoge_.texte().size(), 1);
+    const QString text = dialoge_.texte()[0];
+    EXPECT_TRUE(text.startsWith(elster::SendeFehlerMelden(eric::Plausibilitaetsfehler) + u"\r\rEs wurden Plausibilitätsfehler festgestellt:\r"_s))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(u"LSteuer"_s)) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(u"\r\rDer Sendevorgang sollte wiederholt werden."_s));
+    EXPECT_TRUE(server.eingaenge.isEmpty());
+    EXPECT_EQ(zeilen(), QStringList());
+    EXPECT_EQ(eric::EricOffenePuffer(), 0);
+
+    // Many findings: the first twenty and the count of the rest.
+    QStringList viele;
+    for (int i = 1; i <= 25; ++i)
+        viele << u"Befund %1"_s.arg(i);
+    const QString gekuerzt = elster::LStBBefundeText(eric::SchemaFehlt, viele.join(u"\r\n"_s));
+    EXPECT_TRUE(gekuerzt.startsWith(u"\r\rErgebnis der Prüfung:\rBefund 1\r"_s));
+    EXPECT_TRUE(gekuerzt.endsWith(u"\rBefund 20\r... und 5 weitere"_s));
+    EXPECT_EQ(elster::LStBBefundeText(eric::Plausibilitaetsfehler, QString()), QString());
 }
 
 // The messages before the sending and the question after the check.

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -260,13 +261,23 @@ mElsterLStBescheinigung::mElsterLStBescheinigung(data::Mandant& m, QWidget* elte
 
     for (int i = 0; i < 9; ++i)
         connect(knoepfe_[i], &QPushButton::clicked, this, [this, i] { befehl(i); });
-    connect(listen_, &QTabBar::currentChanged, this, [this](int t) { listeAufbauen(t); });
-    connect(seiten_, &QTabWidget::currentChanged, this, [this](int s) { seiteGewechselt(s); });
+    connect(listen_, &QTabBar::currentChanged, this, [this](int t) { abgesichert([this, t] { listeAufbauen(t); }); });
+    connect(seiten_, &QTabWidget::currentChanged, this, [this](int s) { abgesichert([this, s] { seiteGewechselt(s); }); });
     connect(gitter_, &steuerelemente::Gitter::tasteRunter, this, [this](int& taste, Qt::KeyboardModifiers) {
         if (taste == Qt::Key_Delete) {
             taste = 0;
-            zeilenLoeschen();
+            abgesichert([this] { zeilenLoeschen(); });
         }
+    });
+    // Every move of the current row marks it, whatever moved it (keys with Ctrl, the commands). A
+    // mouse press is left to the grid: it marks, toggles or extends as the clerk clicked.
+    connect(gitter_, &steuerelemente::Gitter::zeileSpalteGewechselt, this, [this](int alteZeile, int) {
+        const int zeile = gitter_->aktuelleZeile();
+        if (zeile < 0 || zeile == alteZeile || QGuiApplication::mouseButtons() != Qt::NoButton)
+            return;
+        const auto art = gitter_->selectionMode() == QAbstractItemView::SingleSelection ? QItemSelectionModel::ClearAndSelect
+                                                                                       : QItemSelectionModel::Select;
+        gitter_->selectionModel()->select(gitter_->model()->index(zeile, 0), art | QItemSelectionModel::Rows);
     });
     resize(940, 654);
 
@@ -355,8 +366,11 @@ void mElsterLStBescheinigung::showEvent(QShowEvent* e)
     Fensterbasis::showEvent(e);
     if (!aktivierungErledigt_ && !aktivierungLaeuft_)
         QTimer::singleShot(0, this, [p = QPointer<mElsterLStBescheinigung>(this)] {
-            if (p)
-                p->aktivieren();
+            if (!p)
+                return;
+            p->abgesichert([p] { p->aktivieren(); });
+            if (p && !p->aktivierungErledigt_)
+                p->aktivierungLaeuft_ = false;
         });
 }
 
@@ -507,10 +521,35 @@ void mElsterLStBescheinigung::entladen()
     eric::EricBeende();
 }
 
+void mElsterLStBescheinigung::abgesichert(const std::function<void()>& arbeit, bool mitAbschluss)
+{
+    QPointer<mElsterLStBescheinigung> selbst(this);
+    try {
+        arbeit();
+    } catch (const basis::Fehler& f) {
+        // A locked or failing database ends the step, never the program: the hourglass goes, the
+        // clerk reads the database's own words, and the window is usable again.
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        dialoge::MsgBox(LStBDatenbankFehlerText(u"Bei der Bearbeitung ist ein Fehler aufgetreten!"_s, f),
+                        dialoge::vbNurOK | dialoge::vbKritisch);
+        if (!selbst)
+            return;
+        panel_->setEnabled(true);
+        if (mitAbschluss)
+            abschluss();
+    }
+}
+
 void mElsterLStBescheinigung::befehl(int index)
 {
     if (index < 0 || index > 8)
         return;
+    abgesichert([this, index] { befehlAusfuehren(index); }, true);
+}
+
+void mElsterLStBescheinigung::befehlAusfuehren(int index)
+{
     // Preparation of every click.
     gemerkterStatus_ = statusInfo_->text();
     datenLieferant_ = XmlMaskieren(TextBereinigen(arbeitgeberText(10)));
@@ -757,6 +796,7 @@ void mElsterLStBescheinigung::arbeitgeberPruefen(bool fokus)
     case LStBArbeitgeberFeld::FAName: feld = 11; break;
     case LStBArbeitgeberFeld::Datenlieferant: feld = 10; break;
     case LStBArbeitgeberFeld::SteuerNr: feld = 4; break;
+    case LStBArbeitgeberFeld::Konfession: knoepfe_[Konfession]->setFocus(); return;
     case LStBArbeitgeberFeld::Keines: break;
     }
     felder_[feld]->setFocus();
@@ -887,10 +927,14 @@ void mElsterLStBescheinigung::senden()
 
 void mElsterLStBescheinigung::protokollAnfordern()
 {
+    // Without a marked row the first row is handled (and marked); otherwise the current one.
     std::optional<std::int32_t> lfd;
     int r = gitter_->aktuelleZeile();
-    if (r < 0 && !z_->zeilen.isEmpty())
+    if (!z_->zeilen.isEmpty() && (markierte().isEmpty() || r < 0)) {
         r = 0;
+        gitter_->gehe(r);
+        gitter_->selectRow(r);
+    }
     if (r >= 0 && r < z_->zeilen.size())
         lfd = z_->zeilen[r].LfdNr;
     LStBKontext k = kontext();

@@ -16,6 +16,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -96,6 +97,10 @@ private:
     void uebernehmen(const LStBKontext& k);
     void ende(const LStBBefehlsende& e);
     std::pair<int, int> markierteZeilenPruefen();
+    // Runs one step of a slot; a database failure is reported and leaves the window usable (with
+    // mitAbschluss also the command's closing step).
+    void abgesichert(const std::function<void()>& arbeit, bool mitAbschluss = false);
+    void befehlAusfuehren(int index);
     std::optional<std::int32_t> aktuelleLfdNr() const;
     void felderLaden();
     void felderSpeichern();

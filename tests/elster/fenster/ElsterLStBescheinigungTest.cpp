@@ -166,12 +166,21 @@ protected:
         lauf(3, 5);
         lauf(4, 5, 25);
     }
-    void lauf(int nr, int monat, double pauschsteuer = 0)
+    // A pay run as the pay run writes it (denomination code 0 when the employee has none).
+    void lauf(int nr, int monat, double pauschsteuer = 0, const QVariant& konfession = 0)
     {
         const QDate von(2024, monat, 1);
         db().Execute(u"INSERT INTO Lohnjournal (PersonalNr, Abrechnungsjahr, Abrechnungsmonat, Von, Bis, [Minijob PauschSteuer], "
-                     "[Brutto LSt], Lohnsteuer) VALUES (?, 2024, ?, ?, ?, ?, 3000, 400)"_s,
-                     dao::Parameter{nr, monat, von, von.addMonths(1).addDays(-1), pauschsteuer}, dao::dbFailOnError);
+                     "[Brutto LSt], Lohnsteuer, KonfessionskürzelAN) VALUES (?, 2024, ?, ?, ?, ?, 3000, 400, ?)"_s,
+                     dao::Parameter{nr, monat, von, von.addMonths(1).addDays(-1), pauschsteuer, konfession}, dao::dbFailOnError);
+    }
+    // A sent certificate row of the year (Status 1 on the second list, 2 on the third).
+    void gesendet(int nr, int status, const QString& ticket)
+    {
+        db().Execute(u"INSERT INTO LStBescheinigung (PersonalNr, Bundesland, Von, Bis, Status, TransferTicket, NutzdatenTicket, "
+                     "VersandDatum, XMLMeldung1, XMLMeldung2) VALUES (?, 'NW', ?, ?, ?, ?, '0000000001', ?, '<a/>', '<b/>')"_s,
+                     dao::Parameter{nr, QDate(2024, 1, 1), QDate(2024, 12, 31), status, ticket, QDateTime(QDate(2025, 1, 20), QTime(8, 0))},
+                     dao::dbFailOnError);
     }
     // The window as the menu's factory makes it, shown and activated.
     std::unique_ptr<mElsterLStBescheinigung> fenster()
@@ -207,13 +216,14 @@ TEST_F(LStBFenster, AusDemMenueGeoeffnetUndMitEscGeschlossen)
     h.resize(1200, 850);
     h.show();
     bool gesehen = false;
+    // Lives as long as the test: the check reschedules itself by reference, holding nothing that holds it.
+    std::function<void()> pruefen;
     QObject::connect(&h, &frame::HauptFenster::fensterGeoeffnet, &h, [&](QWidget* d) {
         auto* w = qobject_cast<mElsterLStBescheinigung*>(d);
         ASSERT_NE(w, nullptr);
-        auto pruefen = std::make_shared<std::function<void()>>();
-        *pruefen = [&, w, pruefen] {
+        pruefen = [&, w] {
             if (!w->aktiviert()) {
-                QTimer::singleShot(10, w, *pruefen);
+                QTimer::singleShot(10, w, pruefen);
                 return;
             }
             gesehen = true;
@@ -223,7 +233,7 @@ TEST_F(LStBFenster, AusDemMenueGeoeffnetUndMitEscGeschlossen)
             EXPECT_EQ(w->gitterTitel()->text(), u"Mitarbeiter ohne Lohnsteuerbescheinigung"_s);
             taste(w->gitter(), Qt::Key_Escape);
         };
-        QTimer::singleShot(0, w, *pruefen);
+        QTimer::singleShot(0, w, pruefen);
     });
     h.befehle().ausfuehren(frame::Menue::LStMeldungen, 1);
     warten();
@@ -422,6 +432,8 @@ TEST_F(LStBFenster, ListenPruefungUndSendenInDenAusgang)
 {
     bereit();
     belegschaft();
+    // The data supplier as the box stores it when typed line by line, as its layout hint asks.
+    m().EinstellungSchreiben(u"ElsterLStDatenlieferant"_s, u"Muster GmbH\nHauptstraße 5\n40210 Düsseldorf\nlohn@muster.de"_s);
     auto w = fenster();
     ASSERT_TRUE(w->aktiviert());
     ASSERT_EQ(w->gitter()->modell()->zeilenAnzahl(), 4);
@@ -447,8 +459,15 @@ TEST_F(LStBFenster, ListenPruefungUndSendenInDenAusgang)
     ASSERT_EQ(dialoge_.texte().size(), 2) << dialoge_.texte().join(u" | "_s).toStdString();
     EXPECT_EQ(dialoge_.texte()[0], u"Es wurden 1 fehlerhafte Daten ermittelt.\rSollen die restlichen Daten (3 Bescheinigung(en)) jetzt "
                                    "übertragen werden?"_s);
-    EXPECT_EQ(dialoge_.texte()[1], u"Fehler beim Versenden der Elster-Daten!\r\n\r\nFehler: 619000001\r\n"
-                                   "nicht übermittelt – im lokalen Ausgang abgelegt\r\rDer Sendevorgang sollte wiederholt werden."_s);
+    // Kept in the outbox: a plain message naming the file.
+    const QString ausgang = eric::LetzteAusgangsDatei();
+    EXPECT_EQ(dialoge_.texte()[1],
+              u"Die Lohnsteuerbescheinigungen wurden nicht übermittelt: Das Dokument liegt im lokalen Ausgang.\r\n"_s + ausgang);
+    EXPECT_EQ(dialoge_.gezeigt()[1].stil, dialoge::vbNurOK | dialoge::vbInformation);
+    QFile datei(ausgang);
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(datei.readAll())
+                    .contains(u"<DatenLieferant>Muster GmbH, Hauptstraße 5, 40210 Düsseldorf, lohn@muster.de</DatenLieferant>"_s));
     // The verdicts stay in the list; nothing is recorded as sent.
     EXPECT_EQ(w->gitter()->modell()->anzeigeText(0, 4), u"OK"_s);
     EXPECT_EQ(w->gitter()->modell()->anzeigeText(2, 4), u"OK"_s);
@@ -569,6 +588,129 @@ TEST_F(LStBFenster, EinJahrAufDemSimuliertenServer)
     EXPECT_EQ(anzahl(u"LfdNr = "_s + lfd), 0);
     EXPECT_EQ(anzahl(u"1 = 1"_s), 2);
     EXPECT_EQ(w->gitter()->modell()->zeilenAnzahl(), 0);
+}
+
+// Pay runs of the year without denomination codes are the employer check's last finding: the
+// lists and the send buttons stay closed, the focus goes to "Konfessionsbelegung", and once the
+// codes are in the runs the check passes.
+TEST_F(LStBFenster, LaeufeOhneKonfessionskuerzelSperrenDenVersand)
+{
+    bereit();
+    mitarbeiter(1, u"Adler"_s, u"05111000"_s);
+    lauf(1, 1, 0, QVariant());
+    lauf(1, 2, 0, QVariant());
+    lauf(1, 3, 25, QVariant());   // a flat-taxed Minijob run is no certificate's concern
+    auto w = fenster();
+    ASSERT_TRUE(w->aktiviert());
+    EXPECT_EQ(w->seiten()->currentIndex(), 1);
+    EXPECT_FALSE(w->seiten()->isTabEnabled(0));
+    EXPECT_FALSE(w->knopf(mElsterLStBescheinigung::Knopf1)->isEnabled());
+    EXPECT_FALSE(w->knopf(mElsterLStBescheinigung::Knopf2)->isEnabled());
+    EXPECT_EQ(w->statusInfo()->text(), elster::LStBOhneKonfessionText(2, 2024));
+    EXPECT_EQ(w->statusInfo()->text(),
+              u"2 Abrechnung(en) des Jahres 2024 ohne Konfessionskürzel: Bitte übernehmen Sie die Konfessionsbelegung (Schalter "
+              "\"Konfessionsbelegung\", \"In Abrechnungen übernehmen\"), bevor Bescheinigungen gesendet werden."_s);
+    EXPECT_EQ(w->statusInfo()->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(w->focusWidget(), w->knopf(mElsterLStBescheinigung::Konfession));
+
+    db().Execute(u"UPDATE Lohnjournal SET KonfessionskürzelAN = 16"_s, dao::dbFailOnError);
+    w->arbeitgeberPruefen(false);
+    EXPECT_TRUE(w->seiten()->isTabEnabled(0));
+    EXPECT_TRUE(w->knopf(mElsterLStBescheinigung::Knopf1)->isEnabled());
+    EXPECT_EQ(w->statusInfo()->text(), u"Die allgemeinen Arbeitgeberangaben wurden geprüft"_s);
+}
+
+// Moving the current row marks it, also where the grid itself would not (Ctrl with the arrow
+// keys); a protocol request without a marked row takes the first row, not the current one.
+TEST_F(LStBFenster, AktuelleZeileWirdMarkiertUndProtokollOhneMarkeNimmtDieErste)
+{
+    bereit();
+    for (int nr = 1; nr <= 5; ++nr)
+        mitarbeiter(nr, u"Person %1"_s.arg(nr), u"05111000"_s);
+    for (int nr = 3; nr <= 5; ++nr)
+        lauf(nr, 1);
+    gesendet(1, 1, u"T-ERSTE"_s);
+    gesendet(2, 1, u"T-ZWEITE"_s);
+    auto w = fenster();
+    ASSERT_TRUE(w->aktiviert());
+    steuerelemente::Gitter* g = w->gitter();
+    g->setFocus();
+    g->gehe(0);
+    g->clearSelection();
+    taste(g, Qt::Key_Down, Qt::ControlModifier);
+    taste(g, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(g->aktuelleZeile(), 2);
+    EXPECT_EQ(g->markierteZeilen(), (QList<int>{1, 2}));
+
+    w->listen()->setCurrentIndex(mElsterLStBescheinigung::Protokoll);
+    ASSERT_EQ(g->modell()->zeilenAnzahl(), 2);
+    g->gehe(1);
+    g->clearSelection();   // the current row is the second, no row is marked
+    dialoge_.leeren();
+    dialoge_.antworte(dialoge::vbOK);
+    w->knopf(mElsterLStBescheinigung::Knopf1)->click();
+    ASSERT_EQ(dialoge_.texte().size(), 1) << dialoge_.texte().join(u" | "_s).toStdString();
+    const QString ausgang = eric::LetzteAusgangsDatei();
+    EXPECT_EQ(dialoge_.texte()[0],
+              u"Die Protokollanforderung wurde nicht übermittelt: Das Dokument liegt im lokalen Ausgang.\r\n"_s + ausgang);
+    QFile datei(ausgang);
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    const QString anfrage = QString::fromUtf8(datei.readAll());
+    EXPECT_TRUE(anfrage.contains(u"T-ERSTE"_s));
+    EXPECT_FALSE(anfrage.contains(u"T-ZWEITE"_s));
+    EXPECT_TRUE(w->isEnabled());
+}
+
+// A failing database ends the command with the database's own words, never the program; the
+// window stays usable.
+TEST_F(LStBFenster, DatenbankfehlerBeendenNurDenBefehl)
+{
+    bereit();
+    mitarbeiter(1, u"Adler"_s, u"05111000"_s);
+    gesendet(1, 1, u"T-1"_s);
+    gesendet(1, 2, u"T-2"_s);
+    auto w = fenster();
+    ASSERT_TRUE(w->aktiviert());
+    struct Fall {
+        int liste;
+        int knopf;
+        int fragen;   // questions answered Yes before the work
+        QString anfang;
+    } const faelle[] = {
+        {mElsterLStBescheinigung::Protokoll, mElsterLStBescheinigung::Knopf1, 0, u"Die gewählte Sendung konnte nicht gelesen werden!"_s},
+        {mElsterLStBescheinigung::Protokoll, mElsterLStBescheinigung::Knopf2, 1,
+         u"Die Angaben zur Nachforschung konnten nicht gelesen werden!"_s},
+        {mElsterLStBescheinigung::Erledigt, mElsterLStBescheinigung::Knopf2, 1,
+         u"Die gewählte Bescheinigung konnte nicht gelesen werden! Es wurde nichts gesendet."_s},
+    };
+    QStringList seiten;
+    const elster::SeitenOeffner vorher = elster::setzeSeitenOeffner([&seiten](const QString& a) {
+        seiten << a;
+        return true;
+    });
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.anfang.toStdString());
+        w->listen()->setCurrentIndex(f.liste);
+        w->listeAufbauen(f.liste);
+        ASSERT_EQ(w->gitter()->modell()->zeilenAnzahl(), 1);
+        // The table goes away under the window's list, as a damaged or foreign file would have it.
+        db().Execute(u"ALTER TABLE LStBescheinigung RENAME TO LStBescheinigungWeg"_s, dao::dbFailOnError);
+        dialoge_.leeren();
+        for (int i = 0; i < f.fragen; ++i)
+            dialoge_.antworte(dialoge::vbJa);
+        dialoge_.antworte(dialoge::vbOK);
+        w->knopf(f.knopf)->click();
+        ASSERT_EQ(dialoge_.texte().size(), f.fragen + 1) << dialoge_.texte().join(u" | "_s).toStdString();
+        const QString text = dialoge_.texte().last();
+        EXPECT_TRUE(text.startsWith(f.anfang + u"\r\rNr: "_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"\rBeschreibung: "_s) && !text.endsWith(u"Beschreibung: "_s)) << text.toStdString();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->findChild<QWidget*>(u"C1Elastic1"_s)->isEnabled());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        db().Execute(u"ALTER TABLE LStBescheinigungWeg RENAME TO LStBescheinigung"_s, dao::dbFailOnError);
+    }
+    elster::setzeSeitenOeffner(vorher);
+    EXPECT_TRUE(seiten.isEmpty());
 }
 
 TEST_F(LStBFenster, DruckvorschauPrueftDrucktUndLaesstKeineVorschauzeile)
