@@ -336,7 +336,8 @@ QString periodenAusLaeufen(const QList<Lauf>& laeufe, int jahr)
                 klassen += u" faktor=\""_s + faktorText(l.m.Faktor) + u'"';
             klassen += u'>' + QString::number(l.m.Steuerklasse.value_or(0)) + u"</Steuerklasse>"_s;
         }
-        if (!vorher || ohneNull(vorher->m.KonfAN) != ohneNull(l.m.KonfAN) || (jahr >= 2006 && ohneNull(vorher->m.KonfEheg) != ohneNull(l.m.KonfEheg))) {
+        if (!vorher || ohneNull(vorher->m.KonfAN) != ohneNull(l.m.KonfAN)
+            || (jahr >= 2006 && ohneNull(vorher->m.KonfEheg) != ohneNull(l.m.KonfEheg))) {
             kirche += u"<Kirchensteuerabzug konfession=\""_s + konfession(l.m.KonfAN) + u'"';
             if (jahr >= 2006 && l.m.KonfEheg && *l.m.KonfEheg > 0)
                 kirche += u" ehegkonfession=\""_s + konfession(l.m.KonfEheg) + u'"';

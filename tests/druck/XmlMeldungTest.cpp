@@ -225,7 +225,8 @@ TEST(XmlMeldung, ZwoelfEintraegeJeListe)
     for (int j = 2013; j <= 2024; ++j)
         elstam += u"<ELStAM gueltig_ab=\"%1-01-01\"><Steuerklasse>1</Steuerklasse></ELStAM>"_s.arg(j);
     elstam += u"<ELStAM gueltig_ab=\"2024-07-01\"><Steuerklasse>3</Steuerklasse></ELStAM>"_s;
-    const QString d24 = dokument().replace(QRegularExpression(u"<ELStAM .*</ELStAM>"_s, QRegularExpression::DotMatchesEverythingOption), elstam);
+    const QString d24 =
+        dokument().replace(QRegularExpression(u"<ELStAM .*</ELStAM>"_s, QRegularExpression::DotMatchesEverythingOption), elstam);
     Werte v;
     v.lesen(d24, 2024);
     EXPECT_EQ(v[u"LStB.Lohnsteuerabzugsmerkmal.Wert01"_s], u"Lohnsteuerabzugsmerkmale ab: 01.01.2014\r\n"_s + Nbsp6 + u"Steuerklasse: 1"_s);

@@ -268,8 +268,8 @@ TEST_F(LStBProtokollTest, KeineIdDekodierfehlerUndStellvertreter)
     const auto e = elster::ProtokollAnfordern(k_, a);
     // Kept in the outbox: a plain message naming the file, no processing error.
     const QString datei = eric::LetzteAusgangsDatei();
-    EXPECT_EQ(dialoge_.texte(), QStringList{u"Die Protokollanforderung wurde nicht übermittelt: Das Dokument liegt im lokalen Ausgang.\r\n"_s
-                                            + datei});
+    EXPECT_EQ(dialoge_.texte(),
+              QStringList{u"Die Protokollanforderung wurde nicht übermittelt: Das Dokument liegt im lokalen Ausgang.\r\n"_s + datei});
     EXPECT_EQ(dialoge_.gezeigt()[0].stil, dialoge::vbNurOK | dialoge::vbInformation);
     EXPECT_TRUE(e.Ende.ListeNeuAufbauen);
     int rc = -1;

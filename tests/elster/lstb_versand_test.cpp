@@ -197,7 +197,8 @@ TEST_F(LStBVersandTest, AbgelehntePruefungNenntIhreBefunde)
     EXPECT_EQ(e.Code, eric::Plausibilitaetsfehler);
     ASSERT_EQ(dialoge_.texte().size(), 1);
     const QString text = dialoge_.texte()[0];
-    EXPECT_TRUE(text.startsWith(elster::SendeFehlerMelden(eric::Plausibilitaetsfehler) + u"\r\rEs wurden Plausibilitätsfehler festgestellt:\r"_s))
+    EXPECT_TRUE(text.startsWith(elster::SendeFehlerMelden(eric::Plausibilitaetsfehler)
+                                + u"\r\rEs wurden Plausibilitätsfehler festgestellt:\r"_s))
         << text.toStdString();
     EXPECT_TRUE(text.contains(u"LSteuer"_s)) << text.toStdString();
     EXPECT_TRUE(text.endsWith(u"\r\rDer Sendevorgang sollte wiederholt werden."_s));
