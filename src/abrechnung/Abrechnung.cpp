@@ -4,6 +4,7 @@
 #include "abrechnung/AbrechnungIntern.h"
 #include "konstanten/Waehrung.h"
 #include "data/Mandant.h"
+#include "lohnsteuer/LohnsteuerBerechnung.h"
 #include "plattform/dao/Dao.h"
 
 #include <QSet>
@@ -146,6 +147,10 @@ void Abrechnung::Speichern()
     dao::Database* db = m_.MandantDB();
     if (!db)
         throw basis::Fehler(dao::fehler::ObjektUngueltig, QStringLiteral("Es ist keine Mandanten-Datenbank geöffnet."));
+    // The commands refuse such a year before they start; no other way may store a run whose wage
+    // tax could not be computed.
+    if (!lohnsteuer::JahrAbrechenbar(J.Abrechnungsjahr))
+        throw basis::Fehler(dao::fehler::Allgemein, lohnsteuer::JahrOhneLohnsteuerText());
 
     // The statements are built once from the columns the table has; only values are bound.
     if (d_->einfuegenSql.isEmpty()) {

@@ -70,7 +70,8 @@ public:
     // is cleared first. False when there is no such run (the object is then empty).
     bool Laden(std::int32_t lfdNr);
     // Writes the run (a new one gets its LfdNr) and replaces its wage lines, in one transaction.
-    // Throws basis::Fehler when the write fails; nothing is then stored. Called inside a
+    // Throws basis::Fehler when the write fails, and for a run of a year without wage-tax rules
+    // (lohnsteuer::JahrAbrechenbar); nothing is then stored. Called inside a
     // transaction, it writes into that one, and the caller rolls its level back on the exception.
     void Speichern();
 

@@ -1,6 +1,7 @@
 #include "abrechnung/AbrechnungsAblauf.h"
 #include "abrechnung/Verbuchen.h"
 #include "data/Mandant.h"
+#include "lohnsteuer/LohnsteuerBerechnung.h"
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
 
@@ -22,6 +23,17 @@ const QString FensterTitel = QStringLiteral("Abrechnung bearbeiten");
 QString fehlerZeilen(const basis::Fehler& f)
 {
     return QStringLiteral("Nr: ") + QString::number(f.nummer()) + CR + QStringLiteral("Beschreibung: ") + f.beschreibung();
+}
+
+// A run of a year whose wage-tax rules the program does not hold is refused before anything is
+// computed or written: it would come out with a wage tax of 0. The message says which years can be
+// paid; it is shown once for the whole command.
+bool jahrPruefen(int jahr)
+{
+    if (lohnsteuer::JahrAbrechenbar(jahr))
+        return true;
+    lohnsteuer::JahrOhneLohnsteuerMelden();
+    return false;
 }
 
 void erzeugenFehler(const basis::Fehler& f)
@@ -254,6 +266,8 @@ bool AbrechnungsAblauf::zeileErzeugen(std::int32_t personalNr)
 
 bool AbrechnungsAblauf::NeueAbrechnung(std::int32_t personalNr)
 {
+    if (!jahrPruefen(m_.AbrJahr))
+        return false;
     if (!zeileErzeugen(personalNr))
         return false;
     bearbeitung_ = true;
@@ -266,7 +280,7 @@ bool AbrechnungsAblauf::NeueAbrechnung(std::int32_t personalNr)
 
 bool AbrechnungsAblauf::Aendern(std::int32_t lfdNr)
 {
-    if (!a_.Laden(lfdNr))
+    if (!a_.Laden(lfdNr) || !jahrPruefen(a_.J.Abrechnungsjahr))
         return false;
     bearbeitung_ = true;
     neuanlage_ = false;
@@ -294,6 +308,8 @@ void AbrechnungsAblauf::laufSchreiben()
 
 bool AbrechnungsAblauf::Speichern()
 {
+    if (!jahrPruefen(a_.J.Abrechnungsjahr))
+        return false;
     a_.LohnzeilenSummieren();
     dao::Workspace& ws = m_.Arbeitsbereich();
     const int tiefe = ws.TransaktionsTiefe();
@@ -359,6 +375,10 @@ void AbrechnungsAblauf::Abbrechen()
 QList<std::int32_t> AbrechnungsAblauf::AbrechnungenErzeugen(const QList<std::int32_t>& personalNrn)
 {
     QList<std::int32_t> lfdNrn;
+    if (!personalNrn.isEmpty() && !jahrPruefen(m_.AbrJahr)) {
+        lfdNrn.fill(0, personalNrn.size());
+        return lfdNrn;
+    }
     lfdNrn.reserve(personalNrn.size());
     dao::Workspace& ws = m_.Arbeitsbereich();
     const int tiefe = ws.TransaktionsTiefe();
@@ -409,17 +429,29 @@ bool AbrechnungsAblauf::Verbuchen(const QList<std::int32_t>& lfdNrn, bool storno
     dao::Database* db = m_.MandantDB();
     if (!db)
         return false;
+    // Choosing the runs reads the database too; when that fails, the posting fails as the posting
+    // itself reports it, and the callers roll back their level as for any failed posting.
+    try {
+        return verbuchenListe(*db, lfdNrn, storno);
+    } catch (const basis::Fehler& f) {
+        dialoge::MsgBox(VerbuchenFehlerText(f.nummer(), f.beschreibung()), dialoge::vbNurOK, m_.umgebung().AnwendungsTitel());
+        return false;
+    }
+}
+
+bool AbrechnungsAblauf::verbuchenListe(dao::Database& db, const QList<std::int32_t>& lfdNrn, bool storno)
+{
     bool fehler = false;
     if (lfdNrn.size() == 1) {
-        dao::Recordset rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Lohnjournal WHERE LfdNr = ?"), dao::Parameter{lfdNrn[0]},
-                                              dao::dbOpenDynaset);
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Lohnjournal WHERE LfdNr = ?"), dao::Parameter{lfdNrn[0]},
+                                             dao::dbOpenDynaset);
         if (rs.Eof())
             return false;
         abrechnung::Verbuchen(m_, rs, true, {}, storno, fehler);
         return !fehler;
     }
     // The runs of the window's month; the posting walks the given runs in the given order.
-    dao::Recordset rs = db->OpenRecordset(
+    dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT * FROM Lohnjournal WHERE Abrechnungsjahr = ? AND Abrechnungsmonat = ? ORDER BY PersonalNr"),
         dao::Parameter{m_.AbrJahr, a_.GewaehlterMonat}, dao::dbOpenDynaset);
     QHash<std::int32_t, dao::Bookmark> marken;
@@ -458,6 +490,8 @@ void AbrechnungsAblauf::neuBerechnenGespeichert(std::int32_t lfdNr)
 
 bool AbrechnungsAblauf::NeuBerechnenUndVerbuchen(const QList<std::int32_t>& lfdNrn)
 {
+    if (!lfdNrn.isEmpty() && !jahrPruefen(m_.AbrJahr))
+        return false;
     dao::Workspace& ws = m_.Arbeitsbereich();
     const int tiefe = ws.TransaktionsTiefe();
     const bool vorher = bearbeitung_;

@@ -22,6 +22,10 @@
 #include <optional>
 #include <vector>
 
+namespace dao {
+class Database;
+}
+
 namespace abrechnung {
 
 // The totals of the window that have no column of their own, from the run's fields.
@@ -80,9 +84,13 @@ public:
     bool KorrekturModus = false;
 
     // --- commands ------------------------------------------------------------------------------
+    // A run of a year whose wage-tax rules the program does not hold (lohnsteuer::JahrAbrechenbar)
+    // is neither created, opened for change, computed, saved nor posted by these commands: each
+    // shows the message "Im Programm sind die Lohnsteuertabellen nur ..." once and does nothing.
     // A single new run of the employee: its row is stored at once, then the employee's data and
     // fixed items are loaded and the run computed; the run stays in edit. False (with the message
-    // "Fehler beim Erzeugen der neuen Abrechnung!") when the row could not be stored.
+    // "Fehler beim Erzeugen der neuen Abrechnung!") when the row could not be stored; false without a
+    // row in a year without wage-tax rules.
     bool NeueAbrechnung(std::int32_t personalNr);
     // Opens a stored run for change: the lines are kept for a cancel, the master data loaded again
     // (the period stays) and the run computed again.
@@ -100,7 +108,7 @@ public:
     // row could not be stored; that employee's failure is shown and the others go on).
     QList<std::int32_t> AbrechnungenErzeugen(const QList<std::int32_t>& personalNrn);
     // Posts (or reverses) the runs in that order; an empty list posts nothing. False when the posting
-    // failed (it shows its own message and rolls back).
+    // failed (it shows its own message and rolls back); it raises nothing.
     bool Verbuchen(const QList<std::int32_t>& lfdNrn, bool storno = false);
     // Recalculates every run of the list (master data, lines, social insurance, portal row, stored),
     // then posts the list.
@@ -141,6 +149,7 @@ private:
     bool zeileErzeugen(std::int32_t personalNr);
     // Portal row and run in one transaction; throws on failure.
     void laufSchreiben();
+    bool verbuchenListe(dao::Database& db, const QList<std::int32_t>& lfdNrn, bool storno);
     void neuBerechnenGespeichert(std::int32_t lfdNr);
 
     data::Mandant& m_;

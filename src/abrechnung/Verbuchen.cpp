@@ -5,6 +5,7 @@
 #include "abrechnung/VerbuchenZuordnung.h"
 #include "konstanten/JahresKonstanten.h"
 #include "data/Mandant.h"
+#include "lohnsteuer/LohnsteuerBerechnung.h"
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
 
@@ -125,6 +126,10 @@ QString VerbuchenFehlerText(long nummer, const QString& beschreibung)
 
 namespace {
 
+// A run of a year without wage-tax rules met by a posting: the call fails before the run is
+// touched, with the message of those years instead of the posting's failure message.
+struct JahrOhneLohnsteuer {};
+
 // The statements of a posting. Their texts never change, so the database layer prepares each
 // once and every run only binds its values.
 struct Anweisungen {
@@ -206,6 +211,10 @@ public:
         const dao::Wert pnr = personalNr_.Value();
         const dao::Wert jahr = jahr_.Value();
         const dao::Wert monat = monat_.Value();
+        // Its amounts were never computed by the rules of its year: such a run is not posted. A
+        // reversal stays possible, so that a run stored before can be taken out of the account.
+        if (!storno_ && !lohnsteuer::JahrAbrechenbar(jahr.isNull() ? 0 : jahr.toInt()))
+            throw JahrOhneLohnsteuer{};
         schluessel_ = {pnr, jahr, monat};
 
         // The run's values are read before its mark is written (the write drops the row cache).
@@ -285,6 +294,20 @@ private:
     dao::Parameter schluessel_;
 };
 
+// Undoes the levels this call opened.
+void zuruecksetzen(dao::Workspace* ws, int tiefeVorher)
+{
+    if (!ws || tiefeVorher < 0)
+        return;
+    while (ws->TransaktionsTiefe() > tiefeVorher) {
+        try {
+            ws->Rollback();
+        } catch (const basis::Fehler&) {
+            break;
+        }
+    }
+}
+
 } // namespace
 
 void Verbuchen(data::Mandant& m, dao::Recordset& Journal, bool NurAktuelle, const QList<dao::Bookmark>& Liste,
@@ -341,17 +364,16 @@ void Verbuchen(data::Mandant& m, dao::Recordset& Journal, bool NurAktuelle, cons
         b.positionieren(m);
         if (!jeLauf)
             ws->CommitTrans();
+    } catch (const JahrOhneLohnsteuer&) {
+        zuruecksetzen(ws, tiefeVorher);
+        try {
+            lohnsteuer::JahrOhneLohnsteuerMelden();
+        } catch (const basis::Fehler&) {
+        }
+        Fehler = true;
     } catch (const std::exception& e) {
         // Undo everything of this call first, so that nothing stays locked while the message waits.
-        if (ws) {
-            while (ws->TransaktionsTiefe() > tiefeVorher && tiefeVorher >= 0) {
-                try {
-                    ws->Rollback();
-                } catch (const basis::Fehler&) {
-                    break;
-                }
-            }
-        }
+        zuruecksetzen(ws, tiefeVorher);
         const auto* f = dynamic_cast<const basis::Fehler*>(&e);
         const long nummer = f ? f->nummer() : dao::fehler::Allgemein;
         const QString beschreibung = f ? f->beschreibung() : QString::fromUtf8(e.what());

@@ -13,6 +13,10 @@
 // failure the call is rolled back as a whole (account rows, marks, year rows, portal rows) and the
 // failure is shown once through the dialog service.
 //
+// A run of a year whose wage-tax rules the program does not hold (lohnsteuer::JahrAbrechenbar) is
+// never posted: the call fails at it like at any failure, with the message "Im Programm sind die
+// Lohnsteuertabellen nur ..." in place of the posting's failure message. Reversal is not refused.
+//
 // The statements are prepared once per call with bound values only, so that a month of thousands of
 // runs posts in one pass.
 #include "plattform/dao/Typen.h"

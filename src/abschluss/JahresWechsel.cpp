@@ -3,6 +3,7 @@
 #include "abrechnung/Verbuchen.h"
 #include "data/Mandant.h"
 #include "frame/Monat.h"
+#include "lohnsteuer/LohnsteuerBerechnung.h"
 #include "plattform/basis/Fehler.h"
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
@@ -73,7 +74,8 @@ bool JahresWechselSchritt(data::Mandant& m, int richtung)
         u.Sanduhr(true);
         u.Hilfe(u"Nicht verbuchte Abrechnungen werden verbucht..."_s);
         bool fehler = false;
-        {
+        // Runs of a year without wage-tax rules are not posted; the warning below says why.
+        if (lohnsteuer::JahrAbrechenbar(neuesJahr)) {
             dao::Recordset offen = m.MandantDB()->OpenRecordset(u"SELECT * FROM Lohnjournal WHERE Abrechnungsjahr = ? AND Verbucht = FALSE"_s,
                                                                  dao::Parameter{neuesJahr}, dao::dbOpenDynaset);
             if (offen.RecordCount() > 0)
@@ -124,7 +126,7 @@ bool JahresWechselSchritt(data::Mandant& m, int richtung)
     u.Sanduhr(false);
     u.Hilfe(QString());
     u.StatusPanel(2, frame::MonatsPanelText(m.AbrMonat, m.AbrJahr), QString());
-    if (m.AbrJahr > 2024)
+    if (m.AbrJahr > lohnsteuer::LetztesLohnsteuerJahr)
         dialoge::MsgBox(u"Achtung!\rIm Programm sind die jahresabhängigen Sozialversicherungswerte wie Bemessungsgrenzen etc. und die "
                         u"gesetzlich festgelegten Lohnsteuertabellen nur bis einschließlich 2024 enthalten!\r\r"
                         u"Eine korrekte Erstellung von Abrechnungen ist daher in der Regel nicht mehr möglich! Bitte erkundigen Sie sich "

@@ -3,7 +3,8 @@
 // runs of the year that becomes current, carries the remaining leave into the new year (forward
 // only), picks the first open month of the new year and stores year and month in the client row.
 //
-// Posting, carry-over and client row are one transaction; the program-wide values (AbrJahr, AbrMonat,
+// The runs of a year without wage-tax rules stay unposted; a step into such a year ends with a
+// warning. Posting, carry-over and client row are one transaction; the program-wide values (AbrJahr, AbrMonat,
 // MonatsStatus, the month panel) change only after it has committed.
 #include <QString>
 

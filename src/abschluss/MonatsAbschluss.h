@@ -28,7 +28,8 @@ struct AbschlussStand {
 };
 
 // The database steps of a close of `monat` in m.AbrJahr, inside the caller's open transaction.
-// Returns -1 when the posting failed (Verbuchen has shown its message), else 0 and fills stand.
+// Returns -1 when the posting failed (Verbuchen has shown its message; so too for unposted runs of
+// a year without wage-tax rules, which are never posted), else 0 and fills stand.
 // Raises basis::Fehler when marking the runs, storing the status or the client's month fails.
 int AbschlussSchreiben(data::Mandant& m, int monat, bool sperre, AbschlussStand& stand);
 // After the commit: MonatsStatus, AbrMonat and the month panel.

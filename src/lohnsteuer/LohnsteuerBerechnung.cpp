@@ -20,14 +20,7 @@ void meldeJahrOhneTabellen()
     if (einmalAktiv && einmalGezeigt)
         return;
     einmalGezeigt = true;
-    dialoge::MsgBox(QStringLiteral("Im Programm sind die Lohnsteuertabellen nur\r"
-                                   "für die Jahre 1996 bis 2024 hinterlegt!\r"
-                                   "\r"
-                                   "Für die Jahre 2025 und höher werden bei Verfügbarkeit\r"
-                                   "bzw. Bekanntgabe durch den Gesetzgeber durch uns\r"
-                                   "Anpassungen vorgenommen, die in einem Update\r"
-                                   "verfügbar sein werden."),
-                    dialoge::vbNurOK);
+    dialoge::MsgBox(JahrOhneLohnsteuerText(), dialoge::vbNurOK);
 }
 
 // --- 1996 and 1997 -------------------------------------------------------------------------------
@@ -355,6 +348,24 @@ void jahrBerechnen(LohnsteuerDaten& Daten)
 }
 
 } // namespace
+
+bool JahrAbrechenbar(int jahr) { return jahr >= ErstesLohnsteuerJahr && jahr <= LetztesLohnsteuerJahr; }
+
+QString JahrOhneLohnsteuerText()
+{
+    return QStringLiteral("Im Programm sind die Lohnsteuertabellen nur\r"
+                          "für die Jahre %1 bis %2 hinterlegt!\r"
+                          "\r"
+                          "Für die Jahre %3 und höher werden bei Verfügbarkeit\r"
+                          "bzw. Bekanntgabe durch den Gesetzgeber durch uns\r"
+                          "Anpassungen vorgenommen, die in einem Update\r"
+                          "verfügbar sein werden.")
+        .arg(ErstesLohnsteuerJahr)
+        .arg(LetztesLohnsteuerJahr)
+        .arg(LetztesLohnsteuerJahr + 1);
+}
+
+void JahrOhneLohnsteuerMelden() { meldeJahrOhneTabellen(); }
 
 void LohnsteuerBerechnen(LohnsteuerDaten& Daten)
 {

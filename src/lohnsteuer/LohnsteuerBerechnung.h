@@ -10,6 +10,7 @@
 // 7) and round halves away from zero; the directed modes add a shift held in single precision.
 #include "lohnsteuer/LohnsteuerDaten.h"
 
+#include <QString>
 #include <QVariant>
 #include <cstdint>
 
@@ -44,10 +45,27 @@ Currency GanzRunden(double Wert, bool Ab);
 Currency GanzRunden(Currency Wert, bool Ab);
 Currency GanzRunden(const QVariant& Wert, bool Ab);
 
+// --- The years the program can pay ---------------------------------------------------------------
+
+// The program holds the wage-tax rules of these years and no others.
+inline constexpr int ErstesLohnsteuerJahr = 1996;
+inline constexpr int LetztesLohnsteuerJahr = 2024;
+
+// Whether a pay run of this year can be computed: the program holds its wage-tax rules. A run of
+// any other year would come out with a wage tax of 0 and would be wrong, so every path that
+// computes, stores or posts a run asks this before it starts and refuses such a year.
+bool JahrAbrechenbar(int jahr);
+
+// The message for a year without rules: "Im Programm sind die Lohnsteuertabellen nur" ... "für die
+// Jahre 1996 bis 2024 hinterlegt!" ..., naming the years the program can pay.
+QString JahrOhneLohnsteuerText();
+// Shows that message through the dialog service (within a MeldungNurEinmal scope at most once).
+void JahrOhneLohnsteuerMelden();
+
 // --- Dispatcher ----------------------------------------------------------------------------------
 
-// Computes the record by the rule set of its year and month. A year outside 1996 to 2024 shows
-// the message "Im Programm sind die Lohnsteuertabellen nur ..." and computes nothing.
+// Computes the record by the rule set of its year and month. A year without rules (JahrAbrechenbar
+// false) shows the message "Im Programm sind die Lohnsteuertabellen nur ..." and computes nothing.
 void LohnsteuerBerechnen(LohnsteuerDaten& Daten);
 
 // While an object of this class lives on the calling thread, the message for a year without rules

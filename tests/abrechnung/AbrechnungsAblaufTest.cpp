@@ -8,6 +8,7 @@
 #include "plattform/basis/Konvertierung.h"
 
 #include <QSysInfo>
+#include <functional>
 #include <memory>
 
 using abrechnung::AbrechnungsAblauf;
@@ -360,3 +361,59 @@ TEST_F(AbrechnungsAblaufTest, UngespeicherteNeuanlageWirdBeimNaechstenOeffnenEnt
 }
 
 } // namespace
+
+// A year whose wage-tax rules the program does not hold: no command computes, stores or posts a run
+// of it (its wage tax would be 0); each says once which years can be paid. A run stored earlier
+// stays untouched and can still be deleted, its posting reversed.
+TEST_F(AbrechnungsAblaufTest, JahrOhneLohnsteuerregelnWirdWederBerechnetNochGespeichertNochVerbucht)
+{
+    const QString meldung = QStringLiteral(
+        "Im Programm sind die Lohnsteuertabellen nur\rfür die Jahre 1996 bis 2024 hinterlegt!\r\r"
+        "Für die Jahre 2025 und höher werden bei Verfügbarkeit\rbzw. Bekanntgabe durch den Gesetzgeber durch uns\r"
+        "Anpassungen vorgenommen, die in einem Update\rverfügbar sein werden.");
+    einfuegen("Lohnjournal", {{"PersonalNr", 1}, {"Abrechnungsjahr", 2025}, {"Abrechnungsmonat", 1}, {"Verbucht", false},
+                              {"Brutto Gesamt", geld(3000)}, {"Auszahlungsbetrag", geld(2394)}});
+    const std::int32_t alt = wert(QStringLiteral("SELECT LfdNr FROM Lohnjournal WHERE Abrechnungsjahr = 2025")).toInt();
+    m_.AbrJahr = 2025;
+    ablauf_->MonatWaehlen(1);
+
+    struct Fall {
+        const char* befehl;
+        std::function<bool()> ausfuehren;
+    };
+    const std::vector<Fall> faelle{
+        {"Neu", [&] { return ablauf_->NeueAbrechnung(2); }},
+        {"alle Mitarbeiter", [&] { return ablauf_->AbrechnungenErzeugen({1, 2}) != QList<std::int32_t>{0, 0}; }},
+        {"Ändern", [&] { return ablauf_->Aendern(alt); }},
+        {"Verbuchen", [&] { return ablauf_->Verbuchen({alt}); }},
+        {"Neu berechnen und verbuchen", [&] { return ablauf_->NeuBerechnenUndVerbuchen({alt}); }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.befehl);
+        dialoge_.leeren();
+        dialoge_.antworte(dialoge::vbOK);
+        EXPECT_FALSE(f.ausfuehren());
+        EXPECT_EQ(dialoge_.texte(), QStringList{meldung});
+        EXPECT_FALSE(ablauf_->Bearbeitung());
+        EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Lohnjournal WHERE Abrechnungsjahr = 2025")), 1);
+        EXPECT_EQ(wert(QStringLiteral("SELECT Auszahlungsbetrag FROM Lohnjournal WHERE LfdNr = ?"), {alt}).value<Currency>(), eur(2394));
+        EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Lohnzeilen")), 0);
+        EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Lohnkonto WHERE Jahr = 2025")), 0);
+        EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM SVMeldeportal WHERE Jahr = 2025")), 0);
+        EXPECT_FALSE(verbucht(alt));
+    }
+
+    // Nor does a way around the commands store one.
+    dialoge_.leeren();
+    a_.NeuAnlegen(2);
+    EXPECT_THROW(a_.Speichern(), basis::Fehler);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Lohnjournal WHERE Abrechnungsjahr = 2025")), 1);
+
+    // The stored run posted by an earlier version: it can be taken out again.
+    db().Execute(QStringLiteral("UPDATE Lohnjournal SET Verbucht = True WHERE LfdNr = ?"), dao::Parameter{alt});
+    einfuegen("Lohnkonto", {{"PersonalNr", 1}, {"Jahr", 2025}, {"Monat", 1}, {"Gesamt-Brutto", geld(3000)}});
+    EXPECT_TRUE(ablauf_->Loeschen({alt}));
+    EXPECT_TRUE(dialoge_.gezeigt().empty());
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Lohnjournal WHERE Abrechnungsjahr = 2025")), 0);
+    EXPECT_TRUE(wert(QStringLiteral("SELECT [Gesamt-Brutto] FROM Lohnkonto WHERE Jahr = 2025")).isNull());
+}

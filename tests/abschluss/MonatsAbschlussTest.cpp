@@ -91,6 +91,27 @@ TEST_F(MonatsAbschluss, FehlerLassenDieMandantendateiUnveraendert)
     }
 }
 
+// The unposted runs of a year whose wage-tax rules the program does not hold are not posted by the
+// close: it says once which years can be paid and changes nothing.
+TEST_F(MonatsAbschluss, JahrOhneLohnsteuerregelnWirdNichtVerbucht)
+{
+    m_.AbrJahr = 2025;
+    m_.AbrMonat = 1;
+    m_.MonatsStatus = QString(12, QLatin1Char('N'));
+    einfuegen("Lohnjournal", {{"PersonalNr", 1}, {"Abrechnungsjahr", 2025}, {"Abrechnungsmonat", 1}, {"Verbucht", false},
+                              {"Auszahlungsbetrag", geld(2394)}});
+    const QByteArray vorher = mandantDump();
+    dialoge_.antworte(dialoge::vbOK);
+    EXPECT_EQ(abschluss::MonatAbschliessen(m_, 1, false), -1);
+    EXPECT_EQ(dialoge_.texte(),
+              QStringList{QStringLiteral("Im Programm sind die Lohnsteuertabellen nur\rfür die Jahre 1996 bis 2024 hinterlegt!\r\r"
+                                         "Für die Jahre 2025 und höher werden bei Verfügbarkeit\rbzw. Bekanntgabe durch den Gesetzgeber "
+                                         "durch uns\rAnpassungen vorgenommen, die in einem Update\rverfügbar sein werden.")});
+    EXPECT_EQ(mandantDump(), vorher);
+    EXPECT_EQ(m_.MonatsStatus, QString(12, QLatin1Char('N')));
+    EXPECT_EQ(m_.AbrMonat, 1);
+}
+
 TEST(MonatsStatus, NormiertUndErsterOffenerMonat)
 {
     EXPECT_EQ(abschluss::MonatsStatusNormiert(QStringLiteral("J S x")), QStringLiteral("JNSNNNNNNNNN"));
@@ -137,7 +158,10 @@ TEST_F(JahresWechsel, VorUndZurueck)
     EXPECT_EQ(jw(1, "Urlaub Rest"), 5.5);
     EXPECT_EQ(jw(2, "Urlaub Rest"), 31.0);
     EXPECT_EQ(jw(3, "Urlaub Rest"), -1.0);
-    EXPECT_EQ(db().OpenRecordset(QStringLiteral("SELECT count(*) FROM Lohnjournal WHERE Abrechnungsjahr = 2025 AND Verbucht = FALSE"))[0].alsLong(), 0);
+    // 2025 has no wage-tax rules: its run is not posted, and only the warning is shown.
+    EXPECT_EQ(dialoge_.gezeigt().size(), 1u);
+    EXPECT_EQ(db().OpenRecordset(QStringLiteral("SELECT count(*) FROM Lohnjournal WHERE Abrechnungsjahr = 2025 AND Verbucht = FALSE"))[0].alsLong(), 1);
+    EXPECT_EQ(db().OpenRecordset(QStringLiteral("SELECT count(*) FROM Lohnkonto WHERE Jahr = 2025"))[0].alsLong(), 0);
     EXPECT_EQ(db().OpenRecordset(QStringLiteral("SELECT count(*) FROM Lohnjournal WHERE Abrechnungsjahr = 2024 AND Verbucht = FALSE"))[0].alsLong(), 1);
     dao::Recordset& mr = *m_.GlobaleRecordsets(data::Mandant::TabMandanten);
     EXPECT_EQ(mr["Aktuelles Abrechnungsjahr"].alsLong(), 2025);

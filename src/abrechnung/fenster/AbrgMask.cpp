@@ -16,6 +16,7 @@
 #include "frame/fenster/ListenGitter.h"
 #include "frame/fenster/Rechner.h"
 #include "frame/fenster/SuchlisteMaske.h"
+#include "plattform/basis/Fehler.h"
 #include "plattform/basis/Format.h"
 #include "plattform/basis/Konvertierung.h"
 #include "plattform/dialoge/Dialoge.h"
@@ -299,8 +300,8 @@ QWidget* AbrgMask::monatsuebersicht()
     frame::HilfezeileSetzen(monat_, QStringLiteral("Abrechnungsmonat auswählen"));
     frame::HilfezeileSetzen(sortierung_, QStringLiteral("Sortierfeld auswählen"));
 
-    connect(monat_, qOverload<int>(&QComboBox::activated), this, [this](int i) { monatWaehlen(i + 1); });
-    connect(sortierung_, qOverload<int>(&QComboBox::activated), this, [this](int) { sortieren(); });
+    connect(monat_, qOverload<int>(&QComboBox::activated), this, [this](int i) { abgesichert([&] { monatWaehlen(i + 1); }); });
+    connect(sortierung_, qOverload<int>(&QComboBox::activated), this, [this](int) { abgesichert([&] { sortieren(); }); });
     laeufe_->setSelectionBehavior(QAbstractItemView::SelectRows);
     mitarbeiter_->setSelectionBehavior(QAbstractItemView::SelectRows);
     laeufe_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -1108,6 +1109,38 @@ void AbrgMask::befehl(const QString& s)
 {
     if (!knopfAktiv(s))
         return;
+    abgesichert([&] { befehlAusfuehren(s); });
+}
+
+void AbrgMask::abgesichert(const std::function<void()>& arbeit)
+{
+    dao::Workspace& ws = m_.Arbeitsbereich();
+    const int tiefe = ws.TransaktionsTiefe();
+    try {
+        arbeit();
+    } catch (const basis::Fehler& f) {
+        // A database that is locked or fails in the middle of a command: the command ends with the
+        // database's message, nothing it began stays half done, the window stays usable.
+        while (ws.TransaktionsTiefe() > tiefe) {
+            try {
+                ws.Rollback();
+            } catch (const basis::Fehler&) {
+                break;
+            }
+        }
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        reiter_->setEnabled(true);
+        leiste_->setEnabled(true);
+        dialoge::MsgBox(QStringLiteral("Der Befehl konnte nicht ausgeführt werden!") + CR + CR + QStringLiteral("Nr: ")
+                            + QString::number(f.nummer()) + CR + QStringLiteral("Beschreibung: ") + f.beschreibung(),
+                        dialoge::vbInformation, Titel);
+        ToolbarStatusSetzen();
+    }
+}
+
+void AbrgMask::befehlAusfuehren(const QString& s)
+{
     if (s == QStringLiteral("Schließen")) {
         if (ablauf_.Bearbeitung())
             abbrechen();

@@ -9,6 +9,7 @@
 #include "plattform/steuerelemente/Fensterbasis.h"
 
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QButtonGroup;
@@ -111,6 +112,9 @@ private:
     void periodeVerlassen(bool bisFeld);
 
     // commands
+    void befehlAusfuehren(const QString& schluessel);
+    // Runs a command; a database failure inside it ends the command with the database's message.
+    void abgesichert(const std::function<void()>& arbeit);
     void neu();
     void speichern();
     void abbrechen();

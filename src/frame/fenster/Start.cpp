@@ -3,6 +3,7 @@
 #include "frame/Passwort.h"
 #include "frame/Programm.h"
 #include "frame/Umgebung.h"
+#include "frame/fenster/Anwendung.h"
 #include "frame/fenster/HauptFenster.h"
 #include "frame/fenster/InfoFenster.h"
 #include "frame/fenster/PasswortFenster.h"
@@ -123,7 +124,8 @@ int programmStarten(int argc, char** argv)
     // Everything the program writes (client files, backups, exports, outbox, journals, reports) is
     // payroll data: created for its user only.
     ::umask(077);
-    QApplication app(argc, argv);
+    // Its dispatch keeps a failure that escaped a window's handler from ending the program.
+    Anwendung app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZQLOHN30"));
     bericht::VorschauresteEntfernen();
     QtTexteDeutsch();

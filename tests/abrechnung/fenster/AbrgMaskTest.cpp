@@ -7,6 +7,7 @@
 #include "abrechnung/fenster/AbrgVerbuchen.h"
 #include "abrechnung/fenster/KorrekturModusAbfrage.h"
 #include "abrechnung/fenster/Prfg.h"
+#include "abschluss/fenster/ZQDTAExport.h"
 #include "druck/DruckKontext.h"
 #include "druck/ReportWahl.h"
 #include "frame/Listendefinition.h"
@@ -384,6 +385,76 @@ TEST_F(AbrgMaskTest, AlleErstellenUndMitNeuberechnungVerbuchen)
     emit p.zeitraum()->activated(4);
     EXPECT_TRUE(p.panel(1)->text().isEmpty());
     EXPECT_TRUE(p.panel(2)->text().isEmpty());
+}
+
+// "Jahr + 1" into 2025, for which the program holds no wage-tax rules, then "Neu" (F9) and again F9,
+// which saves a run in edit, and the runs of all employees: each command says once which years can
+// be paid; no run of 2025 is computed, stored or posted.
+TEST_F(AbrgMaskTest, NachJahreswechselOhneLohnsteuerregelnEntstehtKeineAbrechnung)
+{
+    {
+        abschluss::fenster::JahresWechsel w(m_);
+        w.show();
+        dialoge_.antworte(dialoge::vbOK);   // the warning after 2024 stays
+        w.vorKnopf()->click();
+        w.schliessenKnopf()->click();
+    }
+    ASSERT_EQ(m_.AbrJahr, 2025);
+    ASSERT_EQ(dialoge_.texte().size(), 1);
+    EXPECT_TRUE(dialoge_.texte()[0].startsWith(QStringLiteral("Achtung!\rIm Programm sind die jahresabhängigen")));
+    m_.umgebung().JahresParameterSetzen(m_, true);   // as the main window does after the dialog
+    dialoge_.leeren();
+
+    const QString meldung = QStringLiteral(
+        "Im Programm sind die Lohnsteuertabellen nur\rfür die Jahre 1996 bis 2024 hinterlegt!\r\r"
+        "Für die Jahre 2025 und höher werden bei Verfügbarkeit\rbzw. Bekanntgabe durch den Gesetzgeber durch uns\r"
+        "Anpassungen vorgenommen, die in einem Update\rverfügbar sein werden.");
+    oeffnen();
+    EXPECT_EQ(f().monatsListe()->currentText(), QStringLiteral("Januar"));
+    mitarbeiterWaehlen(1);
+    ASSERT_TRUE(knopf("Neu")->isEnabled());
+    for (int i = 0; i < 2; ++i) {
+        dialoge_.antworte(dialoge::vbOK);
+        taste(f().mitarbeiterListe(), Qt::Key_F9);
+        EXPECT_FALSE(f().ablauf().Bearbeitung());
+    }
+    f().modusKnopf(7)->click();
+    dialoge_.antworte(dialoge::vbOK);
+    taste(f().mitarbeiterListe(), Qt::Key_F9);
+    EXPECT_EQ(dialoge_.texte(), (QStringList{meldung, meldung, meldung}));
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Lohnjournal WHERE Abrechnungsjahr = 2025")), 0);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Lohnkonto WHERE Jahr = 2025")), 0);
+    EXPECT_EQ(f().laufListe()->modell()->zeilenAnzahl(), 0);
+    EXPECT_EQ(f().mitarbeiterListe()->modell()->zeilenAnzahl(), 2);
+}
+
+// A database that fails in the middle of a command: the command ends with the database's message,
+// the window stays and the next command works.
+TEST_F(AbrgMaskTest, DatenbankfehlerBeendetNurDenBefehl)
+{
+    oeffnen();
+    f().modusKnopf(7)->click();
+    taste(f().mitarbeiterListe(), Qt::Key_F9);
+    f().modusKnopf(5)->click();
+    laufWaehlen(1);
+    db().Execute(QStringLiteral("ALTER TABLE Lohnzeilen RENAME TO LohnzeilenWeg"));
+    dialoge_.antworte(dialoge::vbOK);
+    taste(f().laufListe(), Qt::Key_Return);
+    ASSERT_EQ(dialoge_.gezeigt().size(), 1u);
+    const QString text = dialoge_.gezeigt()[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Der Befehl konnte nicht ausgeführt werden!\r\rNr: "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\rBeschreibung: "))) << text.toStdString();
+    EXPECT_EQ(dialoge_.gezeigt()[0].titel, QStringLiteral("Abrechnung bearbeiten"));
+    EXPECT_FALSE(f().ablauf().Bearbeitung());
+    EXPECT_TRUE(f().isVisible());
+    EXPECT_EQ(m_.Arbeitsbereich().TransaktionsTiefe(), 0);
+
+    dialoge_.leeren();
+    db().Execute(QStringLiteral("ALTER TABLE LohnzeilenWeg RENAME TO Lohnzeilen"));
+    laufWaehlen(1);
+    taste(f().laufListe(), Qt::Key_Return);
+    EXPECT_TRUE(f().ablauf().Bearbeitung());
+    EXPECT_TRUE(dialoge_.gezeigt().empty());
 }
 
 TEST_F(AbrgMaskTest, LohnabrechnungDruckenZeigtDenNettobetrag)
