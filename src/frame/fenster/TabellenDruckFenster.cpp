@@ -16,6 +16,7 @@
 #include <QTemporaryFile>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -220,11 +221,14 @@ void TabellenVorschau::seitenMalen(QPrinter& p)
     // The saved pages fill the whole sheet; the painter starts at the printable area.
     const QRectF voll = p.pageLayout().fullRectPixels(p.resolution());
     const QRectF innen = p.pageLayout().paintRectPixels(p.resolution());
-    constexpr double dpi = 150;
     for (int s = von; s <= bis; ++s) {
         if (s > von) p.newPage();
+        // 150 dpi, but never more than 4000 pixels a side, whatever page size the file claims.
         const QSizeF punkte = eingelesen_->pagePointSize(s - 1);
-        const QImage bild = eingelesen_->render(s - 1, QSize(qRound(punkte.width() / 72 * dpi), qRound(punkte.height() / 72 * dpi)));
+        const double laengste = std::max(punkte.width(), punkte.height());
+        if (!(laengste > 0)) continue;
+        const double faktor = std::min(150.0 / 72, 4000.0 / laengste);
+        const QImage bild = eingelesen_->render(s - 1, QSize(qRound(punkte.width() * faktor), qRound(punkte.height() * faktor)));
         maler.drawImage(QRectF(-innen.left(), -innen.top(), voll.width(), voll.height()), bild);
     }
 }
