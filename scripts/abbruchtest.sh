@@ -10,6 +10,9 @@ KILLS=${2:-30}
 ANZAHL=${3:-200}
 ORDNER=$(mktemp -d)
 trap 'rm -rf "$ORDNER"' EXIT
+trap 'exit 1' INT TERM
+# Whatever temporary files the killed runs leave go to ORDNER too.
+export TMPDIR="$ORDNER"
 
 "$WERKZEUG" anlegen "$ORDNER" "$ANZAHL" || { echo "Mandant nicht angelegt"; exit 1; }
 gut=0

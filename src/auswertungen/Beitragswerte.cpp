@@ -415,10 +415,9 @@ void BeitragsAnzeige(std::array<QString, Zeilenzahl>& zeilentexte, Anzeige& anze
             switch (i) {
             case 10: case 11: case 12: case 15: case 16: case 17: case 18: break;
             case 13: a = {u"Einheitliche Pauschalsteuer"_s, true}; break;
-            case 19:
-                zeilentexte[19] = u"Insolvenzgeldumlage"_s;
-                a.text = zeilentexte[19];
-                break;
+            // The miners' fund's line 19 is its insolvency levy; the funds' label of the line stays as
+            // it is, so that the next normal display (and the funds' print) names it as before.
+            case 19: a.text = u"Insolvenzgeldumlage"_s; break;
             default: a = {QString(), false}; break;
             }
         }

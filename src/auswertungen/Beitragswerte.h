@@ -57,8 +57,8 @@ struct Zeilenanzeige {
 };
 using Anzeige = std::array<Zeilenanzeige, Zeilenzahl>;
 // The display of the lines by mode and payroll year. zeilentexte is the window's list of labels
-// (lines 19 and 21 change in it); anzeige holds the last display, whose labels and visibility the
-// miners' fund display keeps for the lines it shares with the normal one.
+// (the normal display changes lines 19 and 21 in it); anzeige holds the last display, whose labels
+// and visibility the miners' fund display keeps for the lines it shares with the normal one.
 void BeitragsAnzeige(std::array<QString, Zeilenzahl>& zeilentexte, Anzeige& anzeige, int jahr, bool knappschaft);
 // The report variable of a statement line: "Beitragsnachweis." and the label without "." and "/AG".
 QString Beitragsvariable(const QString& zeilentext);

@@ -297,6 +297,28 @@ TEST_F(Beitragswerte, ZahlungJeKasseGleichDerSummeIhrerLaeufe)
     }
 }
 
+// Line 19 is the miners' fund's insolvency levy only while the miners' fund is shown: back in the
+// funds' display, and so in the funds' print, it keeps the label of its year.
+TEST(Beitragsanzeige, Zeile19NachDerGezeigtenKasse)
+{
+    const struct {
+        int jahr;
+        const char* kassen;
+    } faelle[] = {{2003, "Pauschal RV Angestellte"}, {2004, "Pauschal RV Angestellte"},
+                  {2007, "Pauschal RV Angestellte"}, {2010, "Insolvenzgeldumlage"}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.jahr);
+        auto texte = auswertungen::Zeilentexte(fall.jahr);
+        auswertungen::Anzeige a;
+        for (bool knappschaft : {false, true, false, true, false}) {
+            auswertungen::BeitragsAnzeige(texte, a, fall.jahr, knappschaft);
+            const QString erwartet = knappschaft ? QStringLiteral("Insolvenzgeldumlage") : QString::fromUtf8(fall.kassen);
+            EXPECT_EQ(a[19].text, erwartet) << (knappschaft ? "Knappschaft" : "Kassen");
+            EXPECT_EQ(auswertungen::Beitragsvariable(a[19].text), QStringLiteral("Beitragsnachweis.") + erwartet);
+        }
+    }
+}
+
 TEST(LfzgText, RundeUndOrtsunabhaengig)
 {
     std::array<Currency, 12> b{};

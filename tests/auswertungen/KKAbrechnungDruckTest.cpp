@@ -38,7 +38,7 @@ protected:
             d.knopf = 1;
             d.ziel = 0;   // preview
         });
-        db().Execute(QStringLiteral("UPDATE Krankenkassen SET Suchname = 'AOK Bremen', BankNr = 4 WHERE Nr = 7"), dao::dbFailOnError);
+        db().Execute(QStringLiteral("UPDATE Krankenkassen SET Suchname = 'AOK Bremen', BankNr = 4, [Konto-Nr] = '7654321' WHERE Nr = 7"), dao::dbFailOnError);
         db().Execute(QStringLiteral("UPDATE Lohnjournal SET [Brutto SV] = 3456.78, [SV-Interner Schlüssel] = '111', [KV AGAnteil] = 255.5, "
                                     "[RV AGAnteil] = 321.48, [AV AGAnteil] = 44.94, PV = 0, [PflegeversicherungAGAnteil] = 44.3"),
                      dao::dbFailOnError);
@@ -95,15 +95,25 @@ TEST_F(KKDruck, AlleKassenJeSeiteMitIhrenBetraegen)
     EXPECT_EQ(arten_, QStringList{QStringLiteral("Beitragsnachweis")});
     EXPECT_TRUE(dialoge_.texte().isEmpty()) << dialoge_.texte().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(leser_.seiten.size(), 3);
+    // Only fund 7 has a bank and an account; the others print neither line.
     const struct {
         long kasse;
         const char* name;
         bool kurzarbeit;
-    } seiten[] = {{7, "AOK Bremen", false}, {8, "TK Nord", true}, {9, "IKK Umlage", false}};
+        const char* bank;
+    } seiten[] = {{7, "AOK Bremen", false, "Bank: Sparkasse Bremen 29050101|Konto: 7654321"}, {8, "TK Nord", true, nullptr},
+                  {9, "IKK Umlage", false, nullptr}};
     for (int s = 0; s < 3; ++s) {
         const QString& t = leser_.seiten[s];
         SCOPED_TRACE(t.toStdString());
         EXPECT_TRUE(t.contains(QString::fromUtf8(seiten[s].name)));
+        if (seiten[s].bank) {
+            for (const QString& zeile : QString::fromUtf8(seiten[s].bank).split(QLatin1Char('|')))
+                EXPECT_TRUE(t.contains(zeile)) << zeile.toStdString();
+        } else {
+            EXPECT_FALSE(t.contains(QStringLiteral("Bank")));
+            EXPECT_FALSE(t.contains(QStringLiteral("Konto:")));
+        }
         EXPECT_TRUE(t.contains(QStringLiteral("Kurzarbeit: ") + (seiten[s].kurzarbeit ? QStringLiteral("Ja") : QStringLiteral("Nein"))));
         const auto& w = werte_.Beitragswerte[zeile(a, seiten[s].kasse)];
         for (int z : {0, 12, 15, 16})

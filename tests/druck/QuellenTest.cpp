@@ -179,6 +179,10 @@ TEST_F(Quellen, LohnkontoDreizehnMonateJeMitarbeiterUndFirma)
         EXPECT_TRUE(t.contains(QString::fromUtf8(w))) << w;
     EXPECT_FALSE(t.contains(QStringLiteral("500,00")));
     EXPECT_EQ(job_.felder().at(QStringLiteral("Lohnkonto.Ausgabe.MonatNameKurz")).text, QStringLiteral("Dez"));
+    // Below December the year's sums, the carried-forward row included (months 0 to 6 posted).
+    EXPECT_LT(t.indexOf(QStringLiteral("Dezember")), t.indexOf(QStringLiteral("Jahres-Summen")));
+    EXPECT_TRUE(t.mid(t.indexOf(QStringLiteral("Jahres-Summen"))).contains(QStringLiteral("7.021,00"))) << t.toStdString();
+    EXPECT_TRUE(t.mid(t.indexOf(QStringLiteral("Jahres-Summen"))).contains(QStringLiteral("701,75")));
 
     druck::kontext().FelderDefinieren = true;
     druck::kontext().OhneSortierung = true;
@@ -188,6 +192,7 @@ TEST_F(Quellen, LohnkontoDreizehnMonateJeMitarbeiterUndFirma)
             bericht::LL_PROJECT_LIST);
     t = seiten().join(QLatin1Char('\n'));
     EXPECT_TRUE(t.contains(QStringLiteral("1.501,00"))) << t.toStdString();   // January: 1001 + 500
+    EXPECT_TRUE(t.mid(t.indexOf(QStringLiteral("Jahres-Summen"))).contains(QStringLiteral("7.521,00")));
     EXPECT_EQ(job_.felder().count(QStringLiteral("Lohnkonto.Gesamt-Brutto_Summe")), 1u);
     EXPECT_EQ(job_.felder().count(QStringLiteral("Lohnkonto.PersonalNr_Summe")), 0u);
 }

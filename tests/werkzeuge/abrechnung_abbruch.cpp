@@ -245,11 +245,14 @@ int main(int argc, char** argv)
         aus() << "Aufruf: abrechnung_abbruch anlegen ORDNER ANZAHL | arbeiten ORDNER START | pruefen ORDNER" << Qt::endl;
         return 2;
     }
-    QTemporaryDir konfig;
+    const QString ordner = QDir(a[2]).absolutePath();
+    // The settings of a run live inside ORDNER: a run killed in the middle leaves them there, and the
+    // crash test removes ORDNER as a whole.
+    QDir().mkpath(ordner);
+    QTemporaryDir konfig(ordner + QStringLiteral("/konfig-XXXXXX"));
     registry::setzeOrdner(konfig.path());
     KonsolenDialoge dialoge(aus(), dialoge::vbJa, QStringLiteral("Meldung: "));
     dialoge::setzeDienst(&dialoge);
-    const QString ordner = QDir(a[2]).absolutePath();
     try {
         if (a[1] == QLatin1String("anlegen") && a.size() == 4)
             return anlegen(ordner, a[3].toInt());

@@ -554,6 +554,16 @@ void AbrgMask::zeilenSpaltenAufbauen()
     zeilen_->setzeZebra(!frame::programm().opt.TabellenOhneZebramuster);
     steuerelemente::RecordsetModel* md = zeilen_->modell();
     connect(md, &steuerelemente::RecordsetModel::nachSpaltenUpdate, this, &AbrgMask::zeileNachAenderung);
+    // A wage line the grid could not take is reported in this window's words, not the grid's own.
+    connect(md, &steuerelemente::RecordsetModel::nachUpdate, this, [this, md](bool& meldungZeigen) {
+        meldungZeigen = false;
+        if (const auto& f = md->letzterFehler(); f && f->nummer() > 0) {
+            dialoge::MsgBox(QStringLiteral("Fehler beim Speichern der Zeilen-Daten!") + QString::number(f->nummer()) + QStringLiteral(" : ")
+                                + f->beschreibung(),
+                            dialoge::vbInformation, windowTitle());
+            zeilen_->setFocus();
+        }
+    });
     connect(md, &steuerelemente::RecordsetModel::vorLoeschen, this, [this](bool&, bool& frage) {
         frage = false;
         geloeschteZeilen_.clear();

@@ -3,8 +3,10 @@
 #include "abschluss/BuchungslisteExport.h"
 #include "abschluss/MonatsAbschluss.h"
 #include "data/Mandant.h"
+#include "frame/Programm.h"
 #include "frame/fenster/ExportDialog.h"
 #include "frame/fenster/Fensterfabrik.h"
+#include "frame/fenster/Formhilfen.h"
 #include "plattform/basis/Fehler.h"
 #include "plattform/basis/Format.h"
 #include "plattform/dao/Dao.h"
@@ -165,7 +167,7 @@ MonAbschluss::MonAbschluss(data::Mandant& m, QWidget* eltern) : steuerelemente::
     gitter_->setSelectionBehavior(QAbstractItemView::SelectRows);
     gitter_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gitter_->verticalHeader()->hide();
-    gitter_->setAlternatingRowColors(true);
+    gitter_->setAlternatingRowColors(!frame::programm().opt.TabellenOhneZebramuster);
     gitter_->setToolTip(u"Ermittelte Buchungszeilen"_s);
     gitter_->setWordWrap(false);
     gitter_->verticalHeader()->setDefaultSectionSize(gitter_->fontMetrics().height() + 6);
@@ -238,6 +240,21 @@ MonAbschluss::MonAbschluss(data::Mandant& m, QWidget* eltern) : steuerelemente::
     connect(export_, &QPushButton::clicked, this, &MonAbschluss::exportieren);
     connect(abschluss_, &QPushButton::clicked, this, &MonAbschluss::abschliessen);
     connect(abbruch_, &QPushButton::clicked, this, &QDialog::reject);
+
+    const std::pair<QWidget*, QString> hilfen[] = {
+        {gitter_, u"Ermittelte Buchungszeilen"_s},
+        {monate_, u"Auswahl des abzuschliessenden Monats"_s},
+        {abbruch_, u"Fenster schließen"_s},
+        {drucken_, u"Buchungsliste ausdrucken"_s},
+        {export_, u"Export (Datei oder ZQ-Buch) durchführen"_s},
+        {abschluss_, u"Monatsabschluß durchführen"_s},
+        {alsDatei_, u"Exportziel einstellen"_s},
+        {zuBuch_, u"Exportziel einstellen"_s},
+        {alsSperre_, u"Abschlußform einstellen"_s},
+        {komplett_, u"Abschlußform einstellen"_s},
+    };
+    for (const auto& [w, text] : hilfen)
+        frame::HilfezeileSetzen(w, text);
 
     alsDatei_->setChecked(true);
     alsSperre_->setChecked(true);

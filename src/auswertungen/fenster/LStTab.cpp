@@ -84,6 +84,15 @@ LStTab::LStTab(data::Mandant& m, QWidget* eltern) : Fensterbasis(eltern), m_(m)
     gitter_->verticalHeader()->hide();
     gitter_->setWordWrap(true);
     gitter_->setProperty("Hilfezeile", u"Einzelzeile Lohnsteuertabelle"_s);
+    // The table's caption bar above the grid: the same title the print puts over the table.
+    gitterTitel_ = new QLabel(this);
+    gitterTitel_->setObjectName(u"SSDBGrid1_Caption"_s);
+    gitterTitel_->setAlignment(Qt::AlignCenter);
+    gitterTitel_->setFrameShape(QFrame::Panel);
+    gitterTitel_->setFrameShadow(QFrame::Raised);
+    gitterTitel_->setAutoFillBackground(true);
+    gitterTitel_->setBackgroundRole(QPalette::Button);
+    gitterTitel_->setForegroundRole(QPalette::ButtonText);
 
     const QStringList tags = {u"&Jahr"_s, u"&Art"_s, u"&Zeitraum"_s};
     const QStringList tips = {u"Jahr der Lohnsteuertabelle einstellen"_s, u"Art der Tabelle festlegen"_s, u"Lohnzahlungszeitraum"_s};
@@ -176,7 +185,10 @@ LStTab::LStTab(data::Mandant& m, QWidget* eltern) : Fensterbasis(eltern), m_(m)
 
     auto* haupt = new QVBoxLayout(this);
     haupt->setContentsMargins(6, 6, 6, 6);
+    haupt->setSpacing(0);
+    haupt->addWidget(gitterTitel_);
     haupt->addWidget(gitter_, 1);
+    haupt->addSpacing(6);
     haupt->addLayout(unten);
     resize(1100, 640);
 
@@ -298,6 +310,7 @@ void LStTab::LStTabelleBerechnen()
     letzterBetrag_ = e.startBetrag;
     gitter_->setUpdatesEnabled(false);
     auswertungen::LStTabelleBerechnen(e, modell_);
+    gitterTitel_->setText(modell_.titel());
     groessenSetzen();
     gitter_->setUpdatesEnabled(true);
     gitter_->scrollToTop();

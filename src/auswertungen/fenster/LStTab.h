@@ -9,6 +9,7 @@
 #include <QTableView>
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 
@@ -43,6 +44,7 @@ public:
 
     const LStTabelleModell& modell() const { return modell_; }
     QTableView* gitter() const { return gitter_; }
+    QLabel* gitterTitel() const { return gitterTitel_; }   // the caption bar above the grid
     QComboBox* liste(int i) const { return listen_[i]; }
     QRadioButton* option(int i) const { return optionen_[i]; }
     steuerelemente::RealEingabe* zahl(int i) const { return zahlen_[i]; }
@@ -72,6 +74,7 @@ private:
     data::Mandant& m_;
     LStTabelleModell modell_;
     QTableView* gitter_ = nullptr;
+    QLabel* gitterTitel_ = nullptr;
     QComboBox* listen_[3]{};
     QRadioButton* optionen_[2]{};
     steuerelemente::RealEingabe* zahlen_[4]{};

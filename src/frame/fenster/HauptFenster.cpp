@@ -13,10 +13,12 @@
 #include "plattform/registry/Registry.h"
 #include "plattform/steuerelemente/SchluesselLeiste.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -83,10 +85,13 @@ HauptFenster::HauptFenster(data::Mandant& m, QWidget* eltern) : QMainWindow(elte
     setzeRahmen(this);
     mandantGeaendert();
     hilfe(QString());
+    // The mnemonics of the work windows are checked before Qt's shortcut map sees them.
+    qApp->installEventFilter(this);
 }
 
 HauptFenster::~HauptFenster()
 {
+    qApp->removeEventFilter(this);
     if (rahmen() == this)
         setzeRahmen(nullptr);
     if (hauptfensterWidget() == this)
@@ -560,8 +565,62 @@ void HauptFenster::changeEvent(QEvent* e)
         hilfe(QString());
 }
 
+// The menu bar's mnemonics ("&Datei", "&Stammdaten" ...) and a work window's own ones share the
+// main window, so Qt finds Alt plus such a letter ambiguous and only moves the focus. Inside a
+// work window its own control wins: a button is pressed, a label gives the focus to its field.
+QWidget* HauptFenster::kuerzelZiel(QObject* empfaenger, const QKeyEvent& taste) const
+{
+    if (taste.modifiers() != Qt::AltModifier || taste.key() == Qt::Key_Alt || taste.isAutoRepeat())
+        return nullptr;
+    auto* w = qobject_cast<QWidget*>(empfaenger);
+    if (!w || w->window() != this)
+        return nullptr;
+    QMdiSubWindow* sub = nullptr;
+    for (QWidget* p = w; p && !sub; p = p->parentWidget())
+        sub = qobject_cast<QMdiSubWindow*>(p);
+    if (!sub || !sub->widget())
+        return nullptr;
+    const QKeySequence gesucht(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(taste.key())));
+    QWidget* ziel = nullptr;
+    for (QWidget* k : sub->widget()->findChildren<QWidget*>()) {
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(k))
+            text = b->text();
+        else if (auto* l = qobject_cast<QLabel*>(k); l && l->buddy())
+            text = l->text();
+        if (text.isEmpty() || !k->isVisible() || !k->isEnabled() || QKeySequence::mnemonic(text) != gesucht)
+            continue;
+        if (ziel)
+            return nullptr;   // two in the window itself: Qt's own handling of the ambiguity
+        ziel = k;
+    }
+    return ziel;
+}
+
 bool HauptFenster::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* taste = static_cast<QKeyEvent*>(e);
+        kuerzelZiel_ = kuerzelZiel(o, *taste);
+        kuerzelTaste_ = kuerzelZiel_ ? taste->key() : 0;
+        if (kuerzelZiel_) {
+            // Taken: the key press comes as such, not as a shortcut.
+            taste->accept();
+            return true;
+        }
+    } else if (e->type() == QEvent::KeyPress && kuerzelZiel_ && static_cast<QKeyEvent*>(e)->key() == kuerzelTaste_) {
+        QWidget* ziel = kuerzelZiel_;
+        kuerzelZiel_ = nullptr;
+        kuerzelTaste_ = 0;
+        if (auto* b = qobject_cast<QAbstractButton*>(ziel)) {
+            if (b->focusPolicy() != Qt::NoFocus)
+                b->setFocus(Qt::ShortcutFocusReason);
+            b->animateClick();
+        } else if (auto* l = qobject_cast<QLabel*>(ziel); l && l->buddy()) {
+            l->buddy()->setFocus(Qt::ShortcutFocusReason);
+        }
+        return true;
+    }
     if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
         for (int i = 0; i < 5; ++i)
             if (o == panels_[static_cast<std::size_t>(i)]) {

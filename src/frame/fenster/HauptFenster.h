@@ -7,11 +7,13 @@
 #include "frame/Rahmen.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QMap>
 #include <array>
 #include <map>
 #include <memory>
 
+class QKeyEvent;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -111,6 +113,8 @@ private:
     void leisteSpeichern();
     int twipsPx(double twips) const;
     double pxTwips(int px) const;
+    // Alt plus a letter inside a work window: the window's own control of that mnemonic, or nullptr.
+    QWidget* kuerzelZiel(QObject* empfaenger, const QKeyEvent& taste) const;
 
     data::Mandant& m_;
     Befehle befehle_;
@@ -128,6 +132,9 @@ private:
     std::unique_ptr<bericht::Job> druckJob_;
     bool ohneEndbehandlung_ = false;
     bool beendet_ = false;
+    // The control that the pending Alt+letter goes to (found at its shortcut check, used at its press).
+    QPointer<QWidget> kuerzelZiel_;
+    int kuerzelTaste_ = 0;
 };
 
 } // namespace frame

@@ -2,17 +2,23 @@
 
 #include "frame/Programm.h"
 #include "frame/TabellenDruck.h"
+#include "plattform/dialoge/Dialoge.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QTableView>
+#include <QTemporaryFile>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace frame {
 
@@ -28,6 +34,20 @@ QPageSize seiteNachName(const QString& name)
 }
 
 std::int32_t zehntel(double mm) { return static_cast<std::int32_t>(std::lround(mm * 10)); }
+
+// The pages first to last that a print of `seiten` pages paints: the printer's range where one is
+// set, else all.
+std::pair<int, int> seitenBereich(const QPrinter& p, int seiten)
+{
+    if (p.fromPage() <= 0)
+        return {1, seiten};
+    return {qMax(1, p.fromPage()), qMin(seiten, p.toPage() > 0 ? p.toPage() : seiten)};
+}
+
+// A table read in is a file from outside: only a PDF of sensible size and page count is shown.
+constexpr qint64 EinlesenHoechstBytes = 64 * 1024 * 1024;
+constexpr int EinlesenHoechstSeiten = 2000;
+const QString TabellenDateiFilter = QStringLiteral("Gespeicherte Tabellen (*.pdf)|*.pdf|Alle Dateien (*.*)|*.*");
 
 } // namespace
 
@@ -52,7 +72,7 @@ Seitenaufbau SeitenaufbauVon(const QPrinter& p)
     return s;
 }
 
-void TabellenDruckMalen(QPrinter& p, const QTableView& grid, const QString& titel, const QDate& reportDatum)
+void TabellenDruckMalen(QPrinter& p, const QTableView& grid, const QString& titel, const QDate& reportDatum, int bisSeite)
 {
     const QAbstractItemModel* m = grid.model();
     if (!m) return;
@@ -76,11 +96,13 @@ void TabellenDruckMalen(QPrinter& p, const QTableView& grid, const QString& tite
     const double fussHoehe = zeile * 1.5;
     const int proSeite = qMax(1, static_cast<int>((flaeche.height() - kopfHoehe - fussHoehe - zeile) / zeile));
     const int zeilen = m->rowCount();
-    const int seiten = qMax(1, (zeilen + proSeite - 1) / proSeite);
+    const int alleSeiten = qMax(1, (zeilen + proSeite - 1) / proSeite);
+    const int seiten = bisSeite > 0 ? qMin(alleSeiten, bisSeite) : alleSeiten;
     const QString kopf = TabellenDruckKopf(titel, reportDatum);
+    const auto [von, bis] = seitenBereich(p, seiten);
 
-    for (int s = 1; s <= seiten; ++s) {
-        if (s > 1) p.newPage();
+    for (int s = von; s <= bis; ++s) {
+        if (s > von) p.newPage();
         // Header: its three sections left, centre and right.
         const QStringList k = TabellenDruckAbschnitte(kopf, s, seiten);
         const Qt::Alignment ausr[3] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
@@ -135,8 +157,14 @@ TabellenVorschau::TabellenVorschau(const QTableView& grid, const QString& titel,
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(leiste_);
     v->addWidget(vorschau_, 1);
-    connect(vorschau_, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter* p) { TabellenDruckMalen(*p, grid_, titel_, programm().ReportDatum.isValid() ? programm().ReportDatum : QDate::currentDate()); });
+    connect(vorschau_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { seitenMalen(*p); });
+    druckDialogZeigen = [this](QPrinter& p) {
+        QPrintDialog d(&p, this);
+        d.setMinMax(1, qMax(1, vorschau_->pageCount()));
+        d.setOption(QAbstractPrintDialog::PrintPageRange);
+        if (p.fromPage() > 0) d.setPrintRange(QAbstractPrintDialog::PageRange);
+        return d.exec() == QDialog::Accepted;
+    };
 
     auto aktion = [this](const QString& text, auto f) {
         QAction* a = leiste_->addAction(text);
@@ -144,9 +172,11 @@ TabellenVorschau::TabellenVorschau(const QTableView& grid, const QString& titel,
         return a;
     };
     aktion(QStringLiteral("Drucken"), [this] {
-        QPrintDialog d(&drucker_, this);
-        if (d.exec() == QDialog::Accepted) vorschau_->print();
+        if (druckDialogZeigen(drucker_)) vorschau_->print();
+        drucker_.setPrintRange(QPrinter::AllPages);
+        drucker_.setFromTo(0, 0);
     });
+    aktion(QStringLiteral("Aktuelle Seite"), [this] { aktuelleSeiteDrucken(); });
     leiste_->addSeparator();
     aktion(QStringLiteral("Vergrößern"), [this] { vorschau_->zoomIn(); });
     aktion(QStringLiteral("Verkleinern"), [this] { vorschau_->zoomOut(); });
@@ -158,9 +188,113 @@ TabellenVorschau::TabellenVorschau(const QTableView& grid, const QString& titel,
     aktion(QStringLiteral("Vorherige Seite"), [this] { vorschau_->setCurrentPage(vorschau_->currentPage() - 1); });
     aktion(QStringLiteral("Nächste Seite"), [this] { vorschau_->setCurrentPage(vorschau_->currentPage() + 1); });
     aktion(QStringLiteral("Letzte Seite"), [this] { vorschau_->setCurrentPage(vorschau_->pageCount()); });
+    QAction* stopp = leiste_->addAction(QStringLiteral("Seitenumbruch stoppen"));
+    stopp->setCheckable(true);
+    connect(stopp, &QAction::toggled, this, &TabellenVorschau::seitenumbruchStoppen);
+    leiste_->addSeparator();
+    aktion(QStringLiteral("Einlesen"), [this] { einlesen(); })->setToolTip(QStringLiteral("Einlesen aus gespeicherter Tabelle"));
+    aktion(QStringLiteral("Speichern unter"), [this] { speichernUnter(); })->setToolTip(QStringLiteral("Aktuelle Tabelle speichern"));
     leiste_->addSeparator();
     aktion(QStringLiteral("Seite einrichten"), [this] { seiteEinrichten(); });
     aktion(QStringLiteral("Schließen"), [this] { accept(); });
+}
+
+TabellenVorschau::~TabellenVorschau() = default;
+
+QAction* TabellenVorschau::aktion(const QString& text) const
+{
+    for (QAction* a : leiste_->actions())
+        if (a->text() == text) return a;
+    return nullptr;
+}
+
+void TabellenVorschau::seitenMalen(QPrinter& p)
+{
+    if (!eingelesen_) {
+        TabellenDruckMalen(p, grid_, titel_, programm().ReportDatum.isValid() ? programm().ReportDatum : QDate::currentDate(), bisSeite_);
+        return;
+    }
+    QPainter maler(&p);
+    if (!maler.isActive()) return;
+    const int alle = eingelesen_->pageCount();
+    const auto [von, bis] = seitenBereich(p, bisSeite_ > 0 ? qMin(alle, bisSeite_) : alle);
+    // The saved pages fill the whole sheet; the painter starts at the printable area.
+    const QRectF voll = p.pageLayout().fullRectPixels(p.resolution());
+    const QRectF innen = p.pageLayout().paintRectPixels(p.resolution());
+    for (int s = von; s <= bis; ++s) {
+        if (s > von) p.newPage();
+        // 150 dpi, but never more than 4000 pixels a side, whatever page size the file claims.
+        const QSizeF punkte = eingelesen_->pagePointSize(s - 1);
+        const double laengste = std::max(punkte.width(), punkte.height());
+        if (!(laengste > 0)) continue;
+        const double faktor = std::min(150.0 / 72, 4000.0 / laengste);
+        const QImage bild = eingelesen_->render(s - 1, QSize(qRound(punkte.width() * faktor), qRound(punkte.height() * faktor)));
+        maler.drawImage(QRectF(-innen.left(), -innen.top(), voll.width(), voll.height()), bild);
+    }
+}
+
+void TabellenVorschau::aktuelleSeiteDrucken()
+{
+    const int s = qMax(1, vorschau_->currentPage());
+    drucker_.setPrintRange(QPrinter::PageRange);
+    drucker_.setFromTo(s, s);
+    if (druckDialogZeigen(drucker_)) vorschau_->print();
+    drucker_.setPrintRange(QPrinter::AllPages);
+    drucker_.setFromTo(0, 0);
+}
+
+void TabellenVorschau::seitenumbruchStoppen(bool an)
+{
+    bisSeite_ = an ? qMax(1, vorschau_->currentPage()) : 0;
+    vorschau_->updatePreview();
+}
+
+void TabellenVorschau::speichernUnter()
+{
+    dialoge::DateiDialog d;
+    d.titel = QStringLiteral("Speichern unter");
+    d.filter = TabellenDateiFilter;
+    d.endung = QStringLiteral("pdf");
+    d.dateiName = QStringLiteral("Tabelle.pdf");
+    d.speichern = true;
+    const QString pfad = dialoge::dienst().datei(d);
+    if (pfad.isEmpty()) return;
+    // Written beside the target and renamed over it, so a failed write leaves an older file whole.
+    QTemporaryFile neu(QFileInfo(pfad).absolutePath() + QStringLiteral("/.Tabelle-XXXXXX.pdf"));
+    bool ok = neu.open();
+    if (ok) {
+        neu.close();
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(neu.fileName());
+        pdf.setPageLayout(drucker_.pageLayout());
+        seitenMalen(pdf);
+        ok = QFileInfo(neu.fileName()).size() > 0
+             && std::rename(QFile::encodeName(neu.fileName()).constData(), QFile::encodeName(pfad).constData()) == 0;
+        if (ok) neu.setAutoRemove(false);
+    }
+    if (!ok)
+        dialoge::MsgBox(QStringLiteral("Die Tabelle konnte nicht unter „%1“ gespeichert werden!").arg(pfad), dialoge::vbNurOK);
+}
+
+void TabellenVorschau::einlesen()
+{
+    dialoge::DateiDialog d;
+    d.titel = QStringLiteral("Einlesen");
+    d.filter = TabellenDateiFilter;
+    d.endung = QStringLiteral("pdf");
+    const QString pfad = dialoge::dienst().datei(d);
+    if (pfad.isEmpty()) return;
+    const QFileInfo info(pfad);
+    auto dok = std::make_unique<QPdfDocument>();
+    if (!info.isFile() || info.size() > EinlesenHoechstBytes || dok->load(pfad) != QPdfDocument::Error::None || dok->pageCount() < 1
+        || dok->pageCount() > EinlesenHoechstSeiten) {
+        dialoge::MsgBox(QStringLiteral("Die Datei „%1“ enthält keine gespeicherte Tabelle!").arg(pfad), dialoge::vbNurOK);
+        return;
+    }
+    eingelesen_ = std::move(dok);
+    vorschau_->updatePreview();
+    vorschau_->setCurrentPage(1);
 }
 
 void TabellenVorschau::seiteEinrichten()

@@ -1,5 +1,6 @@
 #include "mandanten/fenster/MandWechsel.h"
 #include "data/Mandant.h"
+#include "frame/Programm.h"
 #include "frame/Rahmen.h"
 #include "frame/fenster/Fensterfabrik.h"
 #include "frame/fenster/Formhilfen.h"
@@ -109,11 +110,11 @@ MandWechsel::MandWechsel(data::Mandant& m, int actionart, QWidget* eltern) : QDi
             offeneZeile_ = gitter_->rowCount();
         zeileAnfuegen(gitter_, {QString::number(z.nr), z.suchname, z.steuerNr, z.monatJahr});
     }
-    const int breite = 760;
-    gitter_->setColumnWidth(0, breite / 10);
-    gitter_->setColumnWidth(1, breite * 45 / 100);
-    gitter_->setColumnWidth(2, breite / 5);
-    resize(breite + 40, 420);
+    // The columns keep their shares of the grid's width (spaltenBreiten, also on every resize).
+    gitter_->horizontalHeader()->setStretchLastSection(false);
+    gitter_->setAlternatingRowColors(!frame::programm().opt.TabellenOhneZebramuster);
+    resize(800, 420);
+    spaltenBreiten();
 
     frame::HilfezeileSetzen(nummer_, QStringLiteral("Eingabe Mandant-Nr"));
     frame::HilfezeileSetzen(gitter_, QStringLiteral("Mandant auswählen"));
@@ -171,8 +172,18 @@ void MandWechsel::aktivieren()
     aktiviert_ = true;
 }
 
+void MandWechsel::spaltenBreiten()
+{
+    static constexpr double anteile[4] = {0.10, 0.45, 0.20, 0.15};
+    const int breite = gitter_->width();
+    for (int i = 0; i < 4; ++i)
+        gitter_->setColumnWidth(i, static_cast<int>(anteile[i] * breite));
+}
+
 bool MandWechsel::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == gitter_ && e->type() == QEvent::Resize)
+        spaltenBreiten();
     const bool enter = (o == nummer_ && e->type() == QEvent::KeyPress) || (o == gitter_ && e->type() == QEvent::KeyRelease);
     if (enter) {
         const int k = static_cast<QKeyEvent*>(e)->key();

@@ -38,6 +38,8 @@ private:
     void ausfuehren();
     void zeileSuchen();
     bool existiert(int nr) const;
+    // The four columns as shares of the grid's width: 0.1, 0.45, 0.2 and 0.15.
+    void spaltenBreiten();
 
     data::Mandant& m_;
     int art_;

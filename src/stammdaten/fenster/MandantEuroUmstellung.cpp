@@ -4,6 +4,7 @@
 #include "stammdaten/EuroUmstellung.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -16,12 +17,17 @@ MandantEuroUmstellung::MandantEuroUmstellung(data::Mandant& m, QWidget* eltern) 
     setObjectName(QStringLiteral("EuroUmstellung"));
     setWindowTitle(EuroUmstellungTitel(m_.AbrJahr));
     setModal(true);
-    auto* text = new QLabel(EuroUmstellungErklaerung().replace(QLatin1Char('\r'), QLatin1Char('\n')), this);
+    // The conversion cannot be undone: the user ticks each kind of data to convert himself.
+    rahmen_ = new QGroupBox(QStringLiteral("Datenumwandlung für diese Daten:"), this);
+    rahmen_->setObjectName(QStringLiteral("Frame1"));
+    personen_ = new QCheckBox(QStringLiteral("Personendaten (Gehalt, Beiträge etc.)"), rahmen_);
+    gruppen_ = new QCheckBox(QStringLiteral("Lohngruppen"), rahmen_);
+    auto* text = new QLabel(EuroUmstellungErklaerung().replace(QLatin1Char('\r'), QLatin1Char('\n')), rahmen_);
     text->setWordWrap(true);
-    personen_ = new QCheckBox(QStringLiteral("Personendaten (Gehalt, Beiträge etc.)"), this);
-    gruppen_ = new QCheckBox(QStringLiteral("Lohngruppen"), this);
-    personen_->setChecked(true);
-    gruppen_->setChecked(true);
+    auto* r = new QVBoxLayout(rahmen_);
+    r->addWidget(personen_);
+    r->addWidget(gruppen_);
+    r->addWidget(text);
     durchfuehren_ = new QPushButton(QStringLiteral("Euro-Umstellung durchführen..."), this);
     schliessen_ = new QPushButton(QStringLiteral("Schließen"), this);
     durchfuehren_->setAutoDefault(false);
@@ -31,13 +37,11 @@ MandantEuroUmstellung::MandantEuroUmstellung(data::Mandant& m, QWidget* eltern) 
     knoepfe->addWidget(durchfuehren_);
     knoepfe->addWidget(schliessen_);
     auto* l = new QVBoxLayout(this);
-    l->addWidget(text);
-    l->addWidget(personen_);
-    l->addWidget(gruppen_);
+    l->addWidget(rahmen_);
     l->addLayout(knoepfe);
     connect(durchfuehren_, &QPushButton::clicked, this, &MandantEuroUmstellung::durchfuehren);
     connect(schliessen_, &QPushButton::clicked, this, &QDialog::reject);
-    resize(460, 260);
+    resize(480, 300);
 }
 
 void MandantEuroUmstellung::durchfuehren()

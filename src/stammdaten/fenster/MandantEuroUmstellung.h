@@ -4,6 +4,7 @@
 #include "plattform/steuerelemente/Fensterbasis.h"
 
 class QCheckBox;
+class QGroupBox;
 class QPushButton;
 
 namespace data {
@@ -16,6 +17,7 @@ class MandantEuroUmstellung : public steuerelemente::Fensterbasis {
     Q_OBJECT
 public:
     explicit MandantEuroUmstellung(data::Mandant& m, QWidget* eltern = nullptr);
+    QGroupBox* rahmen() const { return rahmen_; }   // "Datenumwandlung für diese Daten:"
     QCheckBox* personendaten() const { return personen_; }
     QCheckBox* lohngruppen() const { return gruppen_; }
     QPushButton* durchfuehrenKnopf() const { return durchfuehren_; }
@@ -24,6 +26,7 @@ public:
 
 private:
     data::Mandant& m_;
+    QGroupBox* rahmen_;
     QCheckBox* personen_;
     QCheckBox* gruppen_;
     QPushButton* durchfuehren_;

@@ -7,8 +7,11 @@
 #include "abschluss/fenster/FiBuKonten.h"
 #include "abschluss/fenster/MonAbschluss.h"
 #include "abschluss/fenster/ZQDTAExport.h"
+#include "auswertungen/fenster/DruckAufnahme.h"
 #include "frame/Monat.h"
+#include "frame/Programm.h"
 #include "frame/fenster/ExportDialog.h"
+#include "testhilfe/StillerRahmen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -100,6 +103,58 @@ TEST_F(AbschlussFenster, ZeigtDenMonatUndExportiertAlsDatei)
     EXPECT_FALSE(f->druckKnopf()->isEnabled());
     EXPECT_FALSE(f->exportKnopf()->isEnabled());
     EXPECT_TRUE(f->abschlussKnopf()->isEnabled());
+}
+
+// The printed list names its month.
+TEST_F(AbschlussFenster, DruckNenntDenMonat)
+{
+    auswertungstest::DruckAufnahme leser;
+    auto f = fenster();
+    f->druckKnopf()->click();
+    EXPECT_EQ(leser.arten, QStringList{QStringLiteral("Buchungsliste")});
+    EXPECT_TRUE(leser.text.contains(QStringLiteral("Buchungsliste März-2024"))) << leser.text.toStdString();
+    EXPECT_TRUE(leser.text.contains(QStringLiteral("4.190,90")));
+}
+
+// The help line of every control, and the grid's rows in one colour when the option says so.
+TEST_F(AbschlussFenster, HilfezeilenUndZebramuster)
+{
+    testhilfe::StillerRahmen rahmen;
+    frame::setzeRahmen(&rahmen);
+    auto f = fenster();
+    f->activateWindow();
+    QApplication::processEvents();
+    f->zuBuch()->setEnabled(true);
+    const std::pair<QWidget*, const char*> faelle[] = {
+        {f->gitter(), "Ermittelte Buchungszeilen"},
+        {f->monatsAuswahl(), "Auswahl des abzuschliessenden Monats"},
+        {f->abbruchKnopf(), "Fenster schließen"},
+        {f->druckKnopf(), "Buchungsliste ausdrucken"},
+        {f->exportKnopf(), "Export (Datei oder ZQ-Buch) durchführen"},
+        {f->abschlussKnopf(), "Monatsabschluß durchführen"},
+        {f->alsDatei(), "Exportziel einstellen"},
+        {f->zuBuch(), "Exportziel einstellen"},
+        {f->alsSperre(), "Abschlußform einstellen"},
+        {f->komplett(), "Abschlußform einstellen"},
+    };
+    for (const auto& [w, text] : faelle) {
+        SCOPED_TRACE(text);
+        f->titel()->setFocus();
+        rahmen.hilfezeile.clear();
+        w->setFocus();
+        EXPECT_EQ(rahmen.hilfezeile, QString::fromUtf8(text));
+    }
+    f->close();
+    f.reset();
+    frame::setzeRahmen(nullptr);
+
+    bool& ohne = frame::programm().opt.TabellenOhneZebramuster;
+    const bool vorher = ohne;
+    for (bool option : {false, true}) {
+        ohne = option;
+        EXPECT_EQ(fenster()->gitter()->alternatingRowColors(), !option) << option;
+    }
+    ohne = vorher;
 }
 
 TEST_F(AbschlussFenster, AbschlussMitFrageUndGespeicherterForm)

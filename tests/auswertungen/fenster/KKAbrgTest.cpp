@@ -275,6 +275,13 @@ TEST_F(KKAbrgFenster, ZeilentexteDerJahre)
         periode(fall.jahr, 5);
         auto f = oeffnen();
         EXPECT_EQ(sichtbareTexte(*f), fall.sichtbar);
+        if (f->knappschaft()->isEnabled()) {
+            // The miners' fund names line 19 its own way; the funds' display is the same afterwards.
+            f->knappschaft()->click();
+            EXPECT_EQ(f->beschriftung(19)->text(), QStringLiteral("Insolvenzgeldumlage"));
+            f->knappschaft()->click();
+            EXPECT_EQ(sichtbareTexte(*f), fall.sichtbar);
+        }
         if (fall.jahr == 2024) {
             // Line 20 sits where line 1 sat, and repeated changes never lengthen its label.
             waehlen(f->kassen(), 1);

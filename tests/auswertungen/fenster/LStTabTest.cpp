@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -39,6 +40,8 @@ protected:
         return f;
     }
     static QString feld(LStTab& f, int i) { return f.zahl(i)->text(); }
+    // The caption the window shows above its grid.
+    static QString gezeigterTitel(LStTab& f) { return f.gitterTitel()->isVisibleTo(&f) ? f.gitterTitel()->text() : QString(); }
 };
 
 TEST_F(LStTabFenster, NeuerMandantUndWaehrungNachJahr)
@@ -56,18 +59,21 @@ TEST_F(LStTabFenster, NeuerMandantUndWaehrungNachJahr)
     EXPECT_FALSE(f->option(0)->isEnabled());
     EXPECT_EQ(f->modell().rowCount(), 11);
     EXPECT_EQ(f->modell().titel(), u"Lohnsteuertabelle 2024 (Normal Jahr ab 30.000,00 EUR)"_s);
+    EXPECT_EQ(gezeigterTitel(*f), u"Lohnsteuertabelle 2024 (Normal Jahr ab 30.000,00 EUR)"_s);
     EXPECT_FALSE(lohnsteuer::EuroAktiv());
 
     waehlen(f->liste(2), 1);
     f->zahl(0)->setText(u"3.000,00"_s);
     emit f->zahl(0)->editingFinished();
     EXPECT_EQ(f->modell().titel(), u"Lohnsteuertabelle 2024 (Normal Monat ab 3.000,00 EUR)"_s);
+    EXPECT_EQ(gezeigterTitel(*f), u"Lohnsteuertabelle 2024 (Normal Monat ab 3.000,00 EUR)"_s);
 
     // The options follow the year.
     waehlenText(f->liste(0), u"1998"_s);
     EXPECT_TRUE(f->option(0)->isChecked());
     EXPECT_FALSE(f->option(1)->isEnabled());
     EXPECT_TRUE(f->modell().titel().endsWith(u"DM)"_s));
+    EXPECT_EQ(gezeigterTitel(*f), f->modell().titel());
     waehlenText(f->liste(0), u"2001"_s);
     EXPECT_TRUE(f->option(0)->isEnabled());
     EXPECT_TRUE(f->option(1)->isEnabled());

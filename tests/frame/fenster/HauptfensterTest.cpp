@@ -16,6 +16,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -94,6 +97,53 @@ TEST_F(Hauptfenster, FensterAktivierenUndAlleSchliessen)
     EXPECT_TRUE(h_->alleFensterSchliessen());
     QCoreApplication::processEvents();
     EXPECT_TRUE(h_->arbeitsflaeche()->subWindowList().isEmpty());
+}
+
+// Alt plus a letter that a menu of the menu bar also uses: inside a work window its own button is
+// pressed, and the key neither opens the menu nor reaches the field that has the focus.
+TEST_F(Hauptfenster, AltTasteDruecktDenKnopfDesArbeitsfensters)
+{
+    const struct {
+        const char* knopf;
+        Qt::Key taste;
+        const char* menue;
+    } faelle[] = {{"&Drucken", Qt::Key_D, "&Datei"},
+                  {"&Speichern", Qt::Key_S, "&Stammdaten"},
+                  {"&Abbruch", Qt::Key_A, "&Abrechnung"},
+                  {"&Löschen", Qt::Key_L, "&Listen"}};
+    QStringList menues;
+    for (QAction* a : h_->menuBar()->actions())
+        menues << a->text();
+    QMdiSubWindow* sub = arbeitsfenster(QStringLiteral("Probe"), QStringLiteral("Probe"));
+    QWidget* w = sub->widget();
+    auto* feld = new QLineEdit(w);
+    feld->move(0, 0);
+    int y = 30;
+    std::vector<std::pair<QPushButton*, int>> knoepfe;
+    for (const auto& fall : faelle) {
+        auto* k = new QPushButton(QString::fromUtf8(fall.knopf), w);
+        k->move(0, y);
+        y += 30;
+        k->show();
+        knoepfe.push_back({k, 0});
+        QObject::connect(k, &QPushButton::clicked, [&knoepfe, i = knoepfe.size() - 1] { ++knoepfe[i].second; });
+    }
+    feld->show();
+    sub->resize(300, 220);
+    h_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(h_.get()));
+    for (std::size_t i = 0; i < std::size(faelle); ++i) {
+        SCOPED_TRACE(faelle[i].knopf);
+        ASSERT_TRUE(menues.contains(QString::fromUtf8(faelle[i].menue)));
+        feld->setFocus();
+        QTest::keyClick(feld, faelle[i].taste, Qt::AltModifier);
+        QTest::qWait(250);   // the button's click is animated
+        EXPECT_EQ(knoepfe[i].second, 1);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_TRUE(feld->text().isEmpty());
+        if (QWidget* p = QApplication::activePopupWidget())
+            p->close();
+    }
 }
 
 TEST_F(Hauptfenster, OffenesEinzelfensterBekommtDieEingabenDesNeuenAufrufs)

@@ -14,8 +14,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPdfDocument>
 #include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QTableView>
+#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QPushButton>
 #include <QToolBar>
@@ -243,8 +246,9 @@ TEST_F(ListenFenster, TabellendruckVorschauUndSeitenaufbau)
         QStringList aktionen;
         for (QAction* a : v.leiste()->actions())
             if (!a->isSeparator()) aktionen << a->text();
-        EXPECT_EQ(aktionen, (QStringList{"Drucken", "Vergrößern", "Verkleinern", "an Fenstergröße anpassen", "an Tabellengröße anpassen",
-                                         "auf aktuelle Größe anpassen", "Erste Seite", "Vorherige Seite", "Nächste Seite", "Letzte Seite",
+        EXPECT_EQ(aktionen, (QStringList{"Drucken", "Aktuelle Seite", "Vergrößern", "Verkleinern", "an Fenstergröße anpassen",
+                                         "an Tabellengröße anpassen", "auf aktuelle Größe anpassen", "Erste Seite", "Vorherige Seite",
+                                         "Nächste Seite", "Letzte Seite", "Seitenumbruch stoppen", "Einlesen", "Speichern unter",
                                          "Seite einrichten", "Schließen"}));
         v.show();
         v.vorschau()->updatePreview();
@@ -277,6 +281,85 @@ TEST_F(ListenFenster, TabellendruckVorschauUndSeitenaufbau)
     EXPECT_TRUE(inhalt.contains(QStringLiteral("Seite 1 von 1"))) << inhalt.toStdString();
     EXPECT_TRUE(inhalt.contains(QStringLiteral("O'Neil"))) << inhalt.toStdString();
     EXPECT_TRUE(inhalt.contains(QStringLiteral("Suchname"))) << inhalt.toStdString();
+}
+
+// The preview's own commands on a grid of several pages: the current page alone, the pages ending
+// with the one shown, the preview saved as a file and read in again.
+TEST_F(ListenFenster, TabellendruckAktuelleSeiteUmbruchSpeichernUndEinlesen)
+{
+    QStandardItemModel modell(300, 2);
+    for (int r = 0; r < 300; ++r) {
+        modell.setItem(r, 0, new QStandardItem(QStringLiteral("Zeile %1").arg(r + 1)));
+        modell.setItem(r, 1, new QStandardItem(QStringLiteral("Wert %1").arg(r + 1)));
+    }
+    QTableView tabelle;
+    tabelle.setModel(&modell);
+    const auto pdfSeiten = [](const QString& pfad) {
+        QPdfDocument d;
+        QStringList seiten;
+        if (d.load(pfad) == QPdfDocument::Error::None)
+            for (int i = 0; i < d.pageCount(); ++i) seiten << d.getAllText(i).text();
+        return seiten;
+    };
+    const QString gespeichert = ordner() + QStringLiteral("/tabelle.pdf");
+    int alle = 0;
+    frame::TabellenDruckEinrichten(&tabelle, QStringLiteral("Lange Liste"), [&](frame::TabellenVorschau& v) {
+        v.show();
+        v.vorschau()->updatePreview();
+        alle = v.vorschau()->pageCount();
+        ASSERT_GE(alle, 4);
+        v.vorschau()->setCurrentPage(2);
+
+        // "Aktuelle Seite" prints page 2 only; the preview keeps all pages.
+        const QString gedruckt = ordner() + QStringLiteral("/seite.pdf");
+        v.drucker().setOutputFormat(QPrinter::PdfFormat);
+        v.drucker().setOutputFileName(gedruckt);
+        int dialoge = 0;
+        v.druckDialogZeigen = [&](QPrinter&) { return ++dialoge > 0; };
+        v.aktion(QStringLiteral("Aktuelle Seite"))->trigger();
+        EXPECT_EQ(dialoge, 1);
+        const QStringList seite = pdfSeiten(gedruckt);
+        ASSERT_EQ(seite.size(), 1);
+        EXPECT_TRUE(seite[0].contains(QStringLiteral("Seite 2 von %1").arg(alle))) << seite[0].toStdString();
+        v.vorschau()->updatePreview();
+        EXPECT_EQ(v.vorschau()->pageCount(), alle);
+
+        // "Seitenumbruch stoppen": the pages end with the one shown; off again, all are back.
+        v.aktion(QStringLiteral("Seitenumbruch stoppen"))->trigger();
+        EXPECT_EQ(v.vorschau()->pageCount(), 2);
+        dialoge_.antworteText(gespeichert);
+        v.aktion(QStringLiteral("Speichern unter"))->trigger();
+        v.aktion(QStringLiteral("Seitenumbruch stoppen"))->trigger();
+        EXPECT_EQ(v.vorschau()->pageCount(), alle);
+    });
+    const QStringList seiten = pdfSeiten(gespeichert);
+    ASSERT_EQ(seiten.size(), 2);
+    EXPECT_TRUE(seiten[1].contains(QStringLiteral("Zeile")) && seiten[1].contains(QStringLiteral("Seite 2 von 2"))) << seiten[1].toStdString();
+    EXPECT_EQ(QFileInfo(gespeichert).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+    // Read in again, the saved pages take the place of the grid's; a file that is no saved table is
+    // refused, a cancelled choice changes nothing.
+    const QString kaputt = ordner() + QStringLiteral("/kaputt.pdf");
+    QFile f(kaputt);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("%PDF-1.4 nichts weiter");
+    f.close();
+    frame::TabellenDruckEinrichten(&tabelle, QStringLiteral("Lange Liste"), [&](frame::TabellenVorschau& v) {
+        v.show();
+        dialoge_.antworteText(QString());
+        v.aktion(QStringLiteral("Einlesen"))->trigger();
+        EXPECT_FALSE(v.eingelesen());
+        dialoge_.antworteText(kaputt);
+        dialoge_.antworte(dialoge::vbOK);
+        v.aktion(QStringLiteral("Einlesen"))->trigger();
+        EXPECT_FALSE(v.eingelesen());
+        dialoge_.antworteText(gespeichert);
+        v.aktion(QStringLiteral("Einlesen"))->trigger();
+        EXPECT_TRUE(v.eingelesen());
+        EXPECT_EQ(v.vorschau()->pageCount(), 2);
+    });
+    ASSERT_EQ(dialoge_.gezeigt().size(), 5u);
+    EXPECT_EQ(dialoge_.gezeigt()[3].text, QStringLiteral("Die Datei „%1“ enthält keine gespeicherte Tabelle!").arg(kaputt));
 }
 
 } // namespace

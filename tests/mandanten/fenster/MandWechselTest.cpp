@@ -3,6 +3,7 @@
 // client.
 #include "mandanten/fenster/MandWechsel.h"
 #include "mandanten/MandantenFixture.h"
+#include "frame/Programm.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -78,6 +79,28 @@ TEST_F(MandantenFenster, SwitchShowsOnlyClientsAndTakesTheTypedNumber)
     tippen(*w, QStringLiteral("7"));
     EXPECT_EQ(w->result(), QDialog::Accepted);
     EXPECT_EQ(m.MandantNr, 7);
+}
+
+// The client grid's columns keep their shares of its width as the window changes size, and its
+// rows take one colour when the option says so.
+TEST_F(MandantenFenster, GridColumnsShareItsWidthAndFollowTheStripesOption)
+{
+    bool& ohneZebra = frame::programm().opt.TabellenOhneZebramuster;
+    const bool vorher = ohneZebra;
+    const double anteile[] = {0.10, 0.45, 0.20, 0.15};
+    for (bool option : {false, true}) {
+        ohneZebra = option;
+        auto w = zeigen(5);
+        EXPECT_EQ(w->gitter()->alternatingRowColors(), !option);
+        for (int breite : {640, 1200}) {
+            w->resize(breite, 420);
+            QApplication::processEvents();
+            const int g = w->gitter()->width();
+            for (int i = 0; i < 4; ++i)
+                EXPECT_NEAR(w->gitter()->columnWidth(i), anteile[i] * g, 1.0) << "Breite " << breite << ", Spalte " << i;
+        }
+    }
+    ohneZebra = vorher;
 }
 
 TEST_F(MandantenFenster, CreateRefusesAnExistingNumberAndCreatesANewClient)

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -380,6 +381,13 @@ TEST_F(EuroFenster, KnopfErstAbDerZweitenAktivierungUndDMMandantWirdUmgestellt)
     f->euroDialogOeffnen = [this] {
         stammdaten::fenster::MandantEuroUmstellung d(m_);
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Euro-Umstellung ab dem Jahr: 2001"));
+        // Nothing is chosen for the conversion until the user ticks it, inside the frame of the choices.
+        EXPECT_EQ(d.rahmen()->title(), QStringLiteral("Datenumwandlung für diese Daten:"));
+        for (QCheckBox* b : {d.personendaten(), d.lohngruppen()}) {
+            EXPECT_FALSE(b->isChecked()) << b->text().toStdString();
+            EXPECT_TRUE(d.rahmen()->isAncestorOf(b)) << b->text().toStdString();
+            b->click();
+        }
         dialoge_.antworte(dialoge::vbJa);
         d.durchfuehrenKnopf()->click();
     };
