@@ -9,6 +9,8 @@
 #include "plattform/hilfen/Texte.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -30,6 +32,30 @@ QVariant geld(Currency c) { return QVariant::fromValue(c); }
 QString UebergabeSchluessel(int jahr, int monat)
 {
     return u"ZQBuchÜbergabe"_s + QString::number(jahr) + u"%1"_s.arg(monat, 2, 10, QLatin1Char('0'));
+}
+
+int VerwaisteSuperJournaleEntfernen(const QString& hauptdatei)
+{
+    const QFileInfo haupt(hauptdatei);
+    const QDir ordner = haupt.absoluteDir();
+    const QRegularExpression name(u"^"_s + QRegularExpression::escape(haupt.fileName()) + u"-mj[0-9A-Fa-f]{1,16}$"_s);
+    int entfernt = 0;
+    for (const QFileInfo& i : ordner.entryInfoList({haupt.fileName() + u"-mj*"_s}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!name.match(i.fileName()).hasMatch() || i.isSymLink() || i.size() > 1024 * 1024)
+            continue;
+        QFile f(i.filePath());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        // The journals of the files of that commit, each name ended by a zero byte. While one of them is
+        // there, its file may still need the super-journal to be rolled back, and SQLite removes it then.
+        bool gebraucht = false;
+        for (const QByteArray& journal : f.readAll().split('\0'))
+            gebraucht = gebraucht || (!journal.isEmpty() && QFileInfo::exists(QFile::decodeName(journal)));
+        f.close();
+        if (!gebraucht && QFile::remove(i.filePath()))
+            ++entfernt;
+    }
+    return entfernt;
 }
 
 BuchExportAngaben BuchExportVorgabe(int jahr, int monat)
@@ -80,9 +106,10 @@ QString BuchExportHinweis(const QString& gespeicherterPfad)
 Buchungsperiode BuchungsperiodeVon(const QDate& datum, int startMonat)
 {
     Buchungsperiode p{datum.year(), datum.month()};
-    // A fiscal year may start in any month from February to December; January or anything else is
-    // the calendar year.
-    if (startMonat >= 2 && startMonat <= 12) {
+    // A fiscal year may start in any month from February to November. A start in January or December
+    // (or no valid month) is the calendar year: the bookkeeping keeps December as the year's last
+    // period, not as the first of the next.
+    if (startMonat >= 2 && startMonat <= 11) {
         if (p.periode < startMonat)
             --p.jahr;
         p.periode = p.periode - startMonat + 1;
@@ -305,6 +332,9 @@ int BuchungslisteExportieren(data::Mandant& m, const QString& pfad, const Buchun
         angehaengt = true;
         // Both files locked before the last journal number is read: no other writer can take it.
         ws.BeginTransSchreibend();
+        // Hot journals of both files are rolled back by now; what a killed hand-over left beside the
+        // client file and no journal needs any more goes.
+        VerwaisteSuperJournaleEntfernen(db.Name());
         Uebergabe ub(m, l, a);
         if (ub.einstellungenLesen()) {
             const long lfdNr = ub.schreiben();

@@ -57,14 +57,19 @@ TEST_F(BuchExport, Vorgaben)
     EXPECT_EQ(mai.belegDatum, QDate(2001, 5, 31));
     EXPECT_EQ(mai.belegNr, QStringLiteral("LG005"));
     EXPECT_EQ(abschluss::BuchExportVorgabe(2024, 12).belegDatum, QDate(2024, 12, 31));
-    EXPECT_EQ(abschluss::BuchungsperiodeVon(QDate(2001, 3, 31), 7).jahr, 2000);
-    EXPECT_EQ(abschluss::BuchungsperiodeVon(QDate(2001, 3, 31), 7).periode, 9);
-    EXPECT_EQ(abschluss::BuchungsperiodeVon(QDate(2001, 9, 30), 7).periode, 3);
-    // A fiscal year starting in December counts; 0, 1 and 13 are the calendar year.
-    EXPECT_EQ(abschluss::BuchungsperiodeVon(QDate(2001, 11, 30), 12).jahr, 2000);
-    EXPECT_EQ(abschluss::BuchungsperiodeVon(QDate(2001, 11, 30), 12).periode, 12);
-    for (int start : {0, 1, 13})
-        EXPECT_EQ(abschluss::BuchungsperiodeVon(QDate(2001, 11, 30), start).periode, 11);
+    // Start months 2 to 11 shift year and period; 0, 1, 12 and 13 are the calendar year.
+    struct Fall {
+        QDate datum;
+        int start, jahr, periode;
+    } faelle[] = {{QDate(2001, 3, 31), 7, 2000, 9},   {QDate(2001, 9, 30), 7, 2001, 3},   {QDate(2001, 11, 30), 11, 2001, 1},
+                  {QDate(2001, 10, 31), 11, 2000, 12}, {QDate(2001, 1, 31), 2, 2000, 12},   {QDate(2024, 3, 31), 12, 2024, 3},
+                  {QDate(2024, 12, 31), 12, 2024, 12}, {QDate(2001, 11, 30), 0, 2001, 11},  {QDate(2001, 11, 30), 1, 2001, 11},
+                  {QDate(2001, 11, 30), 13, 2001, 11}};
+    for (const Fall& f : faelle) {
+        const abschluss::Buchungsperiode p = abschluss::BuchungsperiodeVon(f.datum, f.start);
+        EXPECT_EQ(p.jahr, f.jahr) << f.datum.toString(Qt::ISODate).toStdString() << " ab " << f.start;
+        EXPECT_EQ(p.periode, f.periode) << f.datum.toString(Qt::ISODate).toStdString() << " ab " << f.start;
+    }
     EXPECT_EQ(abschluss::Umrechnen(c(100), 1.95583, true), c(195.58));
     EXPECT_EQ(abschluss::Umrechnen(c(100), 1.95583, false), c(51.13));
     EXPECT_EQ(abschluss::Umrechnen(c(-100), 1.95583, false), c(-51.13));
@@ -109,6 +114,36 @@ TEST_F(BuchExport, EuroInEuroMitFehlkontenUndGeschaeftsjahr)
     EXPECT_EQ(exportieren(), 1);
     EXPECT_EQ(q("SELECT Monat09Soll FROM Kontenwerte WHERE KontoNr = '4100'"), QStringLiteral("2"));
     EXPECT_EQ(m_.EinstellungLesen(abschluss::UebergabeSchluessel(2024, 3)), QStringLiteral("31;2024-05-15|32;2024-05-15"));
+}
+
+TEST_F(BuchExport, GeschaeftsjahrAbDezemberIstDasKalenderjahr)
+{
+    fremddatenbank(QStringLiteral("buch"), buch_, {"--waehrung=EUR", "--gj-start=12"});
+    ASSERT_EQ(exportieren(), 1);
+    EXPECT_EQ(q("SELECT KontoNr, Buchungsjahr, Monat03Soll, Monat03Haben, Monat04Soll FROM Kontenwerte ORDER BY KontoNr"),
+              QStringLiteral("1740|2024|0|2|0\n4100|2024|1|0|0\n4130|2024|1|0|0"));
+}
+
+TEST_F(BuchExport, VerwaisteSuperJournaleWerdenEntfernt)
+{
+    fremddatenbank(QStringLiteral("buch"), buch_, {"--waehrung=EUR"});
+    // Super-journals beside the client file: one of a commit killed before its journals named it (the
+    // journals are gone), one whose journal is still there, and a file that only looks alike.
+    const QString haupt = m_.MandantDatei;
+    const auto anlegen = [](const QString& pfad, const QByteArray& inhalt) {
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(inhalt);
+    };
+    const QString lebend = ordner() + QStringLiteral("/anders.mdb-journal");
+    anlegen(lebend, "x");
+    anlegen(haupt + QStringLiteral("-mj1A2B3C9D4"), QFile::encodeName(haupt + QStringLiteral("-journal")) + '\0' + QFile::encodeName(buch_ + QStringLiteral("-journal")) + '\0');
+    anlegen(haupt + QStringLiteral("-mj00000F900"), QFile::encodeName(haupt + QStringLiteral("-journal")) + '\0' + QFile::encodeName(lebend) + '\0');
+    anlegen(haupt + QStringLiteral("-mjNotiz"), "");
+    ASSERT_EQ(exportieren(), 1);
+    EXPECT_FALSE(QFile::exists(haupt + QStringLiteral("-mj1A2B3C9D4")));
+    EXPECT_TRUE(QFile::exists(haupt + QStringLiteral("-mj00000F900")));
+    EXPECT_TRUE(QFile::exists(haupt + QStringLiteral("-mjNotiz")));
 }
 
 TEST_F(BuchExport, EuroNachDmMitRundungszeile)
