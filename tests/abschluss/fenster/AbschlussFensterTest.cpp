@@ -4,6 +4,7 @@
 
 #include "abschluss/BuchExport.h"
 #include "abschluss/MonatsAbschluss.h"
+#include "abschluss/ZahlungsExport.h"
 #include "abschluss/fenster/FiBuKonten.h"
 #include "abschluss/fenster/MonAbschluss.h"
 #include "abschluss/fenster/ZQDTAExport.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -244,6 +246,60 @@ TEST_F(AbschlussFenster, ZahlungenNachZQDTA)
     f.abbruchKnopf()->click();
     EXPECT_EQ(m_.EinstellungLesen(QStringLiteral("ZQDTAAbsender:")), QStringLiteral("12"));
     EXPECT_EQ(m_.EinstellungLesen(QStringLiteral("ZQDTATextschlüssel:")), QStringLiteral("53000"));
+}
+
+TEST_F(AbschlussFenster, FaelligkeitsterminWieGetippt)
+{
+    einfuegen("Banken", {{"Nr", 4}, {"Bezeichnung", QStringLiteral("Sparkasse")}, {"BLZ", QStringLiteral("37050198")}});
+    db().Execute(QStringLiteral("UPDATE Personal SET BankNr = 4, [Konto-Nr] = '123', Kontoinhaber = 'Jürgen' WHERE Nr = 1"), dao::dbFailOnError);
+    dao::Recordset liste = db().OpenRecordset(
+        QStringLiteral("SELECT PersonalNr, Auszahlungsbetrag, Abrechnungsmonat, Abrechnungsjahr FROM Lohnjournal WHERE PersonalNr = 1 AND Abrechnungsmonat = 3"),
+        dao::dbOpenDynaset, dao::dbReadOnly);
+    // The German forms of a date as a clerk types them; what does not read is refused with the date
+    // message and nothing is handed over.
+    struct Fall {
+        QString getippt;
+        QString faellig;   // empty: refused
+    } faelle[] = {{QStringLiteral("29.03.2024"), QStringLiteral("2024-03-29")},
+                  {QStringLiteral("290324"), QStringLiteral("2024-03-29")},
+                  {QStringLiteral("010430"), QStringLiteral("1930-04-01")},
+                  {QString(), QStringLiteral("NULL")},
+                  {QStringLiteral("31.02.2024"), QString()},
+                  {QStringLiteral("2903"), QString()}};
+    int n = 0;
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.getippt.toStdString());
+        const QString bank = m_.DatenPfad + QStringLiteral("/ZQDTA%1.MDB").arg(++n);
+        fremddatenbank(QStringLiteral("dta"), bank);
+        mandantFeld("ZQDTADatenbank", bank);
+        m_.EinstellungSchreiben(abschluss::UebergabeMonatSchluessel(false, false, 2024, 3), QString());   // each case a first hand-over
+        dialoge_.leeren();
+        abschluss::fenster::ZQDTAExport f(m_, liste);
+        f.show();
+        f.faelligFeld()->setFocus();
+        f.faelligFeld()->setCursorPosition(0);
+        for (const QChar c : fall.getippt) {
+            const int key = c == QLatin1Char('.') ? Qt::Key_Period : Qt::Key_0 + c.digitValue();
+            for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent e(t, key, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(f.faelligFeld(), &e);
+            }
+        }
+        if (fall.faellig.isEmpty())
+            dialoge_.antworte(dialoge::vbOK);
+        f.exportKnopf()->click();
+        if (fall.faellig.isEmpty()) {
+            ASSERT_EQ(dialoge_.gezeigt().size(), 1u);
+            EXPECT_EQ(dialoge_.gezeigt()[0].text, QStringLiteral("Bitte ein gültiges Datum eingeben"));
+            EXPECT_EQ(sqlite(bank, QStringLiteral("SELECT count(*) FROM Zahlungen")), QStringLiteral("0"));
+            EXPECT_TRUE(f.exportKnopf()->isEnabled());
+        } else {
+            EXPECT_TRUE(dialoge_.gezeigt().empty());
+            EXPECT_EQ(sqlite(bank, QStringLiteral("SELECT quote(Fällig) FROM Zahlungen")),
+                      fall.faellig == QStringLiteral("NULL") ? fall.faellig : QLatin1Char('\'') + fall.faellig + QLatin1Char('\''));
+        }
+        f.abbruchKnopf()->click();
+    }
 }
 
 TEST_F(AbschlussFenster, Jahreswechsel)
