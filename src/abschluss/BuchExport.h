@@ -63,9 +63,10 @@ int BuchungslisteExportieren(data::Mandant& m, const QString& pfad, const Buchun
                              const BuchExportAngaben& a, bool sperre);
 
 // Removes the super-journals ("DUDE001.MDB-mj…") beside the client file hauptdatei that a commit over
-// several files, killed before its journals named them, has left: those none of whose listed journals
-// is there any more. Call it only while holding the write lock of the client file, so that no other
-// commit is writing one. Returns how many were removed.
+// several files, killed before its files were changed, has left: those that no hot journal among
+// their listed ones names (SQLite keeps a super-journal for exactly those). Call it only while holding
+// the write lock of the client file, so that no other commit is writing one. Returns how many were
+// removed.
 int VerwaisteSuperJournaleEntfernen(const QString& hauptdatei);
 
 // The client setting that records the hand-overs of a month: "ZQBuchÜbergabe" + year + two-digit month.

@@ -4,6 +4,8 @@
 #include "frame/Monat.h"
 #include "plattform/dao/Intern.h"
 
+#include <optional>
+
 using namespace abschlusstest;
 using abschluss::BuchungsZeile;
 using basis::Currency;
@@ -124,25 +126,58 @@ TEST_F(BuchExport, GeschaeftsjahrAbDezemberIstDasKalenderjahr)
               QStringLiteral("1740|2024|0|2|0\n4100|2024|1|0|0\n4130|2024|1|0|0"));
 }
 
+// A rollback journal as SQLite leaves it in a commit over several files: the header with its magic
+// bytes once synced (zero before), and the super-journal's name in its tail.
+QByteArray journal(bool synchronisiert, const QString& superJournal)
+{
+    const QByteArray magie("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    const auto be32 = [](quint32 v) {
+        const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        return QByteArray(b, 4);
+    };
+    const QByteArray name = QFile::encodeName(superJournal);
+    quint32 summe = 0;
+    for (const char c : name)
+        summe += static_cast<quint32>(static_cast<signed char>(c));
+    return (synchronisiert ? magie : QByteArray(8, '\0')) + QByteArray(504, '\0') + be32(0) + name + be32(quint32(name.size())) + be32(summe)
+           + magie;
+}
+
 TEST_F(BuchExport, VerwaisteSuperJournaleWerdenEntfernt)
 {
     fremddatenbank(QStringLiteral("buch"), buch_, {"--waehrung=EUR"});
-    // Super-journals beside the client file: one of a commit killed before its journals named it (the
-    // journals are gone), one whose journal is still there, and a file that only looks alike.
     const QString haupt = m_.MandantDatei;
     const auto anlegen = [](const QString& pfad, const QByteArray& inhalt) {
         QFile f(pfad);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(inhalt);
     };
-    const QString lebend = ordner() + QStringLiteral("/anders.mdb-journal");
-    anlegen(lebend, "x");
-    anlegen(haupt + QStringLiteral("-mj1A2B3C9D4"), QFile::encodeName(haupt + QStringLiteral("-journal")) + '\0' + QFile::encodeName(buch_ + QStringLiteral("-journal")) + '\0');
-    anlegen(haupt + QStringLiteral("-mj00000F900"), QFile::encodeName(haupt + QStringLiteral("-journal")) + '\0' + QFile::encodeName(lebend) + '\0');
-    anlegen(haupt + QStringLiteral("-mjNotiz"), "");
+    // Super-journals beside the client file, each listing journals; only one that a hot journal names
+    // is still needed.
+    struct Fall {
+        const char* was;
+        QString name;
+        std::optional<bool> synchronisiert;   // none: the journal is gone
+        bool nenntIhn;
+        bool bleibt;
+    } faelle[] = {
+        {"Journale fort", QStringLiteral("-mj1A2B3C9D4"), std::nullopt, true, false},
+        {"Journal nennt ihn, Datei noch nicht zurückgerollt", QStringLiteral("-mj00000F900"), true, true, true},
+        {"Journal nennt ihn, aber nie synchronisiert", QStringLiteral("-mj00000F901"), false, true, false},
+        {"Journal nennt einen anderen", QStringLiteral("-mj00000F902"), true, false, false},
+    };
+    int n = 0;
+    for (const Fall& f : faelle) {
+        const QString super = haupt + f.name;
+        const QString j = ordner() + QStringLiteral("/anders%1.mdb-journal").arg(++n);
+        if (f.synchronisiert)
+            anlegen(j, journal(*f.synchronisiert, f.nenntIhn ? super : haupt + QStringLiteral("-mj999999999")));
+        anlegen(super, QFile::encodeName(haupt + QStringLiteral("-journal")) + '\0' + QFile::encodeName(j) + '\0');
+    }
+    anlegen(haupt + QStringLiteral("-mjNotiz"), "");   // only looks alike
     ASSERT_EQ(exportieren(), 1);
-    EXPECT_FALSE(QFile::exists(haupt + QStringLiteral("-mj1A2B3C9D4")));
-    EXPECT_TRUE(QFile::exists(haupt + QStringLiteral("-mj00000F900")));
+    for (const Fall& f : faelle)
+        EXPECT_EQ(QFile::exists(haupt + f.name), f.bleibt) << f.was;
     EXPECT_TRUE(QFile::exists(haupt + QStringLiteral("-mjNotiz")));
 }
 
