@@ -12,7 +12,6 @@
 #include "plattform/dialoge/Dialoge.h"
 #include "plattform/hilfen/Dateien.h"
 
-#include <QApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -137,7 +136,7 @@ void ZQDTAExport::kalender()
 
 bool ZQDTAExport::tasteVorschau(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F4 && e->modifiers() == Qt::NoModifier && QApplication::focusWidget() == faellig_) {
+    if (e->key() == Qt::Key_F4 && e->modifiers() == Qt::NoModifier && focusWidget() == faellig_) {
         kalender();
         return true;
     }

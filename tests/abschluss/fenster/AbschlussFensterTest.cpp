@@ -9,6 +9,7 @@
 #include "abschluss/fenster/MonAbschluss.h"
 #include "abschluss/fenster/ZQDTAExport.h"
 #include "frame/Monat.h"
+#include "frame/fenster/DatumKalender.h"
 #include "frame/fenster/ExportDialog.h"
 
 #include <QApplication>
@@ -23,6 +24,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTimer>
+#include <QCalendarWidget>
 
 using namespace abschlusstest;
 using abschluss::fenster::MonAbschluss;
@@ -300,6 +303,33 @@ TEST_F(AbschlussFenster, FaelligkeitsterminWieGetippt)
         }
         f.abbruchKnopf()->click();
     }
+
+    // F4 in the empty field: the date picker opens on the pay month, in German; its choice is taken.
+    mandantFeld("ZQDTADatenbank", m_.DatenPfad + QStringLiteral("/ZQDTA1.MDB"));
+    abschluss::fenster::ZQDTAExport f(m_, liste);
+    f.show();
+    QString titel;
+    std::pair<int, int> seite;
+    QString monatsname;
+    QTimer::singleShot(0, [&] {
+        if (auto* k = qobject_cast<frame::DatumKalender*>(QApplication::activeModalWidget())) {
+            titel = k->windowTitle();
+            seite = {k->kalender()->yearShown(), k->kalender()->monthShown()};
+            monatsname = k->kalender()->locale().monthName(3);
+            k->kalender()->setSelectedDate(QDate(2024, 3, 27));
+            k->okKnopf()->click();
+        } else if (QWidget* w = QApplication::activeModalWidget()) {
+            w->close();
+        }
+    });
+    f.faelligFeld()->setFocus();
+    QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QApplication::sendEvent(f.faelligFeld(), &f4);
+    EXPECT_EQ(titel, QStringLiteral("Datumseingabe - Fälligkeitstermin"));
+    EXPECT_EQ(seite, std::make_pair(m_.AbrJahr, 3));
+    EXPECT_EQ(monatsname, QStringLiteral("März"));
+    EXPECT_EQ(f.faelligFeld()->text(), QStringLiteral("27.03.2024"));
+    f.abbruchKnopf()->click();
 }
 
 TEST_F(AbschlussFenster, Jahreswechsel)
