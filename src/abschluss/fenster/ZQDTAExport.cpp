@@ -123,10 +123,10 @@ bool ZQDTAExport::faelligLesen(QDate& d)
 
 void ZQDTAExport::kalender()
 {
-    frame::DatumKalender k(this);
     QDate d;
     if (!faelligLesen(d))
         return;
+    frame::DatumKalender k(this);
     k.DatumInit(u"Fälligkeitstermin"_s, d.isValid() ? basis::Wert(d) : basis::Wert(QDate(m_.AbrJahr, m_.AbrMonat, 1)));
     k.exec();
     if (!k.DatumAbbruch())
