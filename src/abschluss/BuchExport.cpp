@@ -9,8 +9,11 @@
 #include "plattform/hilfen/Texte.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <cmath>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +33,72 @@ QVariant geld(Currency c) { return QVariant::fromValue(c); }
 QString UebergabeSchluessel(int jahr, int monat)
 {
     return u"ZQBuchÜbergabe"_s + QString::number(jahr) + u"%1"_s.arg(monat, 2, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+// Whether the rollback journal at journal may still roll its file back with the super-journal
+// superJournal, as SQLite decides it: its header carries the magic bytes (SQLite writes them only once
+// the journal is synced, before the file itself is changed; a journal without them is no hot one), and
+// its tail names the super-journal (the name, its length and byte sum as 32 bits big-endian, and the
+// magic bytes again).
+bool brauchtSuperJournal(const QString& journal, const QString& superJournal)
+{
+    static const char magie[8] = {'\xd9', '\xd5', '\x05', '\xf9', '\x20', '\xa1', '\x63', '\xd7'};
+    QFile f(journal);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 16)
+        return false;
+    const QByteArray kopf = f.read(8);
+    if (kopf.size() != 8 || std::memcmp(kopf.constData(), magie, 8) != 0)
+        return false;
+    const qint64 groesse = f.size();
+    f.seek(groesse - 16);
+    const QByteArray ende = f.read(16);
+    if (ende.size() != 16 || std::memcmp(ende.constData() + 8, magie, 8) != 0)
+        return false;
+    const auto be32 = [&](int i) {
+        const auto* u = reinterpret_cast<const unsigned char*>(ende.constData() + i);
+        return (quint32(u[0]) << 24) | (quint32(u[1]) << 16) | (quint32(u[2]) << 8) | quint32(u[3]);
+    };
+    const quint32 laenge = be32(0);
+    if (laenge == 0 || laenge > 4096 || qint64(laenge) > groesse - 16)
+        return false;
+    f.seek(groesse - 16 - laenge);
+    const QByteArray name = f.read(laenge);
+    quint32 summe = be32(4);
+    for (const char c : name)
+        summe -= static_cast<quint32>(static_cast<signed char>(c));
+    if (summe != 0)
+        return false;
+    const QFileInfo genannt(QFile::decodeName(name));
+    return genannt.canonicalFilePath() == QFileInfo(superJournal).canonicalFilePath();
+}
+
+} // namespace
+
+int VerwaisteSuperJournaleEntfernen(const QString& hauptdatei)
+{
+    const QFileInfo haupt(hauptdatei);
+    const QDir ordner = haupt.absoluteDir();
+    const QRegularExpression name(u"^"_s + QRegularExpression::escape(haupt.fileName()) + u"-mj[0-9A-Fa-f]{1,16}$"_s);
+    int entfernt = 0;
+    for (const QFileInfo& i : ordner.entryInfoList({haupt.fileName() + u"-mj*"_s}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!name.match(i.fileName()).hasMatch() || i.isSymLink() || i.size() > 1024 * 1024)
+            continue;
+        QFile f(i.filePath());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        // The journals of the files of that commit, each name ended by a zero byte. A hot one that
+        // names the super-journal belongs to a file not yet rolled back, which needs it (SQLite removes
+        // it then); a journal that is gone, not hot or names another needs it no more.
+        bool gebraucht = false;
+        for (const QByteArray& journal : f.readAll().split('\0'))
+            gebraucht = gebraucht || (!journal.isEmpty() && brauchtSuperJournal(QFile::decodeName(journal), i.filePath()));
+        f.close();
+        if (!gebraucht && QFile::remove(i.filePath()))
+            ++entfernt;
+    }
+    return entfernt;
 }
 
 BuchExportAngaben BuchExportVorgabe(int jahr, int monat)
@@ -80,9 +149,10 @@ QString BuchExportHinweis(const QString& gespeicherterPfad)
 Buchungsperiode BuchungsperiodeVon(const QDate& datum, int startMonat)
 {
     Buchungsperiode p{datum.year(), datum.month()};
-    // A fiscal year may start in any month from February to December; January or anything else is
-    // the calendar year.
-    if (startMonat >= 2 && startMonat <= 12) {
+    // A fiscal year may start in any month from February to November. A start in January or December
+    // (or no valid month) is the calendar year: the bookkeeping keeps December as the year's last
+    // period, not as the first of the next.
+    if (startMonat >= 2 && startMonat <= 11) {
         if (p.periode < startMonat)
             --p.jahr;
         p.periode = p.periode - startMonat + 1;
@@ -305,6 +375,9 @@ int BuchungslisteExportieren(data::Mandant& m, const QString& pfad, const Buchun
         angehaengt = true;
         // Both files locked before the last journal number is read: no other writer can take it.
         ws.BeginTransSchreibend();
+        // Hot journals of both files are rolled back by now; what a killed hand-over left beside the
+        // client file and no journal needs any more goes.
+        VerwaisteSuperJournaleEntfernen(db.Name());
         Uebergabe ub(m, l, a);
         if (ub.einstellungenLesen()) {
             const long lfdNr = ub.schreiben();

@@ -43,8 +43,8 @@ QString BuchDatenbankFehltText(const QString& pfad);
 // The note of the dialog, with the stored path.
 QString BuchExportHinweis(const QString& gespeicherterPfad);
 
-// The booking year and period of a document date, for a fiscal year starting in startMonat (1 or any
-// value outside 2..12 is the calendar year).
+// The booking year and period of a document date, for a fiscal year starting in startMonat (1, 12 or
+// any value outside 2..11 is the calendar year).
 struct Buchungsperiode {
     int jahr = 0;
     int periode = 0;
@@ -61,6 +61,13 @@ basis::Currency Umrechnen(basis::Currency betrag, double kurs, bool euroNachDm);
 // the posting of the close failed (its message shown; nothing written).
 int BuchungslisteExportieren(data::Mandant& m, const QString& pfad, const Buchungsliste& l, int monat,
                              const BuchExportAngaben& a, bool sperre);
+
+// Removes the super-journals ("DUDE001.MDB-mj…") beside the client file hauptdatei that a commit over
+// several files, killed before its files were changed, has left: those that no hot journal among
+// their listed ones names (SQLite keeps a super-journal for exactly those). Call it only while holding
+// the write lock of the client file, so that no other commit is writing one. Returns how many were
+// removed.
+int VerwaisteSuperJournaleEntfernen(const QString& hauptdatei);
 
 // The client setting that records the hand-overs of a month: "ZQBuchÜbergabe" + year + two-digit month.
 QString UebergabeSchluessel(int jahr, int monat);

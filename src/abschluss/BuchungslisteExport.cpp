@@ -30,11 +30,13 @@ QString ExportZeile(const QStringList& werte, bool mitAnfuehrung, const QString&
 {
     QStringList teile;
     for (const QString& w : werte) {
-        const bool noetig = w.contains(u'"') || w.contains(u'\r') || w.contains(u'\n') || (!trenner.isEmpty() && w.contains(trenner));
+        // A value holding the separator or a line break is enclosed even without the choice, so that
+        // every line keeps its five fields.
+        const bool noetig = w.contains(u'\r') || w.contains(u'\n') || (!trenner.isEmpty() && w.contains(trenner));
         if (mitAnfuehrung || noetig) {
-            QString t = w;
-            t.replace(u"\""_s, u"\"\""_s);
-            teile << u"\""_s + t + u"\""_s;
+            // A value with a double quote is enclosed in apostrophes instead; its quotes stay as typed.
+            const QChar zeichen = w.contains(u'"') ? u'\'' : u'"';
+            teile << zeichen + w + zeichen;
         } else {
             teile << w;
         }

@@ -10,9 +10,10 @@ namespace abschluss {
 bool ExportNameZulaessig(const QString& name);
 QString ExportNameFehlerText(const QString& name);
 
-// One line (without CR LF). A value holding the separator, a double quote or a line break is always
-// enclosed in double quotes with inner quotes doubled, so that every line keeps its five fields;
-// with mitAnfuehrung every value is enclosed.
+// One line (without CR LF). With mitAnfuehrung every value is enclosed; a value holding the separator
+// or a line break is always enclosed, so that every line keeps its five fields. The enclosing
+// character is the double quote, or the apostrophe for a value that holds a double quote (which is
+// written unchanged, not doubled).
 QString ExportZeile(const QStringList& werte, bool mitAnfuehrung, const QString& trenner);
 
 // Writes the file (replacing one of that name; written beside it and renamed, 0600). Raises

@@ -9,6 +9,8 @@
 #include "plattform/dialoge/Dialoge.h"
 #include "plattform/hilfen/Texte.h"
 
+#include <set>
+#include <tuple>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -33,6 +35,12 @@ QString BankDatenbank(data::Mandant& m, bool sepa)
     } catch (const basis::Fehler&) {
         return {};
     }
+}
+
+QString UebergabeMonatSchluessel(bool sepa, bool festabzug, int jahr, int monat)
+{
+    return (sepa ? u"ZQSEPAÜbergabe"_s : u"ZQDTAÜbergabe"_s) + (festabzug ? u"Festabzug"_s : u"Netto"_s) + QString::number(jahr)
+           + u"%1"_s.arg(monat, 2, 10, QLatin1Char('0'));
 }
 
 QString LohnVerwendungszweck(int monat, int jahr)
@@ -66,7 +74,28 @@ struct Zahlung {
     QString bic;        // BIC or bank code
     Currency betrag;
     QString zweck;
+    int jahr = 0;       // the pay month the payment belongs to; 0 when the list does not tell
+    int monat = 0;
 };
+
+// The pay month of a list row: the net-pay list names it, the fixed-deduction list names the wage
+// line's pay run.
+std::pair<int, int> abrechnungsmonat(dao::Database& db, const dao::Recordset& rs)
+{
+    const dao::Fields f = rs.Fields();
+    if (f.enthaelt(u"Abrechnungsjahr"_s) && f.enthaelt(u"Abrechnungsmonat"_s)) {
+        const dao::Wert j = f[u"Abrechnungsjahr"_s].Value();
+        const dao::Wert mo = f[u"Abrechnungsmonat"_s].Value();
+        return j.isNull() || mo.isNull() ? std::pair{0, 0} : std::pair{j.toInt(), mo.toInt()};
+    }
+    if (!f.enthaelt(u"JournalLfdNr"_s) || f[u"JournalLfdNr"_s].Value().isNull())
+        return {0, 0};
+    dao::Recordset lauf = db.OpenRecordset(u"SELECT Abrechnungsjahr, Abrechnungsmonat FROM Lohnjournal WHERE LfdNr = ?"_s,
+                                           dao::Parameter{f[u"JournalLfdNr"_s].Value()}, dao::dbOpenSnapshot, dao::dbReadOnly);
+    if (lauf.Eof())
+        return {0, 0};
+    return {static_cast<int>(lauf.Fields(0).alsLong()), static_cast<int>(lauf.Fields(1).alsLong())};
+}
 
 bool tabelleHatFeld(dao::Database& db, const QString& tab, const QString& name)
 {
@@ -167,23 +196,32 @@ ZahlungsErgebnis ZahlungenExportieren(data::Mandant& m, const dao::Recordset& li
                 z.bic = sepa ? banken[u"BankBIC"_s].alsText() : banken[u"BLZ"_s].alsText().left(8);
                 z.konto = sepa ? z.konto : z.konto.left(10);
                 z.inhaber = z.inhaber.left(sepa ? 70 : 27);
+                std::tie(z.jahr, z.monat) = abrechnungsmonat(db, rs);
                 zahlungen.push_back(z);
             }
         }
 
-        int doppelt = 0;
-        for (const Zahlung& z : zahlungen) {
-            dao::Recordset d = db.OpenRecordset(
-                u"SELECT z.ZahlungNr FROM %1.Zahlungen AS z INNER JOIN %1.Verwendungszweck AS v ON v.ZahlungNr = z.ZahlungNr "
-                u"WHERE z.[%2] = ? AND z.ZahlungGesamt = ? AND v.Verwendungszweck = ?"_s.arg(Schema, sepa ? u"IBAN"_s : u"KontoNr"_s),
-                dao::Parameter{z.konto, QVariant::fromValue(z.betrag), z.zweck}, dao::dbOpenSnapshot, dao::dbReadOnly);
-            if (d.RecordCount() > 0)
-                ++doppelt;
+        // A month's list handed over before is asked about; the same payee, amount and purpose in
+        // another month is the next instalment of a recurring payment, not a repetition.
+        std::set<std::pair<int, int>> monate;
+        for (const Zahlung& z : zahlungen)
+            if (z.monat >= 1 && z.monat <= 12)
+                monate.insert({z.jahr, z.monat});
+        QStringList schonUebergeben;
+        QDate zuletzt;
+        for (const auto& [jahr, monat] : monate) {
+            const QString bisher = m.EinstellungLesen(UebergabeMonatSchluessel(sepa, festabzug, jahr, monat));
+            if (bisher.isEmpty())
+                continue;
+            schonUebergeben << hilfen::Monatsname(monat, true) + u" "_s + QString::number(jahr);
+            const QDate am = QDate::fromString(bisher.section(QLatin1Char('|'), -1), Qt::ISODate);
+            if (am.isValid() && (!zuletzt.isValid() || am > zuletzt))
+                zuletzt = am;
         }
-        if (doppelt > 0
-            && dialoge::MsgBox(u"In der Datenbank von "_s + bankProgrammName + u" sind bereits "_s + QString::number(doppelt)
-                                   + u" der Zahlungen mit gleichem Empfänger, Betrag und Verwendungszweck vorhanden.\r\r"
-                                     u"Sollen die Zahlungen trotzdem noch einmal übergeben werden?"_s,
+        if (!schonUebergeben.isEmpty()
+            && dialoge::MsgBox(u"Die Zahlungen dieser Liste für "_s + schonUebergeben.join(u", "_s) + u" wurden bereits"_s
+                                   + (zuletzt.isValid() ? u" am "_s + zuletzt.toString(u"dd.MM.yyyy"_s) : QString()) + u" an "_s
+                                   + bankProgrammName + u" übergeben.\r\rSollen die Zahlungen trotzdem noch einmal übergeben werden?"_s,
                                dialoge::vbJaNein | dialoge::vbFrage | dialoge::vbStandard2, u.AnwendungsTitel())
                    != dialoge::vbJa) {
             db.Detach(Schema);
@@ -194,6 +232,7 @@ ZahlungsErgebnis ZahlungenExportieren(data::Mandant& m, const dao::Recordset& li
         }
 
         ws.BeginTransSchreibend();
+        VerwaisteSuperJournaleEntfernen(db.Name());
         dao::Recordset zt = db.OpenRecordset(Schema + u".Zahlungen"_s, dao::dbOpenTable);
         dao::Recordset vt = db.OpenRecordset(Schema + u".Verwendungszweck"_s, dao::dbOpenTable);
         Currency summe;
@@ -248,6 +287,14 @@ ZahlungsErgebnis ZahlungenExportieren(data::Mandant& m, const dao::Recordset& li
         while (neu.size() > 255 && neu.contains(QLatin1Char('|')))
             neu = neu.mid(neu.indexOf(QLatin1Char('|')) + 1);
         EinstellungImVorgang(m, schluessel, neu);
+        for (const auto& [jahr, monat] : monate) {
+            const QString k = UebergabeMonatSchluessel(sepa, festabzug, jahr, monat);
+            QString tage = m.EinstellungLesen(k);
+            tage = (tage.isEmpty() ? QString() : tage + u"|"_s) + m.heute().toString(Qt::ISODate);
+            while (tage.size() > 255 && tage.contains(QLatin1Char('|')))
+                tage = tage.mid(tage.indexOf(QLatin1Char('|')) + 1);
+            EinstellungImVorgang(m, k, tage);
+        }
         ws.CommitTrans();
         e.geschrieben = true;
         e.status = status();

@@ -37,12 +37,18 @@ QString TextschluesselSchluessel(bool sepa);
 // The stored banking database of the variant, mapped; empty when none is set.
 QString BankDatenbank(data::Mandant& m, bool sepa);
 
+// The client setting that records on which days the payments of a pay month were handed over, per
+// variant and kind of list: "ZQDTAÜbergabe" or "ZQSEPAÜbergabe", "Netto" or "Festabzug", year and
+// two-digit month.
+QString UebergabeMonatSchluessel(bool sepa, bool festabzug, int jahr, int monat);
+
 // "Lohn Gehalt Mär 2024".
 QString LohnVerwendungszweck(int monat, int jahr);
 
 // Exports the rows of liste (read through a clone; the caller's position stays) into the banking
 // database at pfad. fortschritt gets the percentage after each row. Messages go through the dialog
-// service: the euro refusal, the question before payments that are already there, a failure.
+// service: the euro refusal, the question (default No) when the list's pay month was handed over
+// before with the same kind of list, a failure.
 ZahlungsErgebnis ZahlungenExportieren(data::Mandant& m, const dao::Recordset& liste, const QString& pfad, bool sepa,
                                       const QString& bankProgrammName, const ZahlungsAngaben& a,
                                       const std::function<void(int prozent)>& fortschritt = {});

@@ -14,11 +14,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <map>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using basis::Currency;
@@ -143,6 +150,84 @@ bool dateiSchreiben(const QString& pfad, const QByteArray& inhalt)
     if (f.write(inhalt) != inhalt.size())
         return false;
     return f.commit();
+}
+
+// The set is written into a private folder beside the year folder and put in its place whole, so
+// that a run that is killed leaves the earlier set or the new one, never a mix. The names start with
+// a dot and the year: ".2023.neu-XXXXXX" while a set is written, ".2023.alt-XXXXXX" for an earlier
+// set moved aside where the file system cannot exchange two folders in one step.
+QString arbeitsPraefix(int jahr) { return u"."_s + QString::number(jahr) + u".neu-"_s; }
+QString altPraefix(int jahr) { return u"."_s + QString::number(jahr) + u".alt-"_s; }
+
+void ordnerSichern(const QString& pfad)
+{
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+void entfernen(const QString& pfad)
+{
+    // A link is removed as a link: what it points to is none of ours.
+    if (QFileInfo(pfad).isSymLink())
+        QFile::remove(pfad);
+    else
+        QDir(pfad).removeRecursively();
+}
+
+// What a killed run left of this year: its private folder goes; an earlier set moved aside comes
+// back when the year folder is missing, else it goes too.
+void resteAufraeumen(const QString& mandOrdner, const QString& ziel, int jahr)
+{
+    const QDir d(mandOrdner);
+    for (const QString& n : d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const bool neu = n.startsWith(arbeitsPraefix(jahr));
+        const bool alt = n.startsWith(altPraefix(jahr));
+        if (!neu && !alt)
+            continue;
+        const QString pfad = d.filePath(n);
+        const QFileInfo zielInfo(ziel);
+        if (alt && !zielInfo.exists() && !zielInfo.isSymLink() && QFileInfo(pfad).isDir() && !QFileInfo(pfad).isSymLink()
+            && ::rename(QFile::encodeName(pfad).constData(), QFile::encodeName(ziel).constData()) == 0)
+            continue;
+        entfernen(pfad);
+    }
+}
+
+// Puts the finished set (arbeit) in place of the year folder. Empty when done, else the reason.
+QString einsetzen(const QString& arbeit, const QString& ziel, const QString& mandOrdner, int jahr)
+{
+    const QByteArray a = QFile::encodeName(arbeit);
+    const QByteArray z = QFile::encodeName(ziel);
+    const auto grund = [](int fehler) { return QString::fromLocal8Bit(std::strerror(fehler)); };
+    ordnerSichern(arbeit);
+    const QFileInfo zielInfo(ziel);
+    if (!zielInfo.exists() && !zielInfo.isSymLink()) {
+        if (::rename(a.constData(), z.constData()) != 0)
+            return grund(errno);
+    } else if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, z.constData(), RENAME_EXCHANGE) == 0) {
+        // The earlier set now lies in the private folder.
+        entfernen(arbeit);
+    } else if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+        // No exchange in one step (a FAT stick): the earlier set is moved aside first. A run killed
+        // between the two renames leaves it aside, and the next run puts it back before anything else.
+        const QString alt = QDir(mandOrdner).filePath(altPraefix(jahr) + QFileInfo(arbeit).fileName().mid(arbeitsPraefix(jahr).size()));
+        const QByteArray b = QFile::encodeName(alt);
+        if (::rename(z.constData(), b.constData()) != 0)
+            return grund(errno);
+        if (::rename(a.constData(), z.constData()) != 0) {
+            const int fehler = errno;
+            ::rename(b.constData(), z.constData());
+            return grund(fehler);
+        }
+        entfernen(alt);
+    } else {
+        return grund(errno);
+    }
+    ordnerSichern(mandOrdner);
+    return {};
 }
 
 struct Stammtabellen {
@@ -800,15 +885,23 @@ DLSErgebnis DLSDateienErstellen(data::Mandant& m, int jahr, const QString& ordne
     const QString mandOrdner = QDir(ordner).filePath(u"DLS_Mandant%1"_s.arg(m.MandantNr, 3, 10, QLatin1Char('0')));
     const QString ziel = QDir(mandOrdner).filePath(QString::number(jahr));
     e.ordner = QDir::toNativeSeparators(ziel) + QDir::separator();
+    const auto ordnerFehlt = [&](const QString& o) {
+        return zeigen(u"Der Ordner für die DLS-Dateien konnte nicht angelegt werden:\n\n%1\n\nEs wurde keine Datei geschrieben."_s
+                          .arg(QDir::toNativeSeparators(o)));
+    };
     QDir().mkpath(ordner);
-    for (const QString& o : {mandOrdner, ziel}) {
-        if (!QDir(o).exists() && !QDir().mkdir(o, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
-            return zeigen(u"Der Ordner für die DLS-Dateien konnte nicht angelegt werden:\n\n%1\n\nEs wurde keine Datei geschrieben."_s
-                              .arg(QDir::toNativeSeparators(o)));
-    }
+    if (!QDir(mandOrdner).exists() && !QDir().mkdir(mandOrdner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        return ordnerFehlt(mandOrdner);
+    if (const QFileInfo zielInfo(ziel); (zielInfo.exists() || zielInfo.isSymLink()) && (!zielInfo.isDir() || zielInfo.isSymLink()))
+        return ordnerFehlt(ziel);
+    resteAufraeumen(mandOrdner, ziel, jahr);
+    QByteArray muster = QFile::encodeName(QDir(mandOrdner).filePath(arbeitsPraefix(jahr) + u"XXXXXX"_s));
+    if (!::mkdtemp(muster.data()))   // 0700
+        return ordnerFehlt(ziel);
+    const QString arbeit = QFile::decodeName(muster);
 
     auto ablegen = [&](const QString& name, const QByteArray& inhalt) {
-        if (dateiSchreiben(QDir(ziel).filePath(name), inhalt))
+        if (dateiSchreiben(QDir(arbeit).filePath(name), inhalt))
             e.geschrieben << name;
         else
             e.fehlgeschlagen << name;
@@ -862,12 +955,24 @@ DLSErgebnis DLSDateienErstellen(data::Mandant& m, int jahr, const QString& ordne
     datei("lohnkontendaten.csv", [&] { return konto; });
     datei("sozialversicherungsdaten.csv", [&] { return sv; });
 
-    e.ok = e.fehlgeschlagen.isEmpty();
+    // A set with a file missing does not replace the earlier one.
+    const auto misslungen = [&](const QString& grund) {
+        entfernen(arbeit);
+        return zeigen(u"Die Dateien für die DLS-Schnittstelle konnten in diesem Ordner nicht erzeugt werden:\n%1\n\n%2\n\n"
+                      "Dateien einer früheren Erstellung in diesem Ordner bleiben unverändert."_s.arg(e.ordner, grund));
+    };
+    if (!e.fehlgeschlagen.isEmpty())
+        return misslungen(u"Diese Dateien konnten nicht geschrieben werden:\n"_s + e.fehlgeschlagen.join(u'\n'));
+    if (const QString grund = einsetzen(arbeit, ziel, mandOrdner, jahr); !grund.isEmpty()) {
+        e.fehlgeschlagen = e.geschrieben;
+        e.geschrieben.clear();
+        return misslungen(u"Der Ordner konnte nicht ersetzt werden (%1)."_s.arg(grund));
+    }
+
+    e.ok = true;
     QString t = u"Die Dateien für die DLS-Schnittstelle wurden in diesem Ordner erzeugt:\n%1\n\n"
                 "Die folgenden Dateien wurden in dem genannten Ordner erzeugt:\n"_s.arg(e.ordner);
     t += e.geschrieben.join(u'\n');
-    if (!e.fehlgeschlagen.isEmpty())
-        t += u"\n\nDiese Dateien konnten nicht geschrieben werden:\n"_s + e.fehlgeschlagen.join(u'\n');
     if (e.ersetzteZeichen > 0)
         t += u"\n\n%1 Zeichen, die der Windows-Zeichensatz nicht kennt, wurden als \"?\" geschrieben."_s.arg(e.ersetzteZeichen);
     t += u"\n\nDie Dateien sollten nur komplett kopiert werden, inklusive Unterordner\n"

@@ -19,10 +19,10 @@ enum Trennerbehandlung { TrennerAusfiltern = 0, TrennerWennVorhanden = 1, Trenne
 using DLSAngaben = std::array<QString, 4>;
 
 struct DLSErgebnis {
-    bool ok = false;             // every file written
+    bool ok = false;             // every file written and the set in place
     QString ordner;              // the export folder, ending with a separator
     QStringList geschrieben;     // names of the files written
-    QStringList fehlgeschlagen;  // names of the files that could not be written
+    QStringList fehlgeschlagen;  // names of the files that could not be written (or not put in place)
     int ersetzteZeichen = 0;     // characters outside Windows-1252 written as "?"
     QString meldung;             // the final message (also shown through the dialog service)
 };
@@ -53,8 +53,10 @@ struct DLSDatei {
 const std::array<DLSDatei, 7>& DLSDateien();
 
 // Writes the file set of the year into ordner/"DLS_Mandant"NNN/year/ of the open client m.
-// vorlagenOrdner holds "ZQ-Lohn_index.xml" and "gdpdu-01-08-2002.dtd". Shows the final message (or
-// the message about what stopped the run) through the dialog service unless stumm.
+// vorlagenOrdner holds "ZQ-Lohn_index.xml" and "gdpdu-01-08-2002.dtd". The set is written into a
+// private folder beside the year folder and replaces it whole; when a file cannot be written the
+// earlier set stays as it was. Shows the final message (or the message about what stopped the run)
+// through the dialog service unless stumm.
 DLSErgebnis DLSDateienErstellen(data::Mandant& m, int jahr, const QString& ordner, int behandlung,
                                 const DLSAngaben& angaben, const QString& vorlagenOrdner, bool stumm = false);
 

@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <csignal>
+#include <cstdio>
 
 using namespace abschlusstest;
 
@@ -74,6 +75,7 @@ TEST_F(Abbruch, KillWaehrendDerUebergabe)
 
     int ganz = 0;
     int nichts = 0;
+    int mitResten = 0;
     QRandomGenerator zufall(20240331);
     for (int i = 0; i < 24; ++i) {
         SCOPED_TRACE(i);
@@ -105,9 +107,21 @@ TEST_F(Abbruch, KillWaehrendDerUebergabe)
             EXPECT_EQ(werte, QStringLiteral("0"));
             EXPECT_NE(monat, QStringLiteral("NNSNNNNNNNNN"));
             EXPECT_EQ(markiert, QStringLiteral("0"));
+            // A kill in the commit may leave a super-journal beside the client file that no journal
+            // names; the next hand-over removes it.
+            const QStringList reste = QDir(o).entryList({QStringLiteral("DUDE001.MDB-mj*")}, QDir::Files | QDir::Hidden);
+            if (!reste.isEmpty()) {
+                ++mitResten;
+                QProcess zweiter;
+                ASSERT_TRUE(starten(zweiter, o));
+                ASSERT_TRUE(zweiter.waitForFinished(30000));
+                EXPECT_EQ(zweiter.exitCode(), 0) << zweiter.readAllStandardError().toStdString();
+                EXPECT_EQ(QDir(o).entryList({QStringLiteral("DUDE001.MDB-mj*")}, QDir::Files | QDir::Hidden), QStringList());
+            }
         }
     }
     EXPECT_EQ(ganz + nichts, 24);
+    std::printf("%d von 24 Abbrüchen ganz, %d ohne die Übergabe, davon %d mit Super-Journal daneben\n", ganz, nichts, mitResten);
     bool ok = false;
     m_.MandantOeffnen(ok);
 }

@@ -4,6 +4,8 @@
 #include "frame/Monat.h"
 #include "plattform/dao/Intern.h"
 
+#include <optional>
+
 using namespace abschlusstest;
 using abschluss::BuchungsZeile;
 using basis::Currency;
@@ -57,14 +59,19 @@ TEST_F(BuchExport, Vorgaben)
     EXPECT_EQ(mai.belegDatum, QDate(2001, 5, 31));
     EXPECT_EQ(mai.belegNr, QStringLiteral("LG005"));
     EXPECT_EQ(abschluss::BuchExportVorgabe(2024, 12).belegDatum, QDate(2024, 12, 31));
-    EXPECT_EQ(abschluss::BuchungsperiodeVon(QDate(2001, 3, 31), 7).jahr, 2000);
-    EXPECT_EQ(abschluss::BuchungsperiodeVon(QDate(2001, 3, 31), 7).periode, 9);
-    EXPECT_EQ(abschluss::BuchungsperiodeVon(QDate(2001, 9, 30), 7).periode, 3);
-    // A fiscal year starting in December counts; 0, 1 and 13 are the calendar year.
-    EXPECT_EQ(abschluss::BuchungsperiodeVon(QDate(2001, 11, 30), 12).jahr, 2000);
-    EXPECT_EQ(abschluss::BuchungsperiodeVon(QDate(2001, 11, 30), 12).periode, 12);
-    for (int start : {0, 1, 13})
-        EXPECT_EQ(abschluss::BuchungsperiodeVon(QDate(2001, 11, 30), start).periode, 11);
+    // Start months 2 to 11 shift year and period; 0, 1, 12 and 13 are the calendar year.
+    struct Fall {
+        QDate datum;
+        int start, jahr, periode;
+    } faelle[] = {{QDate(2001, 3, 31), 7, 2000, 9},   {QDate(2001, 9, 30), 7, 2001, 3},   {QDate(2001, 11, 30), 11, 2001, 1},
+                  {QDate(2001, 10, 31), 11, 2000, 12}, {QDate(2001, 1, 31), 2, 2000, 12},   {QDate(2024, 3, 31), 12, 2024, 3},
+                  {QDate(2024, 12, 31), 12, 2024, 12}, {QDate(2001, 11, 30), 0, 2001, 11},  {QDate(2001, 11, 30), 1, 2001, 11},
+                  {QDate(2001, 11, 30), 13, 2001, 11}};
+    for (const Fall& f : faelle) {
+        const abschluss::Buchungsperiode p = abschluss::BuchungsperiodeVon(f.datum, f.start);
+        EXPECT_EQ(p.jahr, f.jahr) << f.datum.toString(Qt::ISODate).toStdString() << " ab " << f.start;
+        EXPECT_EQ(p.periode, f.periode) << f.datum.toString(Qt::ISODate).toStdString() << " ab " << f.start;
+    }
     EXPECT_EQ(abschluss::Umrechnen(c(100), 1.95583, true), c(195.58));
     EXPECT_EQ(abschluss::Umrechnen(c(100), 1.95583, false), c(51.13));
     EXPECT_EQ(abschluss::Umrechnen(c(-100), 1.95583, false), c(-51.13));
@@ -109,6 +116,69 @@ TEST_F(BuchExport, EuroInEuroMitFehlkontenUndGeschaeftsjahr)
     EXPECT_EQ(exportieren(), 1);
     EXPECT_EQ(q("SELECT Monat09Soll FROM Kontenwerte WHERE KontoNr = '4100'"), QStringLiteral("2"));
     EXPECT_EQ(m_.EinstellungLesen(abschluss::UebergabeSchluessel(2024, 3)), QStringLiteral("31;2024-05-15|32;2024-05-15"));
+}
+
+TEST_F(BuchExport, GeschaeftsjahrAbDezemberIstDasKalenderjahr)
+{
+    fremddatenbank(QStringLiteral("buch"), buch_, {"--waehrung=EUR", "--gj-start=12"});
+    ASSERT_EQ(exportieren(), 1);
+    EXPECT_EQ(q("SELECT KontoNr, Buchungsjahr, Monat03Soll, Monat03Haben, Monat04Soll FROM Kontenwerte ORDER BY KontoNr"),
+              QStringLiteral("1740|2024|0|2|0\n4100|2024|1|0|0\n4130|2024|1|0|0"));
+}
+
+// A rollback journal as SQLite leaves it in a commit over several files: the header with its magic
+// bytes once synced (zero before), and the super-journal's name in its tail.
+QByteArray journal(bool synchronisiert, const QString& superJournal)
+{
+    const QByteArray magie("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    const auto be32 = [](quint32 v) {
+        const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        return QByteArray(b, 4);
+    };
+    const QByteArray name = QFile::encodeName(superJournal);
+    quint32 summe = 0;
+    for (const char c : name)
+        summe += static_cast<quint32>(static_cast<signed char>(c));
+    return (synchronisiert ? magie : QByteArray(8, '\0')) + QByteArray(504, '\0') + be32(0) + name + be32(quint32(name.size())) + be32(summe)
+           + magie;
+}
+
+TEST_F(BuchExport, VerwaisteSuperJournaleWerdenEntfernt)
+{
+    fremddatenbank(QStringLiteral("buch"), buch_, {"--waehrung=EUR"});
+    const QString haupt = m_.MandantDatei;
+    const auto anlegen = [](const QString& pfad, const QByteArray& inhalt) {
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(inhalt);
+    };
+    // Super-journals beside the client file, each listing journals; only one that a hot journal names
+    // is still needed.
+    struct Fall {
+        const char* was;
+        QString name;
+        std::optional<bool> synchronisiert;   // none: the journal is gone
+        bool nenntIhn;
+        bool bleibt;
+    } faelle[] = {
+        {"Journale fort", QStringLiteral("-mj1A2B3C9D4"), std::nullopt, true, false},
+        {"Journal nennt ihn, Datei noch nicht zurückgerollt", QStringLiteral("-mj00000F900"), true, true, true},
+        {"Journal nennt ihn, aber nie synchronisiert", QStringLiteral("-mj00000F901"), false, true, false},
+        {"Journal nennt einen anderen", QStringLiteral("-mj00000F902"), true, false, false},
+    };
+    int n = 0;
+    for (const Fall& f : faelle) {
+        const QString super = haupt + f.name;
+        const QString j = ordner() + QStringLiteral("/anders%1.mdb-journal").arg(++n);
+        if (f.synchronisiert)
+            anlegen(j, journal(*f.synchronisiert, f.nenntIhn ? super : haupt + QStringLiteral("-mj999999999")));
+        anlegen(super, QFile::encodeName(haupt + QStringLiteral("-journal")) + '\0' + QFile::encodeName(j) + '\0');
+    }
+    anlegen(haupt + QStringLiteral("-mjNotiz"), "");   // only looks alike
+    ASSERT_EQ(exportieren(), 1);
+    for (const Fall& f : faelle)
+        EXPECT_EQ(QFile::exists(haupt + f.name), f.bleibt) << f.was;
+    EXPECT_TRUE(QFile::exists(haupt + QStringLiteral("-mjNotiz")));
 }
 
 TEST_F(BuchExport, EuroNachDmMitRundungszeile)

@@ -28,7 +28,7 @@ TEST_F(TextExport, GoldenerMonatAlsAnsiMitCrLf)
         "1740;;2420;Lohn-Gehalt M\xe4rz-2024 Netto;0\r\n"
         "4130;480,5;;AG-Anteil SV;1\r\n"
         "1742;;811;SV gesamt;0\r\n"
-        "1741;;337;\"Steuern; \"\"LSt\"\"\";0\r\n"
+        "1741;;337;'Steuern; \"LSt\"';0\r\n"
         "4199;10;;Pausch AG;0\r\n"
         "1748;15;;Pausch AN;0\r\n"
         "4131;25;;Umlagen;0\r\n"
@@ -41,11 +41,11 @@ TEST_F(TextExport, GoldenerMonatAlsAnsiMitCrLf)
     EXPECT_EQ(datei(pfad), erwartet);
     EXPECT_EQ(QFile::permissions(pfad) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), QFile::Permissions());
 
-    // Python's csv module reads five fields on every line.
+    // Python's csv module, told the apostrophe as the enclosing character, reads five fields on every line.
     const QByteArray py = programm(QStringLiteral("python3"),
                                    {QStringLiteral("-c"),
                                     QStringLiteral("import csv,sys\n"
-                                                   "z=list(csv.reader(open(sys.argv[1],encoding='cp1252',newline=''),delimiter=';'))\n"
+                                                   "z=list(csv.reader(open(sys.argv[1],encoding='cp1252',newline=''),delimiter=';',quotechar=\"'\"))\n"
                                                    "assert all(len(r)==5 for r in z), z\n"
                                                    "print(len(z), z[4][3])"),
                                     pfad});
@@ -55,14 +55,26 @@ TEST_F(TextExport, GoldenerMonatAlsAnsiMitCrLf)
     abschluss::BuchungslisteTextExport(liste(), pfad, false, true, QStringLiteral("|"));
     const QByteArray zwei = datei(pfad);
     EXPECT_TRUE(zwei.startsWith("\"1740\"|\"\"|\"2420\"|\"Lohn-Gehalt M\xe4rz-2024 Netto\"|\"0\"\r\n"));
-    EXPECT_TRUE(zwei.contains("|\"Steuern; \"\"LSt\"\"\"|"));
+    EXPECT_TRUE(zwei.contains("|'Steuern; \"LSt\"'|"));
 }
 
 TEST(TextExportZeile, Quoting)
 {
-    const QStringList werte{"a", "b;c", "d\"e", "f\r\ng", ""};
-    EXPECT_EQ(abschluss::ExportZeile(werte, false, QStringLiteral(";")), QStringLiteral("a;\"b;c\";\"d\"\"e\";\"f\r\ng\";"));
-    EXPECT_EQ(abschluss::ExportZeile(werte, false, QString()), QStringLiteral("ab;c\"d\"\"e\"\"f\r\ng\""));
+    // A value with a double quote is enclosed in apostrophes, its quote not doubled; a value with the
+    // separator or a line break is enclosed even without the choice.
+    const QStringList werte{"a", "b;c", "d\"e", "f\r\ng", "", "h;\"i\""};
+    struct Fall {
+        bool mitAnfuehrung;
+        QString trenner;
+        QString erwartet;
+    } faelle[] = {
+        {false, QStringLiteral(";"), QStringLiteral("a;\"b;c\";d\"e;\"f\r\ng\";;'h;\"i\"'")},
+        {true, QStringLiteral(";"), QStringLiteral("\"a\";\"b;c\";'d\"e';\"f\r\ng\";\"\";'h;\"i\"'")},
+        {false, QString(), QStringLiteral("ab;cd\"e\"f\r\ng\"h;\"i\"")},
+        {true, QStringLiteral("|"), QStringLiteral("\"a\"|\"b;c\"|'d\"e'|\"f\r\ng\"|\"\"|'h;\"i\"'")},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(abschluss::ExportZeile(werte, f.mitAnfuehrung, f.trenner), f.erwartet) << f.mitAnfuehrung << " " << f.trenner.toStdString();
     EXPECT_EQ(abschluss::ExportZeile({"x", "y"}, false, QStringLiteral("--")), QStringLiteral("x--y"));
 }
 

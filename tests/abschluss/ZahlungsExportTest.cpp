@@ -1,6 +1,8 @@
 #include "abschluss/AbschlussFixture.h"
 #include "abschluss/ZahlungsExport.h"
 
+#include <optional>
+
 using namespace abschlusstest;
 
 namespace {
@@ -75,17 +77,65 @@ TEST_F(ZahlungsExport, DtaNettoListe)
     EXPECT_EQ(q("SELECT ZahlungNr, ZahlungsBetrag, Verwendungszweck, ZeilenNr FROM Verwendungszweck ORDER BY ZahlungNr"),
               QStringLiteral("1|1234.56|Lohn Gehalt Mär 2024|1\n2|50|Lohn Gehalt Mär 2024|1"));
     EXPECT_EQ(m_.EinstellungLesen(QStringLiteral("ZQDTAÜbergabe")), QStringLiteral("2024-05-15;2;1284.56"));
+    EXPECT_EQ(m_.EinstellungLesen(QStringLiteral("ZQDTAÜbergabeNetto202403")), QStringLiteral("2024-05-15"));
 
-    // The same payments again are asked about; No writes nothing.
+    // The same month's list again is asked about; No writes nothing.
     const QByteArray vorher = dump(bank_);
     dialoge_.antworte(dialoge::vbNein);
     const abschluss::ZahlungsErgebnis zwei = exportieren(nettoListe());
     EXPECT_FALSE(zwei.geschrieben);
     ASSERT_EQ(dialoge_.gezeigt().size(), 1u);
     EXPECT_EQ(dialoge_.gezeigt()[0].text,
-              QStringLiteral("In der Datenbank von ZQ-DTA für Windows sind bereits 2 der Zahlungen mit gleichem Empfänger, Betrag und "
-                             "Verwendungszweck vorhanden.\r\rSollen die Zahlungen trotzdem noch einmal übergeben werden?"));
+              QStringLiteral("Die Zahlungen dieser Liste für März 2024 wurden bereits am 15.05.2024 an ZQ-DTA für Windows übergeben.\r\r"
+                             "Sollen die Zahlungen trotzdem noch einmal übergeben werden?"));
     EXPECT_EQ(dump(bank_), vorher);
+}
+
+TEST_F(ZahlungsExport, WiederkehrendeZahlungJedenMonatOhneFrage)
+{
+    fremddatenbank(QStringLiteral("sepa"), bank_);
+    einfuegen("Festabzug", {{"PersonalNr", 1}, {"Lohnart", 800}, {"BankNr", 4}, {"BankIBAN", QStringLiteral("DE02120300000000202051")},
+                            {"Kontoinhaber", QStringLiteral("Vermieter")}, {"Verwendungszweck", QStringLiteral("Miete")}});
+    const long maerz = lauf(1, 3, {{"Auszahlungsbetrag", geld(1000)}});
+    const long april = lauf(1, 4, {{"Auszahlungsbetrag", geld(1000)}});
+    // The rent deduction of a month's pay run (the list names the wage line's run), and a month's net pay.
+    const auto festabzug = [&](long lfd) {
+        return db().OpenRecordset(QStringLiteral("SELECT ? AS JournalLfdNr, PersonalNr, BankNr, BankIBAN, [Konto-Nr], Kontoinhaber AS KontoInhaber, "
+                                                 "450.25 AS Betrag, Verwendungszweck FROM Festabzug"),
+                                  dao::Parameter{qlonglong(lfd)}, dao::dbOpenDynaset, dao::dbReadOnly);
+    };
+    const auto netto = [&](long lfd) {
+        return db().OpenRecordset(QStringLiteral("SELECT PersonalNr, Auszahlungsbetrag, Abrechnungsmonat, Abrechnungsjahr FROM Lohnjournal WHERE LfdNr = ?"),
+                                  dao::Parameter{qlonglong(lfd)}, dao::dbOpenDynaset, dao::dbReadOnly);
+    };
+    const QString frage = QStringLiteral("Die Zahlungen dieser Liste für April 2024 wurden bereits am 15.05.2024 an ZQ-SEPA für Windows übergeben.\r\r"
+                                         "Sollen die Zahlungen trotzdem noch einmal übergeben werden?");
+    struct Schritt {
+        const char* was;
+        dao::Recordset liste;
+        std::optional<dialoge::Antwort> antwort;   // none: no question may come
+        const char* zahlungen;
+    } schritte[] = {
+        {"Miete März", festabzug(maerz), std::nullopt, "1"},
+        {"Miete April: gleiche IBAN, Betrag und Zweck, anderer Monat", festabzug(april), std::nullopt, "2"},
+        {"Nettolohn April: andere Liste", netto(april), std::nullopt, "3"},
+        {"Miete April noch einmal, Nein", festabzug(april), dialoge::vbNein, "3"},
+        {"Miete April noch einmal, Ja", festabzug(april), dialoge::vbJa, "4"},
+    };
+    for (Schritt& s : schritte) {
+        SCOPED_TRACE(s.was);
+        dialoge_.leeren();
+        if (s.antwort)
+            dialoge_.antworte(*s.antwort);
+        const abschluss::ZahlungsErgebnis e = exportieren(s.liste, true);
+        EXPECT_EQ(e.geschrieben, !s.antwort || *s.antwort == dialoge::vbJa);
+        ASSERT_EQ(dialoge_.gezeigt().size(), s.antwort ? 1u : 0u);
+        if (s.antwort) {
+            EXPECT_EQ(dialoge_.gezeigt()[0].text, frage);
+        }
+        EXPECT_EQ(q("SELECT count(*) FROM Zahlungen"), QString::fromUtf8(s.zahlungen));
+    }
+    EXPECT_EQ(m_.EinstellungLesen(QStringLiteral("ZQSEPAÜbergabeFestabzug202404")), QStringLiteral("2024-05-15|2024-05-15"));
 }
 
 TEST_F(ZahlungsExport, SepaFestabzugOhneOptionaleFelder)

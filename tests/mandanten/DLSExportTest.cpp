@@ -11,6 +11,7 @@
 #include <QTemporaryFile>
 
 #include <clocale>
+#include <map>
 
 using namespace Qt::StringLiterals;
 using namespace mandanten;
@@ -246,31 +247,82 @@ TEST_F(DLSExport, FehlerWerdenGemeldet)
     EXPECT_TRUE(e.meldung.startsWith(u"Der Ordner für die DLS-Dateien konnte nicht angelegt werden:"_s)) << e.meldung.toStdString();
 }
 
-TEST_F(DLSExport, SchreibgeschuetzterOrdnerGibtFehlerImWerkzeug)
+// The files of a folder with their contents.
+std::map<QString, QByteArray> inhalt(const QString& ordner)
+{
+    std::map<QString, QByteArray> r;
+    for (const QFileInfo& i : QDir(ordner).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        QFile f(i.filePath());
+        r[i.fileName()] = i.isDir() ? QByteArray("<Ordner>") : (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unlesbar>"));
+    }
+    return r;
+}
+
+TEST_F(DLSExport, DerSatzErsetztDenFrueherenGanz)
+{
+    ASSERT_TRUE(exportieren(2023, 0, {u"Erster"_s, {}, {}, {}}).ok);
+    const QString ziel = exportOrdner(2023);
+    const std::map<QString, QByteArray> erster = inhalt(ziel);
+    ASSERT_EQ(erster.size(), 9u);
+    EXPECT_EQ(QFile::permissions(ziel) & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeGroup | QFile::ExeOther), QFile::Permissions());
+
+    // An earlier set with a stray file and folders where files belong is replaced whole; nothing of
+    // the private folder stays beside it.
+    QFile fremd(ziel + u"/alt.txt"_s);
+    ASSERT_TRUE(fremd.open(QIODevice::WriteOnly));
+    fremd.close();
+    QFile::remove(ziel + u"/lohnkontendaten.csv"_s);
+    QDir().mkpath(ziel + u"/lohnkontendaten.csv/x"_s);
+    const DLSErgebnis e = exportieren(2023, 0, {u"Zweiter"_s, {}, {}, {}});
+    ASSERT_TRUE(e.ok) << e.meldung.toStdString();
+    const std::map<QString, QByteArray> zweiter = inhalt(ziel);
+    ASSERT_EQ(zweiter.size(), 9u);
+    EXPECT_EQ(zweiter.at(u"lohnkontendaten.csv"_s), erster.at(u"lohnkontendaten.csv"_s));
+    EXPECT_TRUE(zweiter.at(u"index.xml"_s).contains("Zweiter"));
+    EXPECT_EQ(QDir(ordner() + u"/ziel/DLS_Mandant007"_s).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{u"2023"_s});
+}
+
+TEST_F(DLSExport, EinFehlerLaesstDenFrueherenSatz)
 {
     m_.MandantSchliessen();
-    const QString ziel = exportOrdner(2023);
-    QDir().mkpath(ziel);
-    // Tests may run as root, for whom a read-only folder is writable; a folder in place of a file
-    // cannot be replaced by anybody.
-    for (const char* n : {"lohnkontendaten.csv", "index.xml"})
-        QDir().mkpath(ziel + u'/' + QString::fromUtf8(n) + u"/x"_s);
-    QFile::setPermissions(ziel, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString werkzeug = QCoreApplication::applicationDirPath() + u"/dls_export"_s;
     QString aus;
-    const int rc = mandantentest::ausfuehren(QCoreApplication::applicationDirPath() + u"/dls_export"_s,
-                                             {daten(), u"7"_s, u"2023"_s, ordner() + u"/ziel"_s}, &aus);
-    QFile::setPermissions(ziel, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_NE(rc, 0);
-    EXPECT_TRUE(aus.contains(u"Diese Dateien konnten nicht geschrieben werden:"_s)) << aus.toStdString();
-    const QString teil = aus.mid(aus.indexOf(u"nicht geschrieben werden:"_s));
-    EXPECT_TRUE(teil.contains(u"lohnkontendaten.csv"_s));
-    EXPECT_TRUE(teil.contains(u"index.xml"_s));
+    ASSERT_EQ(mandantentest::ausfuehren(werkzeug, {daten(), u"7"_s, u"2023"_s, ordner() + u"/ziel"_s}, &aus), 0) << aus.toStdString();
+    const std::map<QString, QByteArray> frueher = inhalt(exportOrdner(2023));
+    ASSERT_EQ(frueher.size(), 9u);
 
-    // A sound run of the tool exits 0.
-    EXPECT_EQ(mandantentest::ausfuehren(QCoreApplication::applicationDirPath() + u"/dls_export"_s,
-                                        {daten(), u"7"_s, u"2016"_s, ordner() + u"/ziel"_s}, &aus),
-              0)
-        << aus.toStdString();
+    // Leftovers of killed runs: a half-written private folder, a link among them, and the earlier set
+    // moved aside by a run killed before the new one took its place. Another year's are left alone.
+    const QString mand = ordner() + u"/ziel/DLS_Mandant007"_s;
+    ASSERT_TRUE(QDir().rename(exportOrdner(2023), mand + u"/.2023.alt-def456"_s));
+    QDir().mkpath(mand + u"/.2023.neu-abc123"_s);
+    QFile halb(mand + u"/.2023.neu-abc123/index.xml"_s);
+    ASSERT_TRUE(halb.open(QIODevice::WriteOnly));
+    halb.write("<halb");
+    halb.close();
+    QDir().mkpath(ordner() + u"/draussen"_s);
+    QFile draussen(ordner() + u"/draussen/bleibt.txt"_s);
+    ASSERT_TRUE(draussen.open(QIODevice::WriteOnly));
+    draussen.close();
+    ASSERT_TRUE(QFile::link(ordner() + u"/draussen"_s, mand + u"/.2023.neu-link00"_s));
+    QDir().mkpath(mand + u"/.2022.neu-zzz999"_s);
+
+    // Files may grow to 16 KB only: the index document (30 KB) cannot be written. Tests may run as
+    // root, for whom no folder is read-only; the limit holds for everybody.
+    const int rc = mandantentest::ausfuehren(u"bash"_s,
+                                             {u"-c"_s, u"trap '' XFSZ; ulimit -f 16; exec \"$0\" \"$@\""_s, werkzeug, daten(), u"7"_s,
+                                              u"2023"_s, ordner() + u"/ziel"_s},
+                                             &aus);
+    EXPECT_NE(rc, 0);
+    EXPECT_TRUE(aus.contains(u"konnten in diesem Ordner nicht erzeugt werden:"_s)) << aus.toStdString();
+    const QString teil = aus.mid(aus.indexOf(u"nicht geschrieben werden:"_s));
+    EXPECT_TRUE(teil.contains(u"index.xml"_s)) << aus.toStdString();
+    EXPECT_FALSE(teil.contains(u"lohnkontendaten.csv"_s));
+    EXPECT_TRUE(aus.contains(u"Dateien einer früheren Erstellung in diesem Ordner bleiben unverändert."_s));
+    EXPECT_TRUE(inhalt(exportOrdner(2023)) == frueher);
+    EXPECT_EQ(QDir(mand).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), (QStringList{u".2022.neu-zzz999"_s, u"2023"_s}));
+    EXPECT_TRUE(QFile::exists(ordner() + u"/draussen/bleibt.txt"_s));
 }
 
 } // namespace

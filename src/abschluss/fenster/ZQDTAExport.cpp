@@ -6,14 +6,16 @@
 #include "abschluss/fenster/MonAbschluss.h"
 #include "data/Mandant.h"
 #include "frame/Programm.h"
+#include "frame/fenster/DatumKalender.h"
 #include "frame/fenster/Fensterfabrik.h"
 #include "listen/ListenDruck.h"
+#include "plattform/dialoge/Dialoge.h"
 #include "plattform/hilfen/Dateien.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -24,10 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace abschluss::fenster {
-
-namespace {
-const QDate KeinDatum(1899, 12, 30);
-}
 
 ZQDTAExport::ZQDTAExport(data::Mandant& m, const dao::Recordset& RecSet, QWidget* eltern)
     : steuerelemente::Fensterbasis(eltern), m_(m), RecSet_(RecSet.Clone()), sepa_(frame::programm().opt.SEPAstattDTAVerwenden)
@@ -49,12 +47,9 @@ ZQDTAExport::ZQDTAExport(data::Mandant& m, const dao::Recordset& RecSet, QWidget
     absender_ = new QSpinBox(gAngaben);
     absender_->setRange(0, 99999999);
     absender_->setToolTip(u"Absender-Nr aus ZQ-DTA / ZQ-SEPA"_s);
-    faellig_ = new QDateEdit(gAngaben);
-    faellig_->setMinimumDate(KeinDatum);
-    faellig_->setSpecialValueText(u" "_s);
-    faellig_->setDate(KeinDatum);
-    faellig_->setDisplayFormat(u"dd.MM.yyyy"_s);
-    faellig_->setCalendarPopup(true);
+    // The program's date field: "29.03.2024" or "290324" as typed everywhere else, empty for none.
+    faellig_ = new steuerelemente::DatumEingabe(gAngaben);
+    faellig_->setObjectName(u"Fälligkeitstermin"_s);
     faellig_->setToolTip(u"optionaler Fälligkeitstermin"_s);
     textschluessel_ = new QLineEdit(gAngaben);
     textschluessel_->setMaxLength(5);
@@ -107,11 +102,53 @@ void ZQDTAExport::datenbankEinstellen()
     standZeigen();
 }
 
+bool ZQDTAExport::faelligLesen(QDate& d)
+{
+    d = QDate();
+    if (faellig_->istDatum() && faellig_->imBereich()) {
+        d = faellig_->wert().toDate();
+        return true;
+    }
+    bool ziffern = false;
+    for (const QChar c : faellig_->text())
+        ziffern = ziffern || c.isDigit();
+    if (!ziffern)
+        return true;
+    // A date that does not read is never taken as no date.
+    dialoge::MsgBox(u"Bitte ein gültiges Datum eingeben"_s, dialoge::vbNurOK);
+    faellig_->setFocus();
+    faellig_->selectAll();
+    return false;
+}
+
+void ZQDTAExport::kalender()
+{
+    QDate d;
+    if (!faelligLesen(d))
+        return;
+    frame::DatumKalender k(this);
+    k.DatumInit(u"Fälligkeitstermin"_s, d.isValid() ? basis::Wert(d) : basis::Wert(QDate(m_.AbrJahr, m_.AbrMonat, 1)));
+    k.exec();
+    if (!k.DatumAbbruch())
+        faellig_->setzeWert(k.Datumswert());
+    faellig_->setFocus();
+}
+
+bool ZQDTAExport::tasteVorschau(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F4 && e->modifiers() == Qt::NoModifier && focusWidget() == faellig_) {
+        kalender();
+        return true;
+    }
+    return steuerelemente::Fensterbasis::tasteVorschau(e);
+}
+
 void ZQDTAExport::exportieren()
 {
     ZahlungsAngaben a;
+    if (!faelligLesen(a.faellig))
+        return;
     a.absender = absender_->value();
-    a.faellig = faellig_->date() == KeinDatum ? QDate() : faellig_->date();
     a.textschluessel = textschluessel_->text();
     const ZahlungsErgebnis e = ZahlungenExportieren(m_, RecSet_, pfad_, sepa_, programm_, a, [this](int prozent) {
         fortschritt_->setValue(prozent);

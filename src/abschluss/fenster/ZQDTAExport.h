@@ -2,9 +2,9 @@
 // "Export nach ZQ-DTA/ZQ-SEPA für Windows": writes the payments of a payment list into the database of
 // the banking program (abschluss/ZahlungsExport.h), and "Jahreswechsel", the year change dialog.
 #include "plattform/dao/Dao.h"
+#include "plattform/steuerelemente/Eingaben.h"
 #include "plattform/steuerelemente/Fensterbasis.h"
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -29,7 +29,9 @@ public:
     QLabel* datenbankStand() const { return stand_; }
     QLabel* status() const { return status_; }
     QSpinBox* absenderFeld() const { return absender_; }
-    QDateEdit* faelligFeld() const { return faellig_; }
+    steuerelemente::DatumEingabe* faelligFeld() const { return faellig_; }
+    // F4 in the due date: the date picker, on the field's date or, while it is empty, the pay month.
+    void kalender();
     QLineEdit* textschluesselFeld() const { return textschluessel_; }
     QPushButton* exportKnopf() const { return export_; }
     QPushButton* datenbankKnopf() const { return datenbank_; }
@@ -37,9 +39,13 @@ public:
 
 protected:
     void done(int r) override;
+    bool tasteVorschau(QKeyEvent* e) override;
 
 private:
     void standZeigen();
+    // The due date typed: none while the field holds no digit; false (after the date message) when
+    // what it holds is no date.
+    bool faelligLesen(QDate& d);
     data::Mandant& m_;
     dao::Recordset RecSet_;
     bool sepa_;
@@ -49,7 +55,7 @@ private:
     QLabel* status_;
     QProgressBar* fortschritt_;
     QSpinBox* absender_;
-    QDateEdit* faellig_;
+    steuerelemente::DatumEingabe* faellig_;
     QLineEdit* textschluessel_;
     QPushButton* export_;
     QPushButton* datenbank_;

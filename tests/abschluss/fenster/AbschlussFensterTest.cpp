@@ -4,12 +4,14 @@
 
 #include "abschluss/BuchExport.h"
 #include "abschluss/MonatsAbschluss.h"
+#include "abschluss/ZahlungsExport.h"
 #include "abschluss/fenster/FiBuKonten.h"
 #include "abschluss/fenster/MonAbschluss.h"
 #include "abschluss/fenster/ZQDTAExport.h"
 #include "auswertungen/fenster/DruckAufnahme.h"
 #include "frame/Monat.h"
 #include "frame/Programm.h"
+#include "frame/fenster/DatumKalender.h"
 #include "frame/fenster/ExportDialog.h"
 #include "testhilfe/StillerRahmen.h"
 
@@ -17,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +27,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTimer>
+#include <QCalendarWidget>
 
 using namespace abschlusstest;
 using abschluss::fenster::MonAbschluss;
@@ -299,6 +304,87 @@ TEST_F(AbschlussFenster, ZahlungenNachZQDTA)
     f.abbruchKnopf()->click();
     EXPECT_EQ(m_.EinstellungLesen(QStringLiteral("ZQDTAAbsender:")), QStringLiteral("12"));
     EXPECT_EQ(m_.EinstellungLesen(QStringLiteral("ZQDTATextschlüssel:")), QStringLiteral("53000"));
+}
+
+TEST_F(AbschlussFenster, FaelligkeitsterminWieGetippt)
+{
+    einfuegen("Banken", {{"Nr", 4}, {"Bezeichnung", QStringLiteral("Sparkasse")}, {"BLZ", QStringLiteral("37050198")}});
+    db().Execute(QStringLiteral("UPDATE Personal SET BankNr = 4, [Konto-Nr] = '123', Kontoinhaber = 'Jürgen' WHERE Nr = 1"), dao::dbFailOnError);
+    dao::Recordset liste = db().OpenRecordset(
+        QStringLiteral("SELECT PersonalNr, Auszahlungsbetrag, Abrechnungsmonat, Abrechnungsjahr FROM Lohnjournal WHERE PersonalNr = 1 AND Abrechnungsmonat = 3"),
+        dao::dbOpenDynaset, dao::dbReadOnly);
+    // The German forms of a date as a clerk types them; what does not read is refused with the date
+    // message and nothing is handed over.
+    struct Fall {
+        QString getippt;
+        QString faellig;   // empty: refused
+    } faelle[] = {{QStringLiteral("29.03.2024"), QStringLiteral("2024-03-29")},
+                  {QStringLiteral("290324"), QStringLiteral("2024-03-29")},
+                  {QStringLiteral("010430"), QStringLiteral("1930-04-01")},
+                  {QString(), QStringLiteral("NULL")},
+                  {QStringLiteral("31.02.2024"), QString()},
+                  {QStringLiteral("2903"), QString()}};
+    int n = 0;
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.getippt.toStdString());
+        const QString bank = m_.DatenPfad + QStringLiteral("/ZQDTA%1.MDB").arg(++n);
+        fremddatenbank(QStringLiteral("dta"), bank);
+        mandantFeld("ZQDTADatenbank", bank);
+        m_.EinstellungSchreiben(abschluss::UebergabeMonatSchluessel(false, false, 2024, 3), QString());   // each case a first hand-over
+        dialoge_.leeren();
+        abschluss::fenster::ZQDTAExport f(m_, liste);
+        f.show();
+        f.faelligFeld()->setFocus();
+        f.faelligFeld()->setCursorPosition(0);
+        for (const QChar c : fall.getippt) {
+            const int key = c == QLatin1Char('.') ? Qt::Key_Period : Qt::Key_0 + c.digitValue();
+            for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent e(t, key, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(f.faelligFeld(), &e);
+            }
+        }
+        if (fall.faellig.isEmpty())
+            dialoge_.antworte(dialoge::vbOK);
+        f.exportKnopf()->click();
+        if (fall.faellig.isEmpty()) {
+            ASSERT_EQ(dialoge_.gezeigt().size(), 1u);
+            EXPECT_EQ(dialoge_.gezeigt()[0].text, QStringLiteral("Bitte ein gültiges Datum eingeben"));
+            EXPECT_EQ(sqlite(bank, QStringLiteral("SELECT count(*) FROM Zahlungen")), QStringLiteral("0"));
+            EXPECT_TRUE(f.exportKnopf()->isEnabled());
+        } else {
+            EXPECT_TRUE(dialoge_.gezeigt().empty());
+            EXPECT_EQ(sqlite(bank, QStringLiteral("SELECT quote(Fällig) FROM Zahlungen")),
+                      fall.faellig == QStringLiteral("NULL") ? fall.faellig : QLatin1Char('\'') + fall.faellig + QLatin1Char('\''));
+        }
+        f.abbruchKnopf()->click();
+    }
+
+    // F4 in the empty field: the date picker opens on the pay month, in German; its choice is taken.
+    mandantFeld("ZQDTADatenbank", m_.DatenPfad + QStringLiteral("/ZQDTA1.MDB"));
+    abschluss::fenster::ZQDTAExport f(m_, liste);
+    f.show();
+    QString titel;
+    std::pair<int, int> seite;
+    QString monatsname;
+    QTimer::singleShot(0, [&] {
+        if (auto* k = qobject_cast<frame::DatumKalender*>(QApplication::activeModalWidget())) {
+            titel = k->windowTitle();
+            seite = {k->kalender()->yearShown(), k->kalender()->monthShown()};
+            monatsname = k->kalender()->locale().monthName(3);
+            k->kalender()->setSelectedDate(QDate(2024, 3, 27));
+            k->okKnopf()->click();
+        } else if (QWidget* w = QApplication::activeModalWidget()) {
+            w->close();
+        }
+    });
+    f.faelligFeld()->setFocus();
+    QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QApplication::sendEvent(f.faelligFeld(), &f4);
+    EXPECT_EQ(titel, QStringLiteral("Datumseingabe - Fälligkeitstermin"));
+    EXPECT_EQ(seite, std::make_pair(m_.AbrJahr, 3));
+    EXPECT_EQ(monatsname, QStringLiteral("März"));
+    EXPECT_EQ(f.faelligFeld()->text(), QStringLiteral("27.03.2024"));
+    f.abbruchKnopf()->click();
 }
 
 TEST_F(AbschlussFenster, Jahreswechsel)
