@@ -272,6 +272,7 @@ LohnKonto::LohnKonto(data::Mandant& m, long personalNummer, QWidget* eltern)
     }
     schriftUebernehmen();
     gitter_->installEventFilter(this);
+    gitter_->verticalHeader()->installEventFilter(this);
     connect(gitter_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &LohnKonto::auswahlGeaendert);
     connect(gitter_, &LohnKontoGitter::zelleGewechselt, this, [this](int zeile, int) {
         // Leaving the carried-forward row ends the correction; its cell was taken when it was left.
@@ -723,7 +724,7 @@ void LohnKonto::schriftUebernehmen()
 
 bool LohnKonto::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::FontChange && o == gitter_)
+    if (e->type() == QEvent::FontChange && (o == gitter_ || o == gitter_->verticalHeader()))
         schriftUebernehmen();
     if (e->type() == QEvent::FocusIn) {
         if (auto* w = qobject_cast<QWidget*>(o)) {

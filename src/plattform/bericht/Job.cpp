@@ -22,10 +22,10 @@
 #include <QTemporaryFile>
 #include <QTextLayout>
 #include <algorithm>
-#include <deque>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <deque>
 #include <limits>
 #include <unistd.h>
 

@@ -412,11 +412,13 @@ TEST_F(LohnKontoFenster, JahresSummenGanzInDerSchriftDesGitters)
     for (const double punkte : {8.0, 12.0, 16.0}) {
         SCOPED_TRACE(punkte);
         auto f = fenster(1);
-        QFont schrift = f->font();
-        schrift.setPointSizeF(punkte);
-        f->setFont(schrift);
-        QApplication::processEvents();
+        // As the program font comes: on the grid and on its headers.
         QHeaderView* monate = f->gitter()->verticalHeader();
+        QFont schrift = f->gitter()->font();
+        schrift.setPointSizeF(punkte);
+        f->gitter()->setFont(schrift);
+        monate->setFont(schrift);
+        QApplication::processEvents();
         const QFont zeile = f->gitter()->model()->headerData(auswertungen::LohnKontoSummenZeile, Qt::Vertical, Qt::FontRole).value<QFont>();
         EXPECT_TRUE(zeile.bold());
         EXPECT_EQ(zeile.pointSizeF(), punkte);

@@ -219,9 +219,18 @@ TEST(ZweiteInstanz, WirdAbgewiesen)
 TEST(DeutschAlsStandard, AuchUnterCUtf8)
 {
     ASSERT_NE(QLocale::system().language(), QLocale::German);
-    const QLocale vorher;
-    QTranslator* texte = frame::DeutschEinstellen();
-    ASSERT_TRUE(texte);
+    // The other tests of this program keep the locale and texts they had.
+    struct Zurueck {
+        QLocale vorher;
+        QTranslator* texte = frame::DeutschEinstellen();
+        ~Zurueck()
+        {
+            QCoreApplication::removeTranslator(texte);
+            delete texte;
+            QLocale::setDefault(vorher);
+        }
+    } zurueck;
+    ASSERT_TRUE(zurueck.texte);
 
     QDateEdit datum(QDate(2026, 12, 16));
     datum.setCalendarPopup(true);
@@ -269,10 +278,6 @@ TEST(DeutschAlsStandard, AuchUnterCUtf8)
                                  zeilen[QStringLiteral("daten.txt")].value(2)};
     EXPECT_EQ(gezeigt, (QStringList{QStringLiteral("Dezember"), QStringLiteral("1234,50"), QStringLiteral("Abbrechen"), QStringLiteral("Verzeichnis"),
                                     QStringLiteral("1,50 KiB"), QStringLiteral("16.12.26 18:18")}));
-
-    QCoreApplication::removeTranslator(texte);
-    delete texte;
-    QLocale::setDefault(vorher);
 }
 
 } // namespace

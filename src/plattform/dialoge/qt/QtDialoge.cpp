@@ -29,6 +29,7 @@ QString qtFilter(const QString& filter)
     }
     return paare.join(QStringLiteral(";;"));
 }
+
 // Qt's file model writes sizes and dates in the system's locale (English under a server's
 // C.UTF-8) whatever the program's locale is; the dialog shows them through this view in the
 // program's locale. Sorting stays with the file model, which sorts by the values themselves.
