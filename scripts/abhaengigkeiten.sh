@@ -7,7 +7,7 @@ PAKETE=(
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-tools-dev
   libsqlite3-dev sqlite3 libssl-dev libzip-dev qt6-charts-dev libqt6opengl6-dev
   libxml2-dev libxml2-utils zlib1g-dev qtkeychain-qt6-dev openssl
-  zip unzip poppler-utils python3 qttranslations5-l10n
+  zip unzip poppler-utils python3 qttranslations5-l10n qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 fehlend=()

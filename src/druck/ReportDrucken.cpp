@@ -1007,7 +1007,10 @@ void Lauf::ausfuehren(dao::Recordset& Daten, int ProjektTyp, bool NurMarkierte, 
         // End of the table.
         if (k_.DruckLohnkonto || k_.DruckLStTabelle || (k_.DruckKKAbrechnung && k_.DruckKKEinzeln))
             feldModus_ = true;
-        if (feldModus_ && ergebnis >= 0) {
+        // The funds' breakdown ends each fund's table with its fund (sums, then the page); ending it
+        // once more would repeat the last fund's head and sums on a page of their own.
+        const bool jedeKasseBeendet = k_.DruckKKAbrechnung && k_.DruckKKEinzeln && index > 1;
+        if (feldModus_ && ergebnis >= 0 && !jedeKasseBeendet) {
             ergebnis = job_.PrintFieldsEnd();
             while (ergebnis == bericht::LL_WRN_REPEAT_DATA) {
                 ergebnis = job_.Print();

@@ -52,7 +52,7 @@ void NachforschungsAngaben(dao::Database& db, std::int32_t LfdNr, QString& Ticke
     Ticket = rs[storno ? "StornoTransferTicket" : "TransferTicket"].alsText();
     const dao::Field& datum = rs[storno ? "StornoVersandDatum" : "VersandDatum"];
     if (!datum.istNull())
-        Versanddatum = QLocale::system().toString(datum.alsDatumZeit(), QLocale::ShortFormat);
+        Versanddatum = QLocale().toString(datum.alsDatumZeit(), QLocale::ShortFormat);
 }
 
 SeitenOeffner setzeSeitenOeffner(SeitenOeffner o)

@@ -170,6 +170,27 @@ TEST_F(KKDruck, AufschluesselungSummiertJeKasseIhreZeilen)
     EXPECT_FALSE(alles.contains(QStringLiteral("Minijobber")));
 }
 
+// The breakdown ends with the last fund's page: no page of its own repeats that fund's head and sums.
+TEST_F(KKDruck, AufschluesselungEineSeiteJeKasse)
+{
+    const struct {
+        int auswahl;   // 0 "Alle Krankenkassen", else the fund list's entry
+        std::vector<const char*> kassen;
+    } faelle[] = {{0, {"AOK Bremen", "TK Nord", "IKK Umlage"}}, {2, {"TK Nord"}}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.auswahl);
+        leser_.seiten.clear();
+        auswertungen::KKDruckAuftrag a = auftrag(true);
+        a.auswahl = f.auswahl;
+        ASSERT_TRUE(auswertungen::KKAbrechnungDrucken(m_, job_, a));
+        ASSERT_EQ(leser_.seiten.size(), static_cast<qsizetype>(f.kassen.size())) << leser_.seiten.join(QStringLiteral("\n----\n")).toStdString();
+        for (std::size_t i = 0; i < f.kassen.size(); ++i) {
+            EXPECT_TRUE(leser_.seiten[static_cast<qsizetype>(i)].contains(QString::fromUtf8(f.kassen[i])));
+            EXPECT_TRUE(leser_.seiten[static_cast<qsizetype>(i)].contains(QStringLiteral("Summe")));
+        }
+    }
+}
+
 TEST_F(KKDruck, KnappschaftMitInsolvenzgeldumlageErstAb2009)
 {
     for (int jahr : {2008, 2009}) {

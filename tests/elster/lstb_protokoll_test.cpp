@@ -301,7 +301,7 @@ TEST_F(LStBProtokollTest, NachforschungsbriefInDerZwischenablage)
                                                       "ELSTER angefragt werden?\r\r"_s));
     EXPECT_EQ(dialoge_.gezeigt()[0].stil, dialoge::vbJaNein | dialoge::vbFrage);
 
-    const QString datum = QLocale::system().toString(QDateTime(QDate(2025, 2, 1), QTime(11, 15, 0)), QLocale::ShortFormat);
+    const QString datum = QLocale().toString(QDateTime(QDate(2025, 2, 1), QTime(11, 15, 0)), QLocale::ShortFormat);
     dialoge_.antworte(dialoge::vbJa);
     ende = elster::LStBNachforschung(k_, storno);
     EXPECT_TRUE(ende.Abschlussschritt);
@@ -316,7 +316,7 @@ TEST_F(LStBProtokollTest, NachforschungsbriefInDerZwischenablage)
     QString ticket, versand;
     elster::NachforschungsAngaben(db(), gesendet, ticket, versand);
     EXPECT_EQ(ticket, u"T-2"_s);
-    EXPECT_EQ(versand, QLocale::system().toString(QDateTime(QDate(2025, 1, 20), QTime(8, 0, 0)), QLocale::ShortFormat));
+    EXPECT_EQ(versand, QLocale().toString(QDateTime(QDate(2025, 1, 20), QTime(8, 0, 0)), QLocale::ShortFormat));
     elster::NachforschungsAngaben(db(), 4711, ticket, versand);
     EXPECT_EQ(ticket + versand, QString());
 }

@@ -28,6 +28,11 @@ void laufVorbereiten()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     registry::setzeOrdner(o + QStringLiteral("/config"));
+    // The tests run under the locale of a server, whatever the developer's machine uses: the
+    // program must read German by its own setting, not by the system's.
+    qputenv("LC_ALL", "C.UTF-8");
+    qputenv("LANG", "C.UTF-8");
+    qunsetenv("LANGUAGE");
     // No test asks a desktop secret service: the secret store keeps its key in a file of the run.
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
 }

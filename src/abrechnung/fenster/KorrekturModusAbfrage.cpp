@@ -65,6 +65,19 @@ KorrekturModusAbfrage::KorrekturModusAbfrage(QWidget* eltern)
     resize(520, 340);
 }
 
+void KorrekturModusAbfrage::showEvent(QShowEvent* e)
+{
+    Fensterbasis::showEvent(e);   // the program font comes with the first showing
+    // The notice wraps in the dialog's width; the dialog is made as high as the whole notice needs
+    // in the font it now has, and not lower.
+    if (QLayout* l = layout(); l && l->hasHeightForWidth()) {
+        const int hoehe = l->totalHeightForWidth(width());
+        setMinimumHeight(hoehe);
+        if (hoehe > height())
+            resize(width(), hoehe);
+    }
+}
+
 void KorrekturModusAbfrage::escape()
 {
     einstellung_ = 0;

@@ -18,6 +18,7 @@ public:
     QRadioButton* alsLoeschung() const { return loeschung_; }
 
 protected:
+    void showEvent(QShowEvent* e) override;
     void escape() override;
 
 private:

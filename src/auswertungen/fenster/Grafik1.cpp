@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QPdfWriter>
@@ -164,8 +165,11 @@ void Grafik1::zeichnen()
 {
     QChart* c = chart();
     c->removeAllSeries();
-    for (QAbstractAxis* a : c->axes())
+    // An axis taken off the chart is handed back to us; each drawing makes its own.
+    for (QAbstractAxis* a : c->axes()) {
         c->removeAxis(a);
+        delete a;
+    }
     c->setTitle(daten_.titel);
     c->setLocale(QLocale(QLocale::German, QLocale::Germany));
     c->setLocalizeNumbers(true);
@@ -285,7 +289,7 @@ void Grafik1::befehl(const QString& schluessel)
         QApplication::processEvents();
         view_->setFocus();
     } else if (schluessel == u"Schließen"_s) {
-        close();
+        schliessen();
     }
 }
 
@@ -293,7 +297,7 @@ bool Grafik1::tasteVorschau(QKeyEvent* e)
 {
     const Qt::KeyboardModifiers mod = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (e->key() == Qt::Key_Escape) {
-        close();
+        schliessen();
         return true;
     }
     if (mod == Qt::ControlModifier && e->key() == Qt::Key_K) {
@@ -307,7 +311,17 @@ bool Grafik1::tasteVorschau(QKeyEvent* e)
     return Fensterbasis::tasteVorschau(e);
 }
 
-void Grafik1::escape() { close(); }
+void Grafik1::escape() { schliessen(); }
+
+// In the main window the chart sits in a frame of the MDI area: that frame is closed (and the chart
+// with it), so that no empty frame stays behind in the area and under "Fenster".
+void Grafik1::schliessen()
+{
+    if (auto* rahmen = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        rahmen->close();
+    else
+        close();
+}
 
 void Grafik1::showEvent(QShowEvent* e)
 {

@@ -61,6 +61,7 @@ protected:
 private:
     void listeGewaehlt(int liste);
     void zeichnen();
+    void schliessen();
 
     data::Mandant& m_;
     GrafikDaten daten_;

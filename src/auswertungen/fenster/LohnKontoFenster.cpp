@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -53,11 +54,8 @@ QVariant LohnKontoModell::data(const QModelIndex& index, int rolle) const
     }
     case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::FontRole:
-        if (z == LohnKontoSummenZeile) {
-            QFont f;
-            f.setBold(true);
-            return f;
-        }
+        if (z == LohnKontoSummenZeile)
+            return fett_;
         return {};
     case Qt::BackgroundRole:
         // The style set "SummenZeile".
@@ -75,11 +73,8 @@ QVariant LohnKontoModell::headerData(int abschnitt, Qt::Orientation richtung, in
             return abschnitt >= 0 && abschnitt < t_.spaltenAnzahl() ? t_.spalten[static_cast<std::size_t>(abschnitt)].name : QString();
         return LohnKontoTabelle::zeilenTitel(abschnitt);
     }
-    if (rolle == Qt::FontRole && richtung == Qt::Vertical && abschnitt == LohnKontoSummenZeile) {
-        QFont f;
-        f.setBold(true);
-        return f;
-    }
+    if (rolle == Qt::FontRole && richtung == Qt::Vertical && abschnitt == LohnKontoSummenZeile)
+        return fett_;
     return QAbstractTableModel::headerData(abschnitt, richtung, rolle);
 }
 
@@ -111,6 +106,14 @@ void LohnKontoModell::setzeKorrektur(bool an)
 {
     korrektur_ = an;
     vortrag_.clear();
+}
+
+void LohnKontoModell::setzeSchrift(const QFont& schrift)
+{
+    fett_ = schrift;
+    fett_.setBold(true);
+    emit headerDataChanged(Qt::Vertical, LohnKontoSummenZeile, LohnKontoSummenZeile);
+    emit dataChanged(index(LohnKontoSummenZeile, 0), index(LohnKontoSummenZeile, std::max(0, columnCount() - 1)), {Qt::FontRole});
 }
 
 void LohnKontoModell::neuAufgebaut()
@@ -266,9 +269,10 @@ LohnKonto::LohnKonto(data::Mandant& m, long personalNummer, QWidget* eltern)
         monat->setAlignment(Qt::AlignCenter);
         (new QVBoxLayout(ecke))->setContentsMargins(0, 0, 0, 0);
         ecke->layout()->addWidget(monat);
-        gitter_->verticalHeader()->setMinimumWidth(QFontMetrics(gitter_->font()).horizontalAdvance(u"Jahres-Summen"_s) + 16);
     }
+    schriftUebernehmen();
     gitter_->installEventFilter(this);
+    gitter_->verticalHeader()->installEventFilter(this);
     connect(gitter_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &LohnKonto::auswahlGeaendert);
     connect(gitter_, &LohnKontoGitter::zelleGewechselt, this, [this](int zeile, int) {
         // Leaving the carried-forward row ends the correction; its cell was taken when it was left.
@@ -707,8 +711,21 @@ bool LohnKonto::tasteVorschau(QKeyEvent* e)
 
 void LohnKonto::escape() { befehl(u"Schließen"_s); }
 
+// The sums row is bold in the grid's own font (the program font once the window shows), and the
+// month column is wide enough for its bold label "Jahres-Summen" with the padding of its style.
+void LohnKonto::schriftUebernehmen()
+{
+    modell_->setzeSchrift(gitter_->font());
+    QFont fett = gitter_->verticalHeader()->font();
+    fett.setBold(true);
+    const int rand = 2 * 6 + 2 * gitter_->verticalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, gitter_->verticalHeader());
+    gitter_->verticalHeader()->setMinimumWidth(QFontMetrics(fett).horizontalAdvance(u"Jahres-Summen"_s) + rand + 2);
+}
+
 bool LohnKonto::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::FontChange && (o == gitter_ || o == gitter_->verticalHeader()))
+        schriftUebernehmen();
     if (e->type() == QEvent::FocusIn) {
         if (auto* w = qobject_cast<QWidget*>(o)) {
             const QVariant t = (w == personal_->lineEdit() ? static_cast<QWidget*>(personal_) : w)->property("Hilfezeile");

@@ -6,6 +6,7 @@
 #include "plattform/steuerelemente/Fensterbasis.h"
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QPointer>
 #include <QTableView>
 #include <functional>
@@ -43,12 +44,15 @@ public:
 
     void setzeKorrektur(bool an);
     void neuAufgebaut();
+    // The font of the grid: the sums row and its label are drawn in it, bold.
+    void setzeSchrift(const QFont& schrift);
     // Takes a changed cell of the carried-forward row: true when it was written.
     std::function<bool(int spalte, const QString& text)> vortragUebernehmen;
 
 private:
     const LohnKontoTabelle& t_;
     bool korrektur_ = false;
+    QFont fett_;
     std::map<int, QString> vortrag_;   // cells taken during the correction, shown until the rebuild
 };
 
@@ -131,6 +135,7 @@ private:
     void drucken();
     int jahr() const;
     void datenlisteOeffnen();
+    void schriftUebernehmen();
 
     data::Mandant& m_;
     long personalNummer_ = -1;

@@ -195,12 +195,13 @@ void DruckRegistrieren()
         DruckLLDialog d(wahl, QApplication::activeWindow());
         d.exec();
     });
-    bericht::fenster::BerichtOberflaeche::setzeVorschauFenster([](QWidget* eltern, const QString& pdf, const QString& titel) {
-        PDFAnzeige a(eltern);
-        a.setzeBerichtsVorschau(titel);
-        a.DateinamezurAnzeige(pdf);
-        a.exec();
-    });
+    bericht::fenster::BerichtOberflaeche::setzeVorschauFenster(
+        [](QWidget* eltern, const QString& pdf, const QString& titel, const std::function<bool(QPagedPaintDevice&)>& drucken) {
+            PDFAnzeige a(eltern);
+            a.setzeBerichtsVorschau(titel, drucken);
+            a.DateinamezurAnzeige(pdf);
+            a.exec();
+        });
 }
 
 } // namespace druck::fenster

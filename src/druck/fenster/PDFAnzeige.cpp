@@ -67,9 +67,10 @@ void PDFAnzeige::DateiDruckOptionen(bool mitDialog, int kopien)
     druckAnstehend_ = true;
 }
 
-void PDFAnzeige::setzeBerichtsVorschau(const QString& titel)
+void PDFAnzeige::setzeBerichtsVorschau(const QString& titel, std::function<bool(QPagedPaintDevice&)> berichtDrucken)
 {
     berichtsVorschau_ = true;
+    berichtDrucken_ = std::move(berichtDrucken);
     setObjectName(QStringLiteral("Berichtsvorschau"));
     setWindowTitle(titel.isEmpty() ? QStringLiteral("Druckvorschau") : titel);
     knopf_[2]->hide();
@@ -110,6 +111,10 @@ void PDFAnzeige::showEvent(QShowEvent* e)
 
 bool PDFAnzeige::drucken(QPrinter& drucker)
 {
+    if (berichtDrucken_) {
+        drucker.setFullPage(true);
+        return berichtDrucken_(drucker);
+    }
     if (dokument_->status() != QPdfDocument::Status::Ready || dokument_->pageCount() < 1)
         return false;
     drucker.setFullPage(true);

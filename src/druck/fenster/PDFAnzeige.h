@@ -24,8 +24,10 @@ public:
 
     void DateinamezurAnzeige(const QString& pfad);
     void DateiDruckOptionen(bool mitDialog, int kopien);
-    // The window shows the preview of a report (its caption: the report's title).
-    void setzeBerichtsVorschau(const QString& titel);
+    // The window shows the preview of a report (its caption: the report's title). berichtDrucken
+    // paints the report again onto the printer, so that the print has the report's text and lines
+    // rather than pictures of the preview's pages; without it the pages are printed as pictures.
+    void setzeBerichtsVorschau(const QString& titel, std::function<bool(QPagedPaintDevice&)> berichtDrucken = {});
     bool berichtsVorschau() const { return berichtsVorschau_; }
     // The data folder the file dialog starts in.
     void setzeDatenPfad(const QString& pfad) { datenPfad_ = pfad; }
@@ -56,6 +58,7 @@ private:
     int kopien_ = 1;
     bool druckAnstehend_ = false;
     bool berichtsVorschau_ = false;
+    std::function<bool(QPagedPaintDevice&)> berichtDrucken_;
     bool platziert_ = false;
     QPdfDocument* dokument_;
     QPdfView* ansicht_;

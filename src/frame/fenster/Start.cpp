@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <QLockFile>
 #include <sys/stat.h>
@@ -36,6 +37,12 @@ QTranslator* QtTexteDeutsch()
             return t;
     delete t;
     return nullptr;
+}
+
+QTranslator* DeutschEinstellen()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    return QtTexteDeutsch();
 }
 
 QString StandardSperrDatei() { return registry::ordner() + QStringLiteral("/zqlohn.lock"); }
@@ -128,7 +135,7 @@ int programmStarten(int argc, char** argv)
     Anwendung app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZQLOHN30"));
     bericht::VorschauresteEntfernen();
-    QtTexteDeutsch();
+    DeutschEinstellen();
     dialoge::QtDialoge dienst;
     dialoge::setzeDienst(&dienst);
 

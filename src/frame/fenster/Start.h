@@ -54,6 +54,12 @@ StartErgebnis Hochfahren(const StartOptionen& o, data::Mandant& m);
 // translator (owned by the application), nullptr when no catalogue was found.
 QTranslator* QtTexteDeutsch();
 
+// German for the whole program whatever the system's locale is (a server's or container's C.UTF-8
+// included): the default locale, through which Qt's widgets write numbers, dates and the names of
+// months and days (calendars, date inputs, file dialogs), and Qt's own texts (QtTexteDeutsch).
+// Returns the installed translator as QtTexteDeutsch does.
+QTranslator* DeutschEinstellen();
+
 // Runs the program: start-up, main window, event loop, shutdown. Returns the exit code.
 int programmStarten(int argc, char** argv);
 

@@ -3,6 +3,8 @@
 #include "frame/Rahmen.h"
 #include "frame/fenster/Fensterfabrik.h"
 #include "frame/fenster/Formhilfen.h"
+#include "plattform/basis/Format.h"
+#include "plattform/basis/Konvertierung.h"
 #include "plattform/dialoge/Dialoge.h"
 #include "plattform/hilfen/Dateien.h"
 #include "plattform/registry/Registry.h"
@@ -19,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -332,7 +333,7 @@ void ZipSicherung::auswahlGeaendert()
         for (const SicherungsDatei& d : dateien_)
             if (namen.contains(d.name))
                 summe += d.groesse;
-        bytes_->setText(QStringLiteral("Zu sichernde Bytes: ") + QLocale().toString(static_cast<qlonglong>(summe)));
+        bytes_->setText(QStringLiteral("Zu sichernde Bytes: ") + basis::Format(summe, QStringLiteral("###,###,###,###,##0")));
         knopf_[1]->setEnabled(summe > 0);
     } else {
         knopf_[1]->setEnabled(!markierte(liste_[1]).isEmpty());
@@ -417,7 +418,7 @@ void ZipSicherung::satzLesen()
             liste_[1]->addItem(f.name);
     }
     if (QFileInfo::exists(archiv))
-        info_->setText(satzBezeichnung_ + QStringLiteral(" vom: ") + QLocale().toString(QFileInfo(archiv).lastModified(), QLocale::ShortFormat));
+        info_->setText(satzBezeichnung_ + QStringLiteral(" vom: ") + basis::CStr(basis::Wert(QFileInfo(archiv).lastModified())));
     if (abbruch_) {
         satz_[0]->setChecked(true);
         satzLesen();

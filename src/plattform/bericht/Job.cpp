@@ -25,6 +25,7 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <deque>
 #include <limits>
 #include <unistd.h>
 
@@ -151,6 +152,7 @@ struct Job::Ausgabe {
     // print ends without a cancel. Declared before the device, which writes into it to its end.
     std::unique_ptr<QSaveFile> datei;
     std::unique_ptr<QPagedPaintDevice> geraet;
+    QPagedPaintDevice* fremdesGeraet = nullptr;   // a printer painted from the preview (not ours)
     QPainter maler;
     double f = 1;   // device units per mm
     std::map<std::pair<const Schrift*, bool>, SchriftEintrag> schriften;
@@ -158,6 +160,36 @@ struct Job::Ausgabe {
 
     QRectF px(const QRectF& mm) const { return {mm.x() * f, mm.y() * f, mm.width() * f, mm.height() * f}; }
     QPointF px(QPointF mm) const { return mm * f; }
+    QPagedPaintDevice* ziel() const { return geraet ? geraet.get() : fremdesGeraet; }
+};
+
+// What a preview drew, step by step in the preview's device units, so that printing from the
+// preview paints the report again onto the printer: text stays text and lines stay lines at the
+// printer's resolution, where a picture of the preview's pages would be neither.
+struct Job::Aufnahme {
+    struct Schritt {
+        enum Art { Flaeche, Rahmen, Linie, Bild, Text, NeueSeite } art = Flaeche;
+        QRectF r;              // Linie: from topLeft to bottomRight
+        QColor farbe;
+        double staerke = 0;    // pen width
+        int flags = 0;
+        std::size_t schrift = 0;
+        QString text;
+        QImage bild;
+    };
+    double f = 1;      // device units per mm of the preview
+    QSizeF papier;     // mm
+    std::deque<SchriftEintrag> schriften;   // addresses stay: they key the laid-out texts
+    std::map<const SchriftEintrag*, std::size_t> schriftNr;
+    std::vector<Schritt> schritte;
+
+    std::size_t nummer(const SchriftEintrag& s)
+    {
+        const auto [it, neu] = schriftNr.emplace(&s, schriften.size());
+        if (neu)
+            schriften.push_back(s);
+        return it->second;
+    }
 };
 
 Job::Job() = default;
@@ -374,6 +406,7 @@ int Job::PrintWithBoxStart(int projektTyp, const QString& pfad, long druckOption
     if (gestartet_)
         PrintEnd(0);
     layout_.reset();
+    aufnahme_.reset();
     projektTyp_ = projektTyp;
     projektPfad_ = pfad;
     if (pfad.isEmpty() || !QFileInfo(pfad).isFile())
@@ -527,6 +560,12 @@ bool Job::ausgabeOeffnen()
     }
     a->f = a->geraet->logicalDpiX() / 25.4;
     a->maler.setRenderHint(QPainter::Antialiasing, true);
+    aufnahme_.reset();
+    if (ziel == ZielVorschau) {
+        aufnahme_ = std::make_unique<Aufnahme>();
+        aufnahme_->f = a->f;
+        aufnahme_->papier = papier;
+    }
     aus_ = std::move(a);
     return true;
 }
@@ -550,7 +589,7 @@ const Job::SchriftEintrag& Job::schriftEintrag(const Schrift& s, bool fett)
     // Unhinted, unkerned glyph runs keep words whole for anyone who reads the text back.
     font.setKerning(false);
     font.setHintingPreference(QFont::PreferNoHinting);
-    const double hoehe = QFontMetricsF(font, aus_->geraet.get()).height() / aus_->f;
+    const double hoehe = QFontMetricsF(font, aus_->ziel()).height() / aus_->f;
     return aus_->schriften.emplace(schluessel, SchriftEintrag{font, hoehe}).first->second;
 }
 
@@ -559,6 +598,8 @@ const Job::SchriftEintrag& Job::schriftEintrag(const Schrift& s, bool fett)
 void Job::textZeichnen(const SchriftEintrag& s, const QRectF& r, int flags, const QString& t)
 {
     QPainter& p = aus_->maler;
+    if (aufnahme_)
+        aufnahme_->schritte.push_back({Aufnahme::Schritt::Text, r, p.pen().color(), 0, flags, aufnahme_->nummer(s), t, {}});
     p.setFont(s.font);
     const std::optional<QString> schlicht = schlichterText(t, flags & Qt::TextSingleLine);
     if (!schlicht || p.layoutDirection() == Qt::RightToLeft || t.isRightToLeft()) {
@@ -635,6 +676,81 @@ bool Job::erlaubt(const QString& pfad) const
     return false;
 }
 
+// The drawing steps of a page, in device units; a preview keeps them for its print.
+void Job::flaeche(const QRectF& r, const QColor& farbe)
+{
+    aus_->maler.fillRect(r, farbe);
+    if (aufnahme_)
+        aufnahme_->schritte.push_back({Aufnahme::Schritt::Flaeche, r, farbe, 0, 0, 0, {}, {}});
+}
+
+void Job::rahmen(const QRectF& r, const QColor& farbe, double staerke)
+{
+    QPainter& p = aus_->maler;
+    p.setPen(QPen(farbe, staerke));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
+    if (aufnahme_)
+        aufnahme_->schritte.push_back({Aufnahme::Schritt::Rahmen, r, farbe, staerke, 0, 0, {}, {}});
+}
+
+void Job::linie(QPointF von, QPointF bis, const QColor& farbe, double staerke)
+{
+    aus_->maler.setPen(QPen(farbe, staerke));
+    aus_->maler.drawLine(von, bis);
+    if (aufnahme_)
+        aufnahme_->schritte.push_back({Aufnahme::Schritt::Linie, QRectF(von, bis), farbe, staerke, 0, 0, {}, {}});
+}
+
+void Job::bildZeichnen(const QRectF& r, const QImage& bild)
+{
+    aus_->maler.drawImage(r, bild);
+    if (aufnahme_)
+        aufnahme_->schritte.push_back({Aufnahme::Schritt::Bild, r, {}, 0, 0, 0, {}, bild});
+}
+
+void Job::neueSeite()
+{
+    aus_->ziel()->newPage();
+    if (aufnahme_)
+        aufnahme_->schritte.push_back({Aufnahme::Schritt::NeueSeite, {}, {}, 0, 0, 0, {}, {}});
+}
+
+bool Job::VorschauDrucken(QPagedPaintDevice& geraet)
+{
+    if (!aufnahme_ || aus_)
+        return false;
+    // Painted again without being recorded again; the recording stays for another print.
+    std::unique_ptr<Aufnahme> a = std::move(aufnahme_);
+    geraet.setPageSize(QPageSize(a->papier, QPageSize::Millimeter));
+    aus_ = std::make_unique<Ausgabe>();
+    aus_->fremdesGeraet = &geraet;
+    bool ok = aus_->maler.begin(&geraet);
+    if (ok) {
+        aus_->f = geraet.logicalDpiX() / 25.4;
+        aus_->maler.setRenderHint(QPainter::Antialiasing, true);
+        const double k = aus_->f / a->f;
+        const auto umgerechnet = [k](const QRectF& r) { return QRectF(r.topLeft() * k, r.size() * k); };
+        for (const Aufnahme::Schritt& s : a->schritte) {
+            switch (s.art) {
+            case Aufnahme::Schritt::Flaeche: flaeche(umgerechnet(s.r), s.farbe); break;
+            case Aufnahme::Schritt::Rahmen: rahmen(umgerechnet(s.r), s.farbe, s.staerke * k); break;
+            case Aufnahme::Schritt::Linie: linie(s.r.topLeft() * k, s.r.bottomRight() * k, s.farbe, s.staerke * k); break;
+            case Aufnahme::Schritt::Bild: bildZeichnen(umgerechnet(s.r), s.bild); break;
+            case Aufnahme::Schritt::Text:
+                aus_->maler.setPen(s.farbe);
+                textZeichnen(a->schriften[s.schrift], umgerechnet(s.r), s.flags, s.text);
+                break;
+            case Aufnahme::Schritt::NeueSeite: neueSeite(); break;
+            }
+        }
+        ok = aus_->maler.end();
+    }
+    aus_.reset();
+    aufnahme_ = std::move(a);
+    return ok;
+}
+
 void Job::objektZeichnen(const Objekt& o, QPointF versatz)
 {
     if (!bedingungErfuellt(o.bedingung))
@@ -644,11 +760,9 @@ void Job::objektZeichnen(const Objekt& o, QPointF versatz)
     switch (o.art) {
     case Objekt::Text: {
         if (o.hintergrund.isValid())
-            p.fillRect(r, o.hintergrund);
-        if (o.rahmen) {
-            p.setPen(QPen(o.farbe, o.staerke * aus_->f));
-            p.drawRect(r);
-        }
+            flaeche(r, o.hintergrund);
+        if (o.rahmen)
+            rahmen(r, o.farbe, o.staerke * aus_->f);
         const QString t = text(o.inhalt);
         if (t.isEmpty())
             return;
@@ -660,17 +774,13 @@ void Job::objektZeichnen(const Objekt& o, QPointF versatz)
         return;
     }
     case Objekt::Linie:
-        p.setPen(QPen(o.farbe, std::max(0.05, o.staerke) * aus_->f));
-        p.drawLine(r.topLeft(), r.bottomRight());
+        linie(r.topLeft(), r.bottomRight(), o.farbe, std::max(0.05, o.staerke) * aus_->f);
         return;
     case Objekt::Rechteck:
         if (o.hintergrund.isValid())
-            p.fillRect(r, o.hintergrund);
-        if (o.staerke > 0) {
-            p.setPen(QPen(o.farbe, o.staerke * aus_->f));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(r);
-        }
+            flaeche(r, o.hintergrund);
+        if (o.staerke > 0)
+            rahmen(r, o.farbe, o.staerke * aus_->f);
         return;
     case Objekt::Bild: {
         QImage bild;
@@ -688,7 +798,7 @@ void Job::objektZeichnen(const Objekt& o, QPointF versatz)
         if (bild.isNull())
             return;
         const QSizeF s = QSizeF(bild.size()).scaled(r.size(), Qt::KeepAspectRatio);
-        p.drawImage(QRectF(r.topLeft(), s), bild);
+        bildZeichnen(QRectF(r.topLeft(), s), bild);
         return;
     }
     case Objekt::Pdf:
@@ -708,7 +818,7 @@ bool Job::seiteBeginnen()
     if (!ausgabeOeffnen())
         return false;
     if (seite_ > 0)
-        aus_->geraet->newPage();
+        neueSeite();
     ++seite_;
     seiteOffen_ = true;
     seiteBenutzt_ = false;
@@ -744,7 +854,7 @@ void Job::pdfSeitenDrucken()
         for (int i = 0; i < dok.pageCount(); ++i) {
             if (i > 0) {
                 seiteBeenden();
-                aus_->geraet->newPage();
+                neueSeite();
                 ++seite_;
                 seiteOffen_ = true;
             }
@@ -752,7 +862,7 @@ void Job::pdfSeitenDrucken()
             const QImage bild = dok.render(i, (punkte * dpi / 72.0).toSize());
             const QRectF r = aus_->px(o.position);
             const QSizeF s = QSizeF(bild.size()).scaled(r.size(), Qt::KeepAspectRatio);
-            aus_->maler.drawImage(QRectF(r.topLeft(), s), bild);
+            bildZeichnen(QRectF(r.topLeft(), s), bild);
         }
     }
 }
@@ -814,12 +924,11 @@ void Job::zeileZeichnen(const Tabellenzeile& z, double y)
     if (t.spalten.empty())
         breite = t.position.width();
     if (z.hintergrund.isValid())
-        p.fillRect(aus_->px(QRectF(links, y, breite, h)), z.hintergrund);
-    p.setPen(QPen(Qt::black, 0.2 * aus_->f));
+        flaeche(aus_->px(QRectF(links, y, breite, h)), z.hintergrund);
     if (z.linieOben)
-        p.drawLine(aus_->px(QPointF(links, y)), aus_->px(QPointF(links + breite, y)));
+        linie(aus_->px(QPointF(links, y)), aus_->px(QPointF(links + breite, y)), Qt::black, 0.2 * aus_->f);
     if (z.linieUnten)
-        p.drawLine(aus_->px(QPointF(links, y + h)), aus_->px(QPointF(links + breite, y + h)));
+        linie(aus_->px(QPointF(links, y + h)), aus_->px(QPointF(links + breite, y + h)), Qt::black, 0.2 * aus_->f);
     double x = links;
     for (std::size_t i = 0; i < z.zellen.size(); ++i) {
         const double spalte = i < t.spalten.size() ? t.spalten[i] : breite / static_cast<double>(z.zellen.size());
@@ -942,14 +1051,19 @@ int Job::PrintEnd(int option)
 int Job::PreviewDisplay(const QString& pfad, const QString& titel)
 {
     (void)pfad;
-    if (!vorschauDatei_.isEmpty() && QFileInfo::exists(vorschauDatei_))
-        oberflaeche().vorschau(vorschauDatei_, titel);
+    if (!vorschauDatei_.isEmpty() && QFileInfo::exists(vorschauDatei_)) {
+        Oberflaeche& o = oberflaeche();
+        o.vorschauDrucken = [this](QPagedPaintDevice& geraet) { return VorschauDrucken(geraet); };
+        o.vorschau(vorschauDatei_, titel);
+        o.vorschauDrucken = nullptr;
+    }
     return LL_OK;
 }
 
 int Job::PreviewDeleteFiles(const QString& pfad)
 {
     (void)pfad;
+    aufnahme_.reset();
     vorschau_.reset();   // removes the file
     if (!vorschauDatei_.isEmpty())
         QFile::remove(vorschauDatei_);

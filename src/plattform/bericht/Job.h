@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -77,6 +78,10 @@ public:
     // not written (empty for other targets).
     virtual void abgebrochen(const QString& datei) { (void)datei; }
     virtual void vorschau(const QString& pdfDatei, const QString& titel) { (void)pdfDatei; (void)titel; }
+    // Set while vorschau() runs: paints the previewed report again onto a printer (its text and
+    // lines at the printer's resolution, not pictures of the preview's pages); false when nothing
+    // could be painted.
+    std::function<bool(QPagedPaintDevice&)> vorschauDrucken;
     virtual void designer(const DesignerAufruf& aufruf);
     // The file dialog of the job; empty when cancelled.
     virtual QString dateiWaehlen(const QString& titel, int projektTyp, const QString& startPfad);
@@ -149,6 +154,9 @@ public:
     int PrintResetObjectStates();
     int PrintEnd(int option = 0);
     int PreviewDisplay(const QString& pfad, const QString& titel);
+    // Paints the last preview again onto a printer, page by page as it was laid out for the
+    // preview; false when there is no preview (or it was deleted) or the device cannot be painted.
+    bool VorschauDrucken(QPagedPaintDevice& geraet);
     int PreviewDeleteFiles(const QString& pfad);
 
     // --- for the designer and tests ---
@@ -164,6 +172,7 @@ public:
 
 private:
     struct Ausgabe;
+    struct Aufnahme;
     struct SchriftEintrag {
         QFont font;
         double hoehe = 0;   // mm
@@ -178,6 +187,11 @@ private:
     bool seiteBeginnen();
     void seiteBeenden();
     void objekteZeichnen(bool amEnde);
+    void flaeche(const QRectF& r, const QColor& farbe);
+    void rahmen(const QRectF& r, const QColor& farbe, double staerke);
+    void linie(QPointF von, QPointF bis, const QColor& farbe, double staerke);
+    void bildZeichnen(const QRectF& r, const QImage& bild);
+    void neueSeite();
     void objektZeichnen(const Objekt& o, QPointF versatz);
     double zeilenHoehe(const Tabellenzeile& z);
     bool mehrzeilig(const Tabellenzeile& z) const;
@@ -215,6 +229,7 @@ private:
     QString projektPfad_;
     std::optional<Layout> layout_;
     std::unique_ptr<Ausgabe> aus_;
+    std::unique_ptr<Aufnahme> aufnahme_;   // what the last preview drew, for its print
     int seite_ = 0;            // pages begun
     bool seiteOffen_ = false;
     bool seiteBenutzt_ = false;   // a table line or footer printed on it

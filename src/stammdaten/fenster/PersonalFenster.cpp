@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -399,7 +400,9 @@ void PersonalFenster::formularAufbauen()
             bezuege_ = new QTabWidget(seite);
             bezuege_->setObjectName(QStringLiteral("VideoSoftIndexTab1"));
             kontextMenueAuf(bezuege_);
+            // The column made for the plain pages is not needed here: taken out, it is ours to delete.
             h->removeItem(spalte);
+            delete spalte;
             h->addWidget(bezuege_);
             bezuegeSeite = new QWidget;
             auto* bh = new QHBoxLayout(bezuegeSeite);
@@ -566,7 +569,13 @@ void PersonalFenster::formularAufbauen()
             spalte->addWidget(rahmen);
         }
         spalte->addStretch();
-        reiter_->addTab(seite, s.titel);
+        // A page higher than the room the window has scrolls, rather than pushing the window's lower
+        // toolbar out of a small main window.
+        auto* rolle = new QScrollArea;
+        rolle->setWidget(seite);
+        rolle->setWidgetResizable(true);
+        rolle->setFrameShape(QFrame::NoFrame);
+        reiter_->addTab(rolle, s.titel);
 
         if (bezuegeSeite) {
             // The yearly values of the payroll year, unbound (Jahreswerte).

@@ -18,11 +18,17 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPieSeries>
+#include <QPointer>
+#include <QAbstractAxis>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -352,6 +358,74 @@ TEST_F(LohnKontoFenster, GrafikAusMarkiertenWerten)
     ASSERT_TRUE(s);
     EXPECT_EQ(s->daten().punkte.size(), static_cast<int>(f->sichtbareSpalten().size()) - 1);
     EXPECT_EQ(s->daten().saetze[0].legende, u"Jahres-Summen"_s);
+}
+
+// The chart opened from the account in the main window's area: Esc and "Schließen" close its frame
+// too, so that no empty frame stays in the area (and under "Fenster"). Each drawing replaces the
+// axes of the one before; the replaced ones are gone, not left behind.
+TEST_F(LohnKontoFenster, GrafikSchliesstMitIhremRahmen)
+{
+    const std::function<void(Grafik1&)> schliessen[] = {
+        [](Grafik1& g) { taste(g.chartView(), Qt::Key_Escape); },
+        [](Grafik1& g) { g.befehl(u"Schließen"_s); },
+    };
+    for (std::size_t fall = 0; fall < std::size(schliessen); ++fall) {
+        SCOPED_TRACE(fall);
+        QMdiArea flaeche;
+        flaeche.resize(1000, 700);
+        flaeche.show();
+        auto* konto = new LohnKonto(m_, 1);
+        konto->setAttribute(Qt::WA_DeleteOnClose);
+        flaeche.addSubWindow(konto)->show();
+        QApplication::processEvents();
+        konto->gitter()->selectColumn(spalte(*konto, u"Lohnsteuer"_s));
+        konto->befehl(u"Grafik"_s);
+        QApplication::processEvents();
+        ASSERT_EQ(flaeche.subWindowList().size(), 2);
+        auto* g = qobject_cast<Grafik1*>(flaeche.subWindowList().last()->widget());
+        ASSERT_TRUE(g);
+        EXPECT_EQ(flaeche.subWindowList().last()->windowTitle(), u"Grafik: Lohnkonto 2024 - Müller, Jürgen"_s);
+
+        QList<QPointer<QAbstractAxis>> alteAchsen;
+        for (QAbstractAxis* a : g->chart()->axes())
+            alteAchsen << a;
+        ASSERT_FALSE(alteAchsen.isEmpty());
+        g->liste(2)->setCurrentIndex(1);
+        for (const QPointer<QAbstractAxis>& a : alteAchsen)
+            EXPECT_TRUE(a.isNull());
+        EXPECT_FALSE(g->chart()->axes().isEmpty());
+
+        const QPointer<QMdiSubWindow> rahmen = flaeche.subWindowList().last();
+        schliessen[fall](*g);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(rahmen.isNull() || rahmen->isHidden());
+        ASSERT_EQ(flaeche.subWindowList().size(), 1);
+        EXPECT_EQ(flaeche.subWindowList().first()->widget(), konto);
+    }
+}
+
+// The bold "Jahres-Summen" of the month column shows whole in the grid's font, small or large, and
+// the sums row is bold in that font, not in another.
+TEST_F(LohnKontoFenster, JahresSummenGanzInDerSchriftDesGitters)
+{
+    for (const double punkte : {8.0, 12.0, 16.0}) {
+        SCOPED_TRACE(punkte);
+        auto f = fenster(1);
+        // As the program font comes: on the grid and on its headers.
+        QHeaderView* monate = f->gitter()->verticalHeader();
+        QFont schrift = f->gitter()->font();
+        schrift.setPointSizeF(punkte);
+        f->gitter()->setFont(schrift);
+        monate->setFont(schrift);
+        QApplication::processEvents();
+        const QFont zeile = f->gitter()->model()->headerData(auswertungen::LohnKontoSummenZeile, Qt::Vertical, Qt::FontRole).value<QFont>();
+        EXPECT_TRUE(zeile.bold());
+        EXPECT_EQ(zeile.pointSizeF(), punkte);
+        EXPECT_EQ(f->gitter()->model()->index(auswertungen::LohnKontoSummenZeile, 0).data(Qt::FontRole).value<QFont>(), zeile);
+        // The label with the padding of the column's style on both sides.
+        EXPECT_GE(monate->width(), QFontMetrics(zeile).horizontalAdvance(u"Jahres-Summen"_s) + 12);
+    }
 }
 
 // A year outside 1900 to 2100 gets the range message and the lower bound.

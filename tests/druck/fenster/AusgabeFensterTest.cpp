@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPdfDocument>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QThread>
@@ -269,6 +271,63 @@ TEST_F(Ausgabe, BerichtsvorschauGrossUndEscSchliesst)
     lsta.knopf(0)->click();   // "Schließen"
     EXPECT_FALSE(lsta.isVisible());
     h.ohneEndbehandlung();
+}
+
+// "Drucken" in a report's preview paints the report again for the printer: the printed PDF holds
+// the report's text, page by page as the preview shows it, not pictures of the preview's pages.
+TEST_F(Ausgabe, VorschauDrucktDenBerichtMitText)
+{
+    druck::fenster::DruckRegistrieren();
+    bericht::fenster::BerichtOberflaeche echt;
+    echt.setzeBoxVerzoegerung(0);
+    job_.setzeOberflaeche(&echt);
+    const QString gedruckt = ordner() + QStringLiteral("/gedruckt.pdf");
+    const auto texte = [](QPdfDocument& d) {
+        QStringList s;
+        for (int i = 0; i < d.pageCount(); ++i)
+            s << d.getAllText(i).text();
+        return s;
+    };
+    QStringList vorschau;
+    QTimer::singleShot(300, [&] {
+        druck::fenster::PDFAnzeige* a = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<druck::fenster::PDFAnzeige*>(w); p && p->isVisible())
+                a = p;
+        if (!a) {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+            return;
+        }
+        vorschau = texte(*a->dokument());
+        a->druckerErzeugen = [&gedruckt] {
+            auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(gedruckt);
+            return p;
+        };
+        a->druckDialog = [](QPrinter&) { return true; };
+        a->knopf(1)->click();   // "Drucken"
+        a->knopf(0)->click();   // "Schließen"
+    });
+    druck::DruckKontext& k = druck::kontext();
+    k.OhneSortierung = true;
+    k.FelderDefinieren = true;
+    k.DruckAbrechnung = true;
+    k.DruckDatenquellen = druck::AbrechnungDatenquellen();
+    std::vector<druck::DruckVariable> v(1);
+    int kopien = 1;
+    dao::Recordset daten = journal();
+    druck::ReportDrucken(m_, job_, daten, bericht::LL_PROJECT_LIST, false, {dao::Bookmark()}, false, k.ReportPfad + QStringLiteral("Abrechnung.LST"),
+                         bericht::ZielVorschau, v, kopien, fenster_);
+    job_.setzeOberflaeche(&oberflaeche_);
+
+    ASSERT_FALSE(vorschau.isEmpty());
+    EXPECT_TRUE(vorschau.join(QString()).contains(QStringLiteral("Zweite, Zoe"))) << vorschau.join(QLatin1Char('|')).toStdString();
+    QPdfDocument druck;
+    ASSERT_EQ(druck.load(gedruckt), QPdfDocument::Error::None);
+    EXPECT_EQ(texte(druck), vorschau);
+    EXPECT_TRUE(dialoge_.gezeigt().empty());
 }
 
 } // namespace

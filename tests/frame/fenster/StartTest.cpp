@@ -4,10 +4,26 @@
 #include "frame/Programm.h"
 #include "frame/fenster/HauptFenster.h"
 #include "frame/fenster/Start.h"
+#include "plattform/dialoge/qt/QtDialoge.h"
 #include "plattform/registry/Registry.h"
 #include "plattform/steuerelemente/SchluesselLeiste.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QDeadlineTimer>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLocale>
+#include <QTimer>
+#include <QToolButton>
+#include <QTranslator>
+#include <QTreeView>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <map>
 #include <QLockFile>
 #include <QMenuBar>
 #include <QScreen>
@@ -195,6 +211,73 @@ TEST(ZweiteInstanz, WirdAbgewiesen)
     erste.reset();
     EXPECT_TRUE(frame::EinzelInstanzSichern(sperre));
     dialoge::setzeDienst(vorher);
+}
+
+// Under a server's C.UTF-8 (the test programs run under it) the program reads German all the same:
+// the calendar of a date input, numbers in inputs, Qt's own texts and the file dialog's sizes,
+// dates and types.
+TEST(DeutschAlsStandard, AuchUnterCUtf8)
+{
+    ASSERT_NE(QLocale::system().language(), QLocale::German);
+    // The other tests of this program keep the locale and texts they had.
+    struct Zurueck {
+        QLocale vorher;
+        QTranslator* texte = frame::DeutschEinstellen();
+        ~Zurueck()
+        {
+            QCoreApplication::removeTranslator(texte);
+            delete texte;
+            QLocale::setDefault(vorher);
+        }
+    } zurueck;
+    ASSERT_TRUE(zurueck.texte);
+
+    QDateEdit datum(QDate(2026, 12, 16));
+    datum.setCalendarPopup(true);
+    auto* monat = datum.calendarWidget()->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    ASSERT_TRUE(monat);
+    QDoubleSpinBox zahl;
+    zahl.setRange(0, 1e6);
+    zahl.setValue(1234.5);
+    QDialogButtonBox knoepfe(QDialogButtonBox::Cancel);
+
+    QTemporaryDir ordner;
+    ASSERT_TRUE(QDir(ordner.path()).mkdir(QStringLiteral("Unterordner")));
+    {
+        QFile f(ordner.filePath(QStringLiteral("daten.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1536, 'x'));
+        ASSERT_TRUE(f.flush());
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 12, 16), QTime(18, 18, 28)), QFileDevice::FileModificationTime));
+    }
+    // What the file dialog of the program shows in its list, by name: size, type, date.
+    std::map<QString, QStringList> zeilen;
+    QTimer::singleShot(0, [&zeilen] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        auto* liste = dlg->findChild<QTreeView*>(QStringLiteral("treeView"));
+        QDeadlineTimer frist(10000);
+        while (liste && liste->model()->rowCount(liste->rootIndex()) < 2 && !frist.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        for (int z = 0; liste && z < liste->model()->rowCount(liste->rootIndex()); ++z) {
+            const auto zelle = [&](int s) { return liste->model()->index(z, s, liste->rootIndex()).data().toString(); };
+            zeilen[zelle(0)] = QStringList{zelle(1), zelle(2), zelle(3)};
+        }
+        dlg->reject();
+    });
+    dialoge::QtDialoge dienst;
+    dialoge::DateiDialog d;
+    d.titel = QStringLiteral("Datei wählen");
+    d.startOrdner = ordner.path();
+    d.filter = QStringLiteral("Alle Dateien (*.*)|*.*");
+    EXPECT_TRUE(dienst.datei(d).isEmpty());
+
+    const QStringList gezeigt = {monat->text(), zahl.text(), knoepfe.button(QDialogButtonBox::Cancel)->text(),
+                                 zeilen[QStringLiteral("Unterordner")].value(1), zeilen[QStringLiteral("daten.txt")].value(0),
+                                 zeilen[QStringLiteral("daten.txt")].value(2)};
+    EXPECT_EQ(gezeigt, (QStringList{QStringLiteral("Dezember"), QStringLiteral("1234,50"), QStringLiteral("Abbrechen"), QStringLiteral("Verzeichnis"),
+                                    QStringLiteral("1,50 KiB"), QStringLiteral("16.12.26 18:18")}));
 }
 
 } // namespace

@@ -93,6 +93,28 @@ TEST_F(ZipFenster, BackupPreselectsTheOpenClientAndWritesTheSet)
     EXPECT_TRUE(dialoge_.texte().isEmpty());
 }
 
+// The byte count and the date of the set read German whatever the system's locale is.
+TEST_F(ZipFenster, BytesAndDateOfTheSetReadGerman)
+{
+    const qint64 groesse = QFileInfo(daten + QStringLiteral("/DUDE012.MDB")).size();
+    ASSERT_GE(groesse, 1000);
+    QString erwartet = QString::number(groesse);
+    for (qsizetype i = erwartet.size() - 3; i > 0; i -= 3)
+        erwartet.insert(i, QLatin1Char('.'));
+    EXPECT_EQ(zeigen(true)->byteAnzahl()->text(), QStringLiteral("Zu sichernde Bytes: ") + erwartet);
+
+    QDir().mkpath(daten + QStringLiteral("/Sicherung"));
+    ASSERT_TRUE(mandanten::Sichern(archiv(), daten, {QStringLiteral("DUDE012.MDB")}, true).ok());
+    {
+        QFile f(archiv());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 12, 16), QTime(18, 18, 28)), QFileDevice::FileModificationTime));
+    }
+    auto w = zeigen(false);
+    w->satz(1)->click();
+    EXPECT_EQ(w->info()->text(), QStringLiteral("Sicherungssatz: Mandanten-Daten vom: 16.12.2026 18:18:28"));
+}
+
 TEST_F(ZipFenster, RestoreAsksKeepsASafetyCopyAndTestFindsAFlippedByte)
 {
     const QByteArray gesichert = lesen(daten + QStringLiteral("/DUDE012.MDB"));

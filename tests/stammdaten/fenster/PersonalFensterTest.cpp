@@ -7,6 +7,7 @@
 #include "frame/Listendefinition.h"
 #include "frame/Programm.h"
 #include "frame/Rahmen.h"
+#include "frame/fenster/HauptFenster.h"
 #include "frame/Suchliste.h"
 #include "plattform/registry/Registry.h"
 #include "stammdaten/fenster/BankAuswahl.h"
@@ -21,9 +22,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <memory>
@@ -658,6 +662,35 @@ TEST_F(PersonalFensterTest, NurAktiveMitarbeiterBleibtGespeichert)
     f.aktiveMA()->click();
     schliessen();
     EXPECT_EQ(registry::GetSetting(registry::App, QStringLiteral("Window State"), QStringLiteral("PersonalAktiveMA")), QStringLiteral("0"));
+}
+
+// In the work area of a main window of about 1,100 × 700 pixels the employee window fits with its
+// lower toolbar whole: every caption shows at its full size.
+TEST_F(PersonalFensterTest, LeisteGanzImKleinenHauptfenster)
+{
+    frame::HauptFenster h(m_);
+    h.resize(1100, 700);
+    h.show();
+    QMdiArea* flaeche = h.arbeitsflaeche();
+    auto* f = new PersonalFenster(m_);
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    flaeche->addSubWindow(f)->showMaximized();
+    QCoreApplication::processEvents();
+    SchluesselLeiste* leiste = f->werkzeugleiste();
+    EXPECT_TRUE(flaeche->viewport()->rect().contains(QRect(leiste->mapTo(flaeche->viewport(), QPoint(0, 0)), leiste->size())))
+        << "Fenster " << f->height() << ", Fläche " << flaeche->viewport()->height();
+    int knoepfe = 0;
+    for (const QToolButton* b : leiste->findChildren<QToolButton*>()) {
+        if (!b->isVisible() || b->text().isEmpty())
+            continue;
+        ++knoepfe;
+        SCOPED_TRACE(b->text().toStdString());
+        EXPECT_GE(b->width(), b->sizeHint().width());
+        EXPECT_GE(b->height(), b->sizeHint().height());
+        EXPECT_TRUE(leiste->rect().contains(b->geometry()));
+    }
+    EXPECT_EQ(knoepfe, 9);
+    h.ohneEndbehandlung();
 }
 
 } // namespace

@@ -26,9 +26,9 @@
 namespace bericht::fenster {
 
 namespace {
-std::function<void(QWidget*, const QString&, const QString&)>& vorschauFenster()
+BerichtOberflaeche::VorschauFenster& vorschauFenster()
 {
-    static std::function<void(QWidget*, const QString&, const QString&)> f;
+    static BerichtOberflaeche::VorschauFenster f;
     return f;
 }
 std::function<QStringList()>& druckerListe()
@@ -44,7 +44,7 @@ void BerichtOberflaeche::setzeDruckerListe(std::function<QStringList()> f)
     druckerListe() = f ? std::move(f) : [] { return QPrinterInfo::availablePrinterNames(); };
 }
 
-void BerichtOberflaeche::setzeVorschauFenster(std::function<void(QWidget*, const QString&, const QString&)> f)
+void BerichtOberflaeche::setzeVorschauFenster(VorschauFenster f)
 {
     vorschauFenster() = std::move(f);
 }
@@ -153,7 +153,7 @@ QString BerichtOberflaeche::druckerFehlt(const QString& name)
 void BerichtOberflaeche::vorschau(const QString& pdfDatei, const QString& titel)
 {
     if (vorschauFenster()) {
-        vorschauFenster()(eltern_, pdfDatei, titel);
+        vorschauFenster()(eltern_, pdfDatei, titel, vorschauDrucken);
         return;
     }
     QDialog d(eltern_);

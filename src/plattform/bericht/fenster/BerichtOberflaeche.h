@@ -31,7 +31,10 @@ public:
     void designer(const DesignerAufruf& aufruf) override;
 
     // The preview window of the program (the PDF viewer); without one a plain viewer is shown.
-    static void setzeVorschauFenster(std::function<void(QWidget* eltern, const QString& pdf, const QString& titel)> f);
+    // drucken paints the report again onto the printer the window's "Drucken" chose.
+    using VorschauFenster = std::function<void(QWidget* eltern, const QString& pdf, const QString& titel,
+                                               const std::function<bool(QPagedPaintDevice&)>& drucken)>;
+    static void setzeVorschauFenster(VorschauFenster f);
     // The printers the options dialog and the printer target know (tests replace the list).
     static void setzeDruckerListe(std::function<QStringList()> f);
     // How long a job runs before its box appears (tests: 0).

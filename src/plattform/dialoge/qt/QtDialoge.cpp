@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDialog>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -26,7 +29,37 @@ QString qtFilter(const QString& filter)
     }
     return paare.join(QStringLiteral(";;"));
 }
+
+// Qt's file model writes sizes and dates in the system's locale (English under a server's
+// C.UTF-8) whatever the program's locale is; the dialog shows them through this view in the
+// program's locale. Sorting stays with the file model, which sorts by the values themselves.
+class DeutscheDateiAnsicht final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int rolle) const override
+    {
+        const auto* dateien = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (rolle != Qt::DisplayRole || !dateien || (index.column() != SpalteGroesse && index.column() != SpalteGeaendert))
+            return QIdentityProxyModel::data(index, rolle);
+        const QModelIndex q = mapToSource(index);
+        if (index.column() == SpalteGeaendert)
+            return QLocale().toString(dateien->lastModified(q), QLocale::ShortFormat);
+        return dateien->isDir(q) ? QString() : QLocale().formattedDataSize(dateien->size(q));
+    }
+
+private:
+    // The columns of QFileSystemModel: name, size, type, date modified.
+    static constexpr int SpalteGroesse = 1;
+    static constexpr int SpalteGeaendert = 3;
+};
 } // namespace
+
+void QtDialoge::deutscheAnsicht(QFileDialog& dlg)
+{
+    // The dialog of the desktop would follow the desktop's language; Qt's own follows the program's.
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setProxyModel(new DeutscheDateiAnsicht(&dlg));
+}
 
 Antwort QtDialoge::meldung(const QString& text, int stil, const QString& titel)
 {
@@ -85,18 +118,14 @@ QString QtDialoge::datei(const DateiDialog& d)
 {
     const QString start = d.dateiName.isEmpty() ? d.startOrdner : d.startOrdner + QLatin1Char('/') + d.dateiName;
     const QStringList filter = qtFilter(d.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
-    if (d.filterIndex <= 1 && !d.schreibschutzZeigen && d.endung.isEmpty() && !d.ergebnis) {
-        // The program asks its own German overwrite question, so Qt's is switched off.
-        if (d.speichern)
-            return QFileDialog::getSaveFileName(hauptfenster_, d.titel, start, qtFilter(d.filter), nullptr, QFileDialog::DontConfirmOverwrite);
-        return QFileDialog::getOpenFileName(hauptfenster_, d.titel, start, qtFilter(d.filter));
-    }
     QFileDialog dlg(hauptfenster_, d.titel, start);
+    deutscheAnsicht(dlg);
     dlg.setNameFilters(filter);
     if (d.filterIndex >= 1 && d.filterIndex <= filter.size())
         dlg.selectNameFilter(filter.at(d.filterIndex - 1));
     dlg.setAcceptMode(d.speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(d.speichern ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The program asks its own German overwrite question, so Qt's is switched off.
     dlg.setOption(QFileDialog::DontConfirmOverwrite);
     if (!d.endung.isEmpty())
         dlg.setDefaultSuffix(d.endung);
@@ -112,7 +141,13 @@ QString QtDialoge::datei(const DateiDialog& d)
 
 QString QtDialoge::ordner(const QString& text, const QString& startOrdner)
 {
-    return QFileDialog::getExistingDirectory(hauptfenster_, text, startOrdner);
+    QFileDialog dlg(hauptfenster_, text, startOrdner);
+    deutscheAnsicht(dlg);
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setOption(QFileDialog::ShowDirsOnly);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().constFirst();
 }
 
 std::optional<Schrift> QtDialoge::schrift(const Schrift& start)

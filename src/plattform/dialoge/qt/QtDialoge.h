@@ -2,6 +2,7 @@
 // The dialog service of the running program: Qt message boxes and common dialogs with German texts.
 #include "plattform/dialoge/Dialoge.h"
 
+class QFileDialog;
 class QWidget;
 
 namespace dialoge {
@@ -16,6 +17,10 @@ public:
     QString datei(const DateiDialog& d) override;
     QString ordner(const QString& text, const QString& startOrdner) override;
     std::optional<Schrift> schrift(const Schrift& start) override;
+
+    // Qt's own file dialog (not the desktop's) with sizes and dates in the program's locale; the
+    // file and folder dialogs are made with it.
+    static void deutscheAnsicht(QFileDialog& dlg);
 
 private:
     QWidget* hauptfenster_ = nullptr;
