@@ -29,12 +29,19 @@ struct Knoten {
     int ende = 0;
 };
 
+// The stored document comes from the client file and is read as outside input: a certificate is a
+// few kilobytes with some hundred elements a handful deep, so a document beyond these bounds is
+// refused as a whole (every slot stays empty) before it costs time or memory.
+constexpr qsizetype ZeichenHoechstens = 16 * 1024 * 1024;
+constexpr std::size_t TiefeHoechstens = 64;
+constexpr std::size_t ElementeHoechstens = 20000;
+
 class Dokument {
 public:
     explicit Dokument(const QString& xml)
     {
         k_.push_back({});
-        if (xml.trimmed().isEmpty())
+        if (xml.size() > ZeichenHoechstens || xml.trimmed().isEmpty())
             return;
         QXmlStreamReader r(xml);
         // Entities are expanded only from a document type declaration, which a certificate never
@@ -48,6 +55,10 @@ public:
                 k_.resize(1);
                 return;
             case QXmlStreamReader::StartElement:
+                if (offen.size() > TiefeHoechstens || k_.size() > ElementeHoechstens) {
+                    k_.resize(1);
+                    return;
+                }
                 offen.push_back(static_cast<int>(k_.size()));
                 k_.push_back({r.name().toString(), r.attributes(), {}, 0});
                 break;

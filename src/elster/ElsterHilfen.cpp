@@ -164,4 +164,9 @@ QString AuthentifizierungPflichtText(int SeitJahr, const QString& Wofuer)
         + QStringLiteral("im Handbuch bzw. der F1-Hilfe zu diesem Thema.");
 }
 
+QString AusgangMeldungText(const QString& Datei)
+{
+    return u"Das Dokument wurde nicht übermittelt, es liegt im lokalen Ausgang:\r\n"_s + Datei;
+}
+
 } // namespace elster

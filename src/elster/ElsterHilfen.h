@@ -45,6 +45,9 @@ QString ELStAMProtokollZeigen(const data::Mandant& m, const QString& Text);
 QString AuthentifizierungFehlerText(std::int32_t Code, const QString& Dialog);
 QString AuthentifizierungPflichtText(int SeitJahr, const QString& Wofuer);
 
+// The message of a sending that was not transmitted: the document lies in the outbox file Datei.
+QString AusgangMeldungText(const QString& Datei);
+
 // How files are opened (default: the desktop's handler). Tests install a recorder.
 using DateiOeffner = std::function<bool(const QString& pfad)>;
 DateiOeffner setzeDateiOeffner(DateiOeffner o);
