@@ -13,9 +13,9 @@
 #include "plattform/hilfen/Texte.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
