@@ -323,14 +323,20 @@ LStAElsterZahlen LStAElsterZahlenFuellen(const std::array<Currency, 36>& Zeilenw
     }
     e.Summenwert = CentRunden(summe).roh() / (Currency::Skala / 100);
     w.append({83, e.Summenwert, e.Summenwert < 100});
-    if (Zeilenwerte[22].istNull())   // no row for the solidarity surcharge
-        w.append({49, 0, true});
+    // A Kennzahl stands at most once in the return: the zero rows only fill in what no line gave.
+    const auto nullWennFehlt = [&w](int kz) {
+        for (const ElsterKennzahl& k : std::as_const(w))
+            if (k.Kennzahl == kz)
+                return;
+        w.append({kz, 0, true});
+    };
+    nullWennFehlt(49);
     if (jahr > 2013 && e.Summenwert == 0) {
-        w.append({42, 0, true});
-        w.append({48, 0, true});
+        nullWennFehlt(42);
+        nullWennFehlt(48);
     }
     if (jahr == 2022 && Zeilenwerte[35] > Currency() && (summe + Zeilenwerte[35]).istNull())
-        w.append({42, 0, true});
+        nullWennFehlt(42);
     w.append({86, AnzahlAN, false});
     return e;
 }

@@ -107,7 +107,8 @@ struct LStAElsterZahlen {
 // `jahr` with the Kennzahlen of `kennzahlen` (lines 20..29): lines 18..29 (21 as Kennzahl 48, not in
 // the total; 19 subtracted), 31/32 from 2007, 34 from 2009, 35 subtracted, then 83 with the total,
 // 49 "000" without solidarity surcharge, 42 and 48 "000" from 2014 for a zero total, 42 "000" in
-// 2022 when the Energiepreispauschale alone is declared, and 86.
+// 2022 when the Energiepreispauschale alone is declared, and 86. Each Kennzahl stands at most once:
+// a zero row is added only where no line gave its Kennzahl.
 LStAElsterZahlen LStAElsterZahlenFuellen(const std::array<Currency, 36>& Zeilenwerte, long AnzahlAN, int jahr,
                                         const KennzahlTabelle& kennzahlen);
 

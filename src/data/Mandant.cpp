@@ -6,6 +6,7 @@
 #include "data/SchemaUpgrade.h"
 #include "data/Vorlage.h"
 #include "konstanten/Waehrung.h"
+#include "plattform/basis/Version.h"
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
 #include "plattform/registry/Registry.h"
@@ -70,8 +71,9 @@ void MandantUmgebung::JahresParameterSetzen(Mandant& m, bool mitWaehrung)
         m.WaehrungSetzen(m.AbrJahr, m.AbrMonat);
 }
 
-int MandantUmgebung::VersionHaupt() const { return 27; }
-int MandantUmgebung::VersionNeben() const { return 3; }
+int MandantUmgebung::VersionHaupt() const { return basis::VersionHaupt; }
+int MandantUmgebung::VersionNeben() const { return basis::VersionNeben; }
+int MandantUmgebung::VersionRevision() const { return basis::VersionRevision; }
 
 // ---- Mandant ----
 

@@ -54,7 +54,7 @@ public:
     virtual QString ProduktName() const { return QStringLiteral("ZQ-Lohn"); }
     virtual int VersionHaupt() const;
     virtual int VersionNeben() const;
-    virtual int VersionRevision() const { return 0; }
+    virtual int VersionRevision() const;
 };
 
 class Mandant {

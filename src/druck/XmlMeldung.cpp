@@ -4,6 +4,7 @@
 #include "plattform/basis/Fehler.h"
 #include "plattform/basis/Format.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -29,14 +30,34 @@ struct Knoten {
     int ende = 0;
 };
 
+// The stored document comes from the client file and is read as outside input: a certificate is a
+// few kilobytes with some hundred elements a handful deep, so a document beyond these bounds is
+// refused as a whole (every slot stays empty) before it costs time or memory.
+constexpr qsizetype ZeichenHoechstens = 16 * 1024 * 1024;
+constexpr std::size_t TiefeHoechstens = 64;
+constexpr std::size_t ElementeHoechstens = 20000;
+// A value of a certificate is short; what an element holds beyond this is not kept.
+constexpr qsizetype TextHoechstens = 64 * 1024;
+
 class Dokument {
 public:
     explicit Dokument(const QString& xml)
     {
         k_.push_back({});
-        if (xml.trimmed().isEmpty())
+        if (xml.size() > ZeichenHoechstens || xml.trimmed().isEmpty())
             return;
-        QXmlStreamReader r(xml);
+        // The reader gets the text as UTF-8 through a device, so that it decodes a few kilobytes at a
+        // time instead of a second copy of the whole. The text is decoded already: a declaration at
+        // its start goes, so that no other encoding named there applies to the bytes.
+        QByteArray utf8 = xml.toUtf8();
+        if (utf8.startsWith("<?xml")) {
+            const qsizetype ende = utf8.indexOf("?>");
+            if (ende > 0 && ende < 512)
+                utf8.remove(0, ende + 2);
+        }
+        QBuffer quelle(&utf8);
+        quelle.open(QIODevice::ReadOnly);
+        QXmlStreamReader r(&quelle);
         // Entities are expanded only from a document type declaration, which a certificate never
         // has: such a document is refused as a whole rather than expanded.
         r.setEntityExpansionLimit(0);
@@ -48,6 +69,10 @@ public:
                 k_.resize(1);
                 return;
             case QXmlStreamReader::StartElement:
+                if (offen.size() > TiefeHoechstens || k_.size() > ElementeHoechstens) {
+                    k_.resize(1);
+                    return;
+                }
                 offen.push_back(static_cast<int>(k_.size()));
                 k_.push_back({r.name().toString(), r.attributes(), {}, 0});
                 break;
@@ -55,9 +80,12 @@ public:
                 k_[static_cast<std::size_t>(offen.back())].ende = static_cast<int>(k_.size()) - 1;
                 offen.pop_back();
                 break;
-            case QXmlStreamReader::Characters:
-                k_[static_cast<std::size_t>(offen.back())].text += r.text();
+            case QXmlStreamReader::Characters: {
+                QString& text = k_[static_cast<std::size_t>(offen.back())].text;
+                if (text.size() < TextHoechstens)
+                    text += r.text().left(TextHoechstens - text.size());
                 break;
+            }
             default: break;
             }
         }

@@ -7,6 +7,8 @@
 #include "plattform/dialoge/Dialoge.h"
 #include "plattform/hilfen/Texte.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace elster {
@@ -14,24 +16,35 @@ namespace elster {
 QStringList AbholIdsErmitteln(const QString& Antwort)
 {
     QStringList ids{QString()};
-    const QString teil = hilfen::TextZwischen(Antwort, u"<Anfrage "_s, u"</Anfrage>"_s);
+    // The part between "<Anfrage " and "</Anfrage>", read in place.
+    const qsizetype anfrage = Antwort.indexOf(u"<Anfrage "_s, 0, Qt::CaseInsensitive);
+    if (anfrage < 0)
+        return ids;
+    const qsizetype von = anfrage + 9;
+    const qsizetype bis = Antwort.indexOf(u"</Anfrage>"_s, von, Qt::CaseInsensitive);
+    if (bis < 0)
+        return ids;
+    const QStringView teil = QStringView(Antwort).mid(von, bis - von);
+    NaechsteStelle element(teil, u"<Id "), schluss(teil, u"</Id>"), leerSchluss(teil, u"/>"), attribut(teil, u"id="),
+        anfuehrung(teil, u"\"");
     qsizetype start = 0;
-    while (start <= teil.size()) {
-        const qsizetype id = teil.indexOf(u"<Id "_s, start, Qt::CaseInsensitive);
+    while (start <= teil.size() && ids.size() <= AbholIdsHoechstens) {
+        const qsizetype id = element.ab(start);
         if (id < 0)
             break;
-        qsizetype ende = teil.indexOf(u"</Id>"_s, id, Qt::CaseInsensitive);
+        qsizetype ende = schluss.ab(id);
         if (ende < 0)
-            ende = teil.indexOf(u"/>"_s, id, Qt::CaseInsensitive);
+            ende = leerSchluss.ab(id);
         if (ende < 0)
             break;
         // The attribute is searched from the search start, as the answers always have it in place.
         QString wert;
-        const qsizetype attr = teil.indexOf(u"id="_s, start, Qt::CaseInsensitive);
+        const qsizetype attr = attribut.ab(start);
         if (attr >= 0) {
             const qsizetype a = attr + 4;
-            const qsizetype e = teil.indexOf(u'"', a);
-            wert = e >= 0 ? teil.mid(a, e - a) : teil.mid(a);
+            const qsizetype e = anfuehrung.ab(a);
+            // An Id is short; an answer without the closing quote gives no more than its bound.
+            wert = teil.mid(a, std::min<qsizetype>(e >= 0 ? e - a : teil.size() - a, AbholIdLaengeHoechstens)).toString();
         }
         ids.append(wert);
         start = ende + 2;

@@ -10,8 +10,33 @@
 
 namespace elster {
 
+// The next place of `muster` (case ignored) from `ab` on, remembered for the readers of answers: a
+// search starts again only when the place found last lies before `ab`, and a pattern missing once is
+// never searched again. Called with growing `ab`, every character of the text is looked at once per
+// pattern, so a reader stays linear on answers whose tags are never closed.
+class NaechsteStelle {
+public:
+    NaechsteStelle(QStringView text, QStringView muster) : text_(text), muster_(muster) {}
+    qsizetype ab(qsizetype von)
+    {
+        if (stelle_ == -1 || stelle_ >= von)
+            return stelle_;
+        stelle_ = text_.indexOf(muster_, von, Qt::CaseInsensitive);
+        return stelle_;
+    }
+
+private:
+    QStringView text_;
+    QStringView muster_;
+    qsizetype stelle_ = -2;   // not searched yet
+};
+
 // The Ids of the "Id" elements inside the answer's "Anfrage" element; index 0 stays empty, so a list
-// without Ids has size 1 (upper bound 0).
+// without Ids has size 1 (upper bound 0). The answer comes from outside: it is read in one pass (each
+// character looked at a bounded number of times), at most AbholIdsHoechstens Ids are taken (each
+// one a retrieval of its own) and an Id is cut at AbholIdLaengeHoechstens characters.
+inline constexpr qsizetype AbholIdsHoechstens = 1000;
+inline constexpr qsizetype AbholIdLaengeHoechstens = 256;
 QStringList AbholIdsErmitteln(const QString& Antwort);
 
 // The NutzdatenHeader of a retrieval request (DatenLieferant already escaped).

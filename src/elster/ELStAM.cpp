@@ -4,6 +4,8 @@
 #include "elster/Anfragen.h"
 #include "elster/ElsterHilfen.h"
 #include "elster/EricAufrufe.h"
+#include "elster/LStADokument.h"
+#include "frame/Programm.h"
 #include "plattform/basis/Fehler.h"
 #include "plattform/dao/Dao.h"
 #include "plattform/eric/Fehlercodes.h"
@@ -312,6 +314,18 @@ bool ELStAMLoeschen(dao::Database& db, std::int32_t LfdNr, bool gesendeteErlaubt
     return db.Execute(sql, dao::Parameter{LfdNr}, dao::dbFailOnError) > 0;
 }
 
+int ELStAMFehlerAlleLoeschen(dao::Database& db, bool gelesen)
+{
+    return static_cast<int>(db.Execute(gelesen ? u"DELETE FROM ELStAM WHERE Status BETWEEN 51 AND 55"_s
+                                               : u"DELETE FROM ELStAM WHERE Status BETWEEN 41 AND 45"_s,
+                                       dao::Parameter{}, dao::dbFailOnError));
+}
+
+int ELStAMAlleLoeschen(dao::Database& db)
+{
+    return static_cast<int>(db.Execute(u"DELETE FROM ELStAM"_s, dao::Parameter{}, dao::dbFailOnError));
+}
+
 bool ELStAMFehlerGelesen(dao::Database& db, std::int32_t LfdNr)
 {
     return db.Execute(u"UPDATE ELStAM SET Status = Status + 10 WHERE LfdNr = ? AND Status BETWEEN 41 AND 45"_s,
@@ -324,8 +338,9 @@ QString ELStAMDatenteil(const QList<ELStAMZeile>& zeilen, ELStAMArt art, const E
 {
     QString x = u"<DatenTeil><Nutzdatenblock><NutzdatenHeader version=\"11\"><NutzdatenTicket>"_s + XmlMaskieren(nutzdatenTicket)
         + u"</NutzdatenTicket><Empfaenger id=\"F\">"_s + XmlMaskieren(ag.Finanzamt)
-        + u"</Empfaenger><Hersteller><ProduktName>ZQ-Lohn</ProduktName><ProduktVersion>30</ProduktVersion></Hersteller>"
-          "<DatenLieferant>"_s
+        + u"</Empfaenger><Hersteller><ProduktName>"_s + XmlMaskieren(frame::ProduktName) + u"</ProduktName><ProduktVersion>"_s
+        + u"%1.%2.%3"_s.arg(frame::VersionHaupt).arg(frame::VersionNeben).arg(frame::VersionRevision)
+        + u"</ProduktVersion></Hersteller><DatenLieferant>"_s
         + XmlMaskieren(TextBereinigen(ag.Name)) + u"</DatenLieferant></NutzdatenHeader><Nutzdaten><ELStAMAnfragen version=\"1\">"
                                                   "<Arbeitgeber><Name>"_s
         + XmlMaskieren(TextBereinigen(ag.Name)) + u"</Name><Steuernummer>"_s + XmlMaskieren(ag.Steuernummer)
@@ -345,6 +360,36 @@ QString ELStAMDatenteil(const QList<ELStAMZeile>& zeilen, ELStAMArt art, const E
     return x;
 }
 
+QString ELStAMArbeitgeberLesen(data::Mandant& m, ELStAMArbeitgeber& ag)
+{
+    ag = {};
+    QString steuerNr;
+    try {
+        if (dao::Database* db = m.MandantDB()) {
+            dao::Recordset rs = db->OpenRecordset(u"SELECT * FROM Mandanten"_s, dao::Parameter{}, dao::dbOpenSnapshot, dao::dbReadOnly);
+            if (!rs.Eof()) {
+                ag.Name = rs["Adresse 1"].alsText().trimmed();
+                if (ag.Name.isEmpty())
+                    ag.Name = rs["Suchname"].alsText().trimmed();
+                steuerNr = rs["Steuer-Nr"].alsText().trimmed();
+                ag.Finanzamt = rs["Finanzamt-Nr"].alsText().trimmed();
+            }
+        }
+    } catch (const basis::Fehler&) {
+        // Without the client row nothing is known; the messages below say what is missing.
+    }
+    if (steuerNr.isEmpty())
+        return u"Die Steuer-Nr des Mandanten fehlt. Bitte tragen Sie sie im Mandantenstamm ein."_s;
+    if (ag.Finanzamt.isEmpty())
+        return u"Die Finanzamt-Nr des Mandanten fehlt. Bitte tragen Sie sie im Mandantenstamm ein."_s;
+    QString elster;
+    const std::int32_t code = ElsterSteuerNrUmsetzen(steuerNr, ag.Finanzamt, elster);
+    if (code != 0)
+        return SteuerNrUmsetzungFehlerText(code);
+    ag.Steuernummer = elster;
+    return {};
+}
+
 ELStAMSendung ELStAMSenden(data::Mandant& m, ELStAMArt art, const ELStAMArbeitgeber& ag, const QDateTime& jetzt,
                            const eric::KryptoParameter& krypto, const QString& oeffentlicherSchluessel)
 {
@@ -353,6 +398,13 @@ ELStAMSendung ELStAMSenden(data::Mandant& m, ELStAMArt art, const ELStAMArbeitge
     if (!db) {
         s.Code = -1;
         s.Meldung = u"Es ist kein Mandant geöffnet."_s;
+        return s;
+    }
+    // A document without the employer's tax number or office could only fail the check; say so plainly.
+    if (ag.Steuernummer.trimmed().isEmpty() || ag.Finanzamt.trimmed().isEmpty()) {
+        s.Code = -1;
+        s.Meldung = ag.Steuernummer.trimmed().isEmpty() ? u"Die Steuer-Nr des Arbeitgebers fehlt. Es wurde nichts gesendet."_s
+                                                        : u"Die Finanzamt-Nr des Arbeitgebers fehlt. Es wurde nichts gesendet."_s;
         return s;
     }
     const ELStAMListe liste = art == ELStAMArt::Anmeldung ? ELStAMListe::AnmeldungenZuSenden
@@ -373,7 +425,8 @@ ELStAMSendung ELStAMSenden(data::Mandant& m, ELStAMArt art, const ELStAMArbeitge
 
     eric::Puffer th = eric::EricRueckgabepufferErzeugen();
     const std::int32_t thr = EricTransferheaderErzeugen(datenteil, u"ElsterLohn"_s, u"ELStAM_Lokal"_s, u"send-Auth"_s, QString(),
-                                                         eric::HerstellerID, XmlMaskieren(TextBereinigen(ag.Name)), u"30"_s,
+                                                         eric::HerstellerID, XmlMaskieren(TextBereinigen(ag.Name)),
+                                                         u"%1.%2"_s.arg(frame::VersionHaupt).arg(frame::VersionNeben),
                                                          oeffentlicherSchluessel, th);
     const QString dokument = RueckgabepufferLesen(th, true);
     if (thr != 0) {

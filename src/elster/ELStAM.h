@@ -115,6 +115,11 @@ QString ELStAMNeuEingeben(dao::Database& db, const ELStAMNeueingabe& e, std::int
 // Deletes a row not yet sent (11 to 13), an error row (41 to 55) or, with gesendeteErlaubt, a sent
 // unconfirmed row (21 to 23). Returns whether a row was deleted.
 bool ELStAMLoeschen(dao::Database& db, std::int32_t LfdNr, bool gesendeteErlaubt = false);
+// Deletes a whole error list in one statement: the unread errors (41 to 45) or, with gelesen, the
+// read ones (51 to 55). Returns the number of rows deleted.
+int ELStAMFehlerAlleLoeschen(dao::Database& db, bool gelesen);
+// Deletes every row of the table (the test mode's fresh start before a retrieval). Returns the number.
+int ELStAMAlleLoeschen(dao::Database& db);
 // Moves an unread error row (41 to 45) to read (51 to 55). Returns whether it moved.
 bool ELStAMFehlerGelesen(dao::Database& db, std::int32_t LfdNr);
 
@@ -123,6 +128,13 @@ struct ELStAMArbeitgeber {
     QString Steuernummer;   // the 13-digit ELSTER form
     QString Finanzamt;      // four-digit office number
 };
+
+// The employer as the sending names it, from the client row: "Adresse 1" (else "Suchname"), the
+// tax number "Steuer-Nr" turned into its 13-digit form by the same conversion as the wage tax
+// return's, with the client's "Finanzamt-Nr" as the office. Returns the empty text when all is
+// there, else the German reason (a missing tax number or office, a failed conversion); ag then
+// holds what could be read, without a tax number. ERiC must be initialised.
+QString ELStAMArbeitgeberLesen(data::Mandant& m, ELStAMArbeitgeber& ag);
 
 struct ELStAMSendung {
     std::int32_t Code = 0;          // the hand-over's code (eric::NichtUebermittelt with the stand-in)
@@ -134,7 +146,8 @@ struct ELStAMSendung {
 };
 
 // Builds one document of all rows of the kind (our structure), hands it over with check and send
-// (flags 6), and writes the action log. On a real success only the rows in the document move to
+// (flags 6), and writes the action log. Without the employer's tax number or office nothing is
+// built: the message says what is missing. On a real success only the rows in the document move to
 // 21 to 23, by LfdNr, in one transaction. An empty kind sends nothing (Code 0, no LfdNrn).
 ELStAMSendung ELStAMSenden(data::Mandant& m, ELStAMArt art, const ELStAMArbeitgeber& ag, const QDateTime& jetzt,
                            const eric::KryptoParameter& krypto = {}, const QString& oeffentlicherSchluessel = QString());

@@ -135,6 +135,54 @@ QString XmlMaskieren(const QString& Text)
     return r;
 }
 
+namespace {
+
+// The text content of an element as it reads: the five named entities and character references
+// decoded in one pass, so that "&amp;lt;" stays "&lt;". An unknown or broken reference stays as written.
+QString entitaetenAufloesen(QStringView t)
+{
+    QString r;
+    r.reserve(t.size());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] != u'&') {
+            r += t[i];
+            continue;
+        }
+        const qsizetype ende = t.indexOf(u';', i);
+        if (ende < 0 || ende - i > 10) {
+            r += t[i];
+            continue;
+        }
+        const QStringView name = t.mid(i + 1, ende - i - 1);
+        char32_t zeichen = 0;
+        if (name == u"amp")
+            zeichen = u'&';
+        else if (name == u"lt")
+            zeichen = u'<';
+        else if (name == u"gt")
+            zeichen = u'>';
+        else if (name == u"quot")
+            zeichen = u'"';
+        else if (name == u"apos")
+            zeichen = u'\'';
+        else if (name.startsWith(u'#')) {
+            bool ok = false;
+            const uint n = name.startsWith(u"#x", Qt::CaseInsensitive) ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok, 10);
+            if (ok && n > 0 && n <= 0x10FFFF && (n < 0xD800 || n > 0xDFFF))
+                zeichen = n;
+        }
+        if (zeichen == 0) {
+            r += t[i];
+            continue;
+        }
+        r += QString::fromUcs4(&zeichen, 1);
+        i = ende;
+    }
+    return r;
+}
+
+} // namespace
+
 void TextElementeAuslesen(QString& Text)
 {
     QString ergebnis;
@@ -148,7 +196,7 @@ void TextElementeAuslesen(QString& Text)
             break;
         if (!ergebnis.isEmpty())
             ergebnis += u"\r\n"_s;
-        ergebnis += Text.mid(a + 6, e - a - 6);
+        ergebnis += entitaetenAufloesen(QStringView(Text).mid(a + 6, e - a - 6));
         pos = e;
     }
     if (!ergebnis.isEmpty())

@@ -57,7 +57,8 @@ QString TextBereinigen(const QString& Text);
 // (control characters other than TAB, CR, LF; lone surrogates; U+FFFE, U+FFFF) are dropped.
 QString XmlMaskieren(const QString& Text);
 // Replaces an answer by the texts of its <Text> elements (case ignored), joined by CR LF; unchanged
-// when it has none. The answer is already decoded; nothing is decoded a second time.
+// when it has none. The answer is already decoded from UTF-8; the texts' entities and character
+// references are resolved once, so that they read as written ("Element 'Steuernummer'").
 void TextElementeAuslesen(QString& Text);
 // The whole file as bytes; empty for a missing or empty file.
 QByteArray DateiLesen(const QString& Pfad);

@@ -35,6 +35,29 @@ QString FinanzamtNummer(const LStAAngaben& a)
 
 QString LStAZeitraumZiffern(int zeitraum) { return u"%1"_s.arg(zeitraum, 2, 10, QLatin1Char('0')); }
 
+std::int32_t ElsterSteuerNrUmsetzen(const QString& SteuerNr, const QString& FinanzamtNummer, QString& ergebnis)
+{
+    const QString amt = FinanzamtNummer.trimmed();
+    eric::Puffer puffer = eric::EricRueckgabepufferErzeugen();
+    const std::int32_t code = eric::EricMakeElsterStnr(SteuerNr.trimmed(), amt.left(2), amt, puffer);
+    if (code == 0) {
+        ergebnis = RueckgabepufferLesen(puffer, true).trimmed();
+    } else {
+        eric::EricRueckgabepufferFreigeben(puffer);
+    }
+    return code;
+}
+
+QString SteuerNrUmsetzungFehlerText(std::int32_t code)
+{
+    QString detail;
+    if (code == eric::UngueltigeSteuernummer)
+        detail = u"Ungültige Steuernummer"_s;
+    else if (code == eric::UnbekannteLandesnummer)
+        detail = u"Unbekannte Landesnummer"_s;
+    return u"Fehler bei der automatischen Umsetzung der Steuer-Nr!\r"_s + detail;
+}
+
 LStAPruefung AngabenPruefen(LStAAngaben& a, bool pdfAus)
 {
     LStAPruefung p;
@@ -57,20 +80,12 @@ LStAPruefung AngabenPruefen(LStAAngaben& a, bool pdfAus)
     else if (a.SteuerNr.trimmed().isEmpty())
         fehlt(u"Die Steuernummer fehlt noch!"_s, LStAFokus::SteuerNr);
     else {
-        const QString amt = FinanzamtNummer(a);
-        eric::Puffer puffer = eric::EricRueckgabepufferErzeugen();
-        p.Code = eric::EricMakeElsterStnr(a.SteuerNr.trimmed(), amt.left(2), amt, puffer);
-        if (p.Code == 0) {
-            a.ElsterSteuerNr = RueckgabepufferLesen(puffer, true).trimmed();
-        } else {
-            eric::EricRueckgabepufferFreigeben(puffer);
-            QString detail;
-            if (p.Code == eric::UngueltigeSteuernummer)
-                detail = u"Ungültige Steuernummer"_s;
-            else if (p.Code == eric::UnbekannteLandesnummer)
-                detail = u"Unbekannte Landesnummer"_s;
-            fehlt(u"Fehler bei der automatischen Umsetzung der Steuer-Nr!\r"_s + detail, LStAFokus::SteuerNr);
-        }
+        QString elster;
+        p.Code = ElsterSteuerNrUmsetzen(a.SteuerNr, FinanzamtNummer(a), elster);
+        if (p.Code == 0)
+            a.ElsterSteuerNr = elster;
+        else
+            fehlt(SteuerNrUmsetzungFehlerText(p.Code), LStAFokus::SteuerNr);
     }
     p.Fehler = !p.Meldung.isEmpty();
     p.UebertragungAktiv = !p.Fehler;

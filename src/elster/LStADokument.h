@@ -38,6 +38,15 @@ QString FinanzamtNummer(const LStAAngaben& a);
 // The period with two digits: "01".."12", "41".."44", "19".
 QString LStAZeitraumZiffern(int zeitraum);
 
+// The one conversion of a tax number as printed on the notice into its 13-digit ELSTER form, for
+// every ELSTER document: EricMakeElsterStnr with the trimmed number, the Land number (the first two
+// digits of the office) and the four-digit office number. Returns ERiC's code; on 0 `ergebnis`
+// holds the ELSTER form. ERiC must be initialised.
+std::int32_t ElsterSteuerNrUmsetzen(const QString& SteuerNr, const QString& FinanzamtNummer, QString& ergebnis);
+// The message of a failed conversion: "Fehler bei der automatischen Umsetzung der Steuer-Nr!", CR and
+// "Ungültige Steuernummer" or "Unbekannte Landesnummer" (nothing for any other code).
+QString SteuerNrUmsetzungFehlerText(std::int32_t code);
+
 // Where the window puts the focus after a check with MitFokus.
 enum class LStAFokus { Keiner, Bundesland, Finanzamt, Name, Strasse, PLZ, Ort, SteuerNr, Protokoll, Uebertragung };
 

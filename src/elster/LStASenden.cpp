@@ -2,6 +2,7 @@
 
 #include "data/Mandant.h"
 #include "elster/Anfragen.h"
+#include "elster/ElsterHilfen.h"
 #include "elster/EricAufrufe.h"
 #include "elster/LStAUebergabe.h"
 #include "frame/Programm.h"
@@ -32,6 +33,8 @@ namespace {
 
 QString statusText(bool protokoll, std::int32_t code, const QString& fehlerText, const QString& pdf)
 {
+    if (code == eric::NichtUebermittelt)
+        return fehlerText;
     if (protokoll)
         return u"Protokoll-Funktion beendet "_s + (fehlerText.isEmpty() ? u"ohne Fehler."_s : u"mit Fehler: "_s + fehlerText);
     if (code != 0)
@@ -82,7 +85,7 @@ LStASendeErgebnis LStASenden(data::Mandant& m, LStAVorgang& v, bool NurProtokoll
     LStASendeErgebnis e;
     const auto ende = [&]() -> LStASendeErgebnis {
         e.Status = statusText(NurProtokoll, e.Code, e.FehlerText, e.PdfDatei);
-        e.StatusRot = e.Code != 0;
+        e.StatusRot = e.Code != 0 && e.Code != eric::NichtUebermittelt;
         return e;
     };
 
@@ -144,7 +147,12 @@ LStASendeErgebnis LStASenden(data::Mandant& m, LStAVorgang& v, bool NurProtokoll
     const std::int32_t flags = NurProtokoll ? 34 : 38;
     e.Code = EricVorgangBearbeiten(e.Dokument, u"LStA_"_s + QString::number(v.Angaben.Jahr), flags, druck, krypto, transfer, rueck,
                                    antwort);
-    if (e.Code != 0) {
+    if (e.Code == eric::NichtUebermittelt) {
+        // Not sent, and no fault either: the document lies in the outbox, and the user learns where.
+        e.AusgangsDatei = eric::LetzteAusgangsDatei();
+        e.FehlerText = AusgangMeldungText(u"Die Lohnsteuer-Anmeldung wurde"_s, e.AusgangsDatei);
+        dialoge::MsgBox(e.FehlerText, dialoge::vbNurOK | dialoge::vbInformation, frame::ProduktName + u" - "_s + v.Titelzeile);
+    } else if (e.Code != 0) {
         e.FehlerText = verarbeitungsFehler(e.Code, rueck, antwort);
     } else {
         if (!v.MeldungenAusblenden)

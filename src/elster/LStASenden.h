@@ -5,8 +5,9 @@
 // the outcome is returned for the window's status line.
 //
 // With the stand-in a send run ends with the document in the outbox and the code
-// eric::NichtUebermittelt: the status is red "Bearbeitungsfehler sind aufgetreten! " with that
-// text, and nothing is recorded as transmitted. "DLS_AG_ST_Nr" and "DLS_BUFA_Nr_BFA" are written
+// eric::NichtUebermittelt: an outcome of its own, neither a success nor a processing error. The
+// user gets a plain message naming the outbox file (AusgangMeldungText), the status line says the
+// same (not red), and nothing is recorded as transmitted. "DLS_AG_ST_Nr" and "DLS_BUFA_Nr_BFA" are written
 // only after a processing that returned 0. A failed public-key step ends the run before the
 // transfer header. Every run writes its protocol under the next free number (…_1.PDF, …_2.PDF),
 // so an earlier protocol is never overwritten.
@@ -55,6 +56,7 @@ struct LStASendeErgebnis {
     QString Status;               // the status line's text
     bool StatusRot = false;
     QString PdfDatei;             // the protocol file of this run
+    QString AusgangsDatei;        // the outbox file of a send run that was not transmitted
     bool Gesperrt = false;        // a send run succeeded: the window accepts only "Schließen"
     QString Testmerker;           // the marker this run's transfer header carried
     QString Dokument;             // the document with transfer header (empty when none was made)

@@ -7,6 +7,7 @@
 #include "plattform/dao/Dao.h"
 #include "plattform/eric/Eric.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -86,6 +87,17 @@ QList<FinanzamtEintrag> FinanzamtLaenderEinlesen(const QString& xml)
 }
 
 QList<FinanzamtEintrag> FinanzaemterEinlesen(const QString& xml) { return einlesen(xml, u"Finanzamt"_s, u"BuFaNummer"_s); }
+
+QStringList FinanzamtLandTexte(const QList<FinanzamtEintrag>& laender)
+{
+    QHash<QString, int> anzahl;
+    for (const FinanzamtEintrag& e : laender)
+        ++anzahl[e.Name];
+    QStringList texte;
+    for (const FinanzamtEintrag& e : laender)
+        texte << (anzahl.value(e.Name) > 1 ? e.Name + u" ("_s + e.Nummer + u")"_s : e.Name);
+    return texte;
+}
 
 QList<FinanzamtEintrag> FinanzamtLaenderHolen()
 {

@@ -9,6 +9,7 @@
 // indexes) are read once as indexes into the current lists and written back as numbers.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace data {
@@ -41,6 +42,9 @@ QList<FinanzamtEintrag> FinanzaemterEinlesen(const QString& xml);
 // call's too. Empty on failure.
 QList<FinanzamtEintrag> FinanzamtLaenderHolen();
 QList<FinanzamtEintrag> FinanzaemterHolen(const QString& landNummer);
+// The entry texts of the Land list: the name, and where a name stands more than once (a state with
+// several office prefixes) the prefix behind it, "Bayern (91)", so that the entries can be told apart.
+QStringList FinanzamtLandTexte(const QList<FinanzamtEintrag>& laender);
 // The index of a number in a list; -1 when it is not there.
 int FinanzamtIndex(const QList<FinanzamtEintrag>& liste, const QString& nummer);
 

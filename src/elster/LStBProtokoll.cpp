@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -27,11 +28,12 @@ const QString CRLF = u"\r\n"_s;
 
 void melden(const QString& text) { dialoge::MsgBox(text, dialoge::vbNurOK); }
 
-// The opening tag of the element that starts at `anfang` (up to its ">"), or the rest of the text.
+// The opening tag of the element that starts at `anfang` (up to its ">"), or the rest of the text,
+// at most 4096 characters: an opening tag is short, whatever the answer says.
 QString eroeffnungsTag(const QString& text, qsizetype anfang)
 {
     const qsizetype ende = text.indexOf(u'>', anfang);
-    return ende < 0 ? text.mid(anfang) : text.mid(anfang, ende - anfang + 1);
+    return text.mid(anfang, std::min<qsizetype>(ende < 0 ? text.size() - anfang : ende - anfang + 1, 4096));
 }
 
 // The number at the head of `s` (an optional sign and digits); false when there is no digit.
@@ -153,15 +155,27 @@ QList<LStBFehlerblock> ProtokollAuswerten(dao::Database& db, const QString& Prot
     const QString ticketFeld = IstStorno ? u"StornoTransferTicket"_s : u"TransferTicket"_s;
     const QString offenerStatus = IstStorno ? u"3"_s : u"1"_s;
     const QString wo = u" WHERE "_s + ticketFeld + u" = ? AND NutzdatenTicket = ? AND Status = "_s + offenerStatus;
+    // The protocol comes from outside: one pass over it (each search remembered, see NaechsteStelle),
+    // a block ends at its closing tag or at the next block, an opening tag is short, and no more
+    // than ProtokollBloeckeHoechstens blocks are read.
+    const QStringView text(Protokoll);
+    NaechsteStelle anfang(text, u"<Nutzdatenblock "), schluss(text, u"</Nutzdatenblock>"), tagEnde(text, u">");
+    constexpr qsizetype TagHoechstens = 4096;
     qsizetype pos = 0;
-    for (;;) {
-        const qsizetype a = Protokoll.indexOf(u"<Nutzdatenblock "_s, pos, Qt::CaseInsensitive);
+    for (int gelesen = 0; gelesen < ProtokollBloeckeHoechstens; ++gelesen) {
+        const qsizetype a = anfang.ab(pos);
         if (a < 0)
             break;
-        const QString tag = eroeffnungsTag(Protokoll, a);
-        const qsizetype ende = Protokoll.indexOf(u"</Nutzdatenblock>"_s, a, Qt::CaseInsensitive);
-        const QString block = ende < 0 ? Protokoll.mid(a) : Protokoll.mid(a, ende - a + 17);
-        pos = a + tag.size();
+        qsizetype naechster = anfang.ab(a + 1);
+        if (naechster < 0)
+            naechster = text.size();
+        const qsizetype t = tagEnde.ab(a);
+        const qsizetype tagBis = std::min({t < 0 ? text.size() : t + 1, naechster, a + TagHoechstens});
+        const QString tag = text.mid(a, tagBis - a).toString();
+        const qsizetype ende = schluss.ab(a);
+        const qsizetype blockBis = ende >= 0 && ende < naechster ? ende + 17 : naechster;
+        const QString block = text.mid(a, blockBis - a).toString();
+        pos = tagBis;
         const std::int16_t code = codeImTag(tag);
         const QString ndTicket = AttributWert(tag, u"nutzdatenTicket="_s);
         if (Diagnose) {
@@ -194,16 +208,36 @@ QList<LStBFehlerblock> ProtokollAuswerten(dao::Database& db, const QString& Prot
 
 QString FehlerblockZeigen(const data::Mandant& m, const QString& AbholTicket, const LStBFehlerblock& Block)
 {
+    return FehlerbloeckeZeigen(m, AbholTicket, {Block});
+}
+
+QString FehlerbloeckeZeigen(const data::Mandant& m, const QString& AbholTicket, const QList<LStBFehlerblock>& Bloecke)
+{
+    if (Bloecke.isEmpty())
+        return QString();
     const QString pfad = QDir(m.DatenPfad).filePath(u"Fehler1.xml"_s);
     QSaveFile f(pfad);
     bool ok = f.open(QIODevice::WriteOnly);
     if (ok) {
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        f.write(mitZeichenreferenzen(Block.Text).toUtf8());
-        ok = f.commit();
+        for (qsizetype i = 0; i < Bloecke.size() && ok; ++i)
+            ok = f.write(mitZeichenreferenzen(Bloecke[i].Text + (i + 1 < Bloecke.size() ? CRLF : QString())).toUtf8()) >= 0;
+        ok = f.commit() && ok;
     }
-    const QString frage = u"Protokoll für Transferticket: "_s + AbholTicket + CR + CR + u"Der Nutzdatenblock "_s
-        + Block.NutzdatenTicket + u" wurde mit dem Code "_s + QString::number(Block.Code) + u" zurückgewiesen."_s + CR + CR
+    QString wasIst;
+    if (Bloecke.size() == 1) {
+        wasIst = u"Der Nutzdatenblock "_s + Bloecke[0].NutzdatenTicket + u" wurde mit dem Code "_s + QString::number(Bloecke[0].Code)
+            + u" zurückgewiesen."_s;
+    } else {
+        // One message for the whole answer; the list names the first blocks, the file holds them all.
+        constexpr qsizetype Genannt = 20;
+        QStringList namen;
+        for (qsizetype i = 0; i < std::min(Bloecke.size(), Genannt); ++i)
+            namen << Bloecke[i].NutzdatenTicket + u" (Code "_s + QString::number(Bloecke[i].Code) + u")"_s;
+        wasIst = u"%1 Nutzdatenblöcke wurden zurückgewiesen: "_s.arg(Bloecke.size()) + namen.join(u", "_s)
+            + (Bloecke.size() > Genannt ? u" und %1 weitere."_s.arg(Bloecke.size() - Genannt) : u"."_s);
+    }
+    const QString frage = u"Protokoll für Transferticket: "_s + AbholTicket + CR + CR + wasIst + CR + CR
         + (ok ? u"Möchten Sie das Fehlerprotokoll ansehen?"_s
               : u"Das Fehlerprotokoll konnte nicht in die Datei "_s + pfad + u" geschrieben werden."_s);
     if (!ok) {
@@ -441,8 +475,7 @@ LStBProtokollErgebnis ProtokollAnfordern(LStBKontext& k, std::optional<std::int3
                 e.ProtokollErhalten = false;
                 continue;
             }
-            for (const LStBFehlerblock& b : std::as_const(fehlerbloecke))
-                FehlerblockZeigen(m, abholTicket, b);
+            FehlerbloeckeZeigen(m, abholTicket, fehlerbloecke);
         }
 
         // Phase 3: the receipt of this Id.

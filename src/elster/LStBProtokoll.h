@@ -38,12 +38,19 @@ struct LStBFehlerblock {
 // cancellation: StornoTransferTicket) and the block's NutzdatenTicket, both bound; an empty ticket
 // matches nothing. Raises basis::Fehler when a statement fails (the caller's transaction rolls back).
 // With Diagnose the blocks are appended to it. Returns the faulty blocks.
+// The protocol comes from outside and is read in one pass: a block ends at its closing tag or at
+// the next block's start, and at most ProtokollBloeckeHoechstens blocks are read (rows of blocks
+// beyond keep their status, so nothing is confirmed that was not read).
+inline constexpr int ProtokollBloeckeHoechstens = 10000;
 QList<LStBFehlerblock> ProtokollAuswerten(dao::Database& db, const QString& Protokoll, const QString& TransferTicket,
                                           bool StatusSetzen, bool IstStorno = false, QString* Diagnose = nullptr);
 
 // Writes the block's text as "Fehler1.xml" into the data folder (characters outside ASCII as
 // character references) and asks whether to open it. Returns the path.
 QString FehlerblockZeigen(const data::Mandant& m, const QString& AbholTicket, const LStBFehlerblock& Block);
+// All faulty blocks of one answer in one message: "Fehler1.xml" holds them one after the other and
+// one question (naming the first twenty) offers to open it. One block reads as FehlerblockZeigen.
+QString FehlerbloeckeZeigen(const data::Mandant& m, const QString& AbholTicket, const QList<LStBFehlerblock>& Bloecke);
 
 // The opening tag of a retrieval request ("Datenabholung" with the namespace of version 2 and
 // version "18").

@@ -3,6 +3,7 @@
 // the folders. They are read once at start-up from the section "Window State" of the per-user
 // settings and written back when the main window ends. The client number and the data and program
 // folders live in the client context (data::Mandant), which reads them when it opens a client.
+#include "plattform/basis/Version.h"
 #include "plattform/dialoge/Dialoge.h"
 
 #include <QDate>
@@ -13,9 +14,9 @@ namespace frame {
 
 inline const QString ProgrammTitel = QStringLiteral("ZQ-Lohn 27");
 inline const QString ProduktName = QStringLiteral("ZQ-Lohn");
-inline constexpr int VersionHaupt = 27;
-inline constexpr int VersionNeben = 0;
-inline constexpr int VersionRevision = 3;
+inline constexpr int VersionHaupt = basis::VersionHaupt;
+inline constexpr int VersionNeben = basis::VersionNeben;
+inline constexpr int VersionRevision = basis::VersionRevision;
 inline const QString AbschnittFenster = QStringLiteral("Window State");
 
 // The option switches. Booleans of the settings; KindFensterStatus is kept as -1 or 0.

@@ -246,6 +246,13 @@ TEST(LStAKennzahlen, ElsterZahlen)
          109501},
         {"vor 2007 keine Pauschalzeilen", 2006, {{18, 10}, {21, 10}, {22, 1}, {31, 30}, {32, 5}, {34, 10}}, 1,
          {zahl(42, 1000), zahl(48, 1000), zahl(49, 100), zahl(83, 1100), zahl(86, 1)}, 1100},
+        // Each Kennzahl once: a zero total adds the zero rows only for what no line gave.
+        {"Lohnsteuer und Energiepreispauschale gleich hoch, August 2022", 2022, {{18, 3000}, {35, 3000}}, 10,
+         {zahl(42, 300000), zahl(35, 300000), text(83, 0), text(49, 0), text(48, 0), zahl(86, 10)}, 0},
+        {"Kindergeld gleich der Lohnsteuer 2016", 2016, {{18, 100}, {19, 100}}, 1,
+         {zahl(42, 10000), zahl(43, 10000), text(83, 0), text(49, 0), text(48, 0), zahl(86, 1)}, 0},
+        {"Zeile 21 bei Summe null 2014", 2014, {{18, 50}, {19, 50}, {21, 20}}, 1,
+         {zahl(42, 5000), zahl(43, 5000), zahl(48, 2000), text(83, 0), text(49, 0), zahl(86, 1)}, 0},
         {"Kindergeld über der Lohnsteuer", 2023, {{18, 50}, {19, 100}, {21, -50}, {22, 0}}, 1,
          {zahl(42, 5000), zahl(43, 10000), zahl(48, -5000), text(83, -5000), text(49, 0), zahl(86, 1)}, -5000},
     };

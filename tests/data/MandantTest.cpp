@@ -42,7 +42,7 @@ TEST_F(MandantTest, NeuerMandantBekommtSeineZeileUndDieStatusleiste)
     EXPECT_EQ(umgebung_.listenZustand, (QList<bool>{true, false}));
     dao::Database db = direkt(7);
     dao::Recordset v = db.OpenRecordset(QStringLiteral("SELECT Wert FROM Einstellungen WHERE Einstellung = 'VersionsInfo'"));
-    EXPECT_EQ(v["Wert"].alsText(), QStringLiteral("27.3.0"));
+    EXPECT_EQ(v["Wert"].alsText(), QStringLiteral("27.0.3"));
     db.Close();
 }
 

@@ -84,9 +84,11 @@ TEST(ElsterTexte, BereinigenMaskierenAuslesen)
     // Characters XML cannot carry are dropped; letters beyond Latin-1 stay.
     EXPECT_EQ(elster::XmlMaskieren(u"A\x01"_s + QChar(0xFFFE) + u"B\tČ😀"_s), u"AB\tČ😀"_s);
 
-    QString antwort = u"<r><Fehler><text>Erster</text></Fehler><Text>Größe &amp; Co</Text></r>"_s;
+    // The texts read as written: entities and character references resolved once.
+    QString antwort = u"<r><Fehler><text>Erster</text></Fehler><Text>Größe &amp; Co</Text>"
+                      "<Text>Element &apos;Steuernummer&apos; &lt;&#228;&#x2013;&gt; &amp;lt; &unbekannt; &#0;</Text></r>"_s;
     elster::TextElementeAuslesen(antwort);
-    EXPECT_EQ(antwort, u"Erster\r\nGröße &amp; Co"_s);
+    EXPECT_EQ(antwort, u"Erster\r\nGröße & Co\r\nElement 'Steuernummer' <ä–> &lt; &unbekannt; &#0;"_s);
     QString ohne = u"<r>nichts</r>"_s;
     elster::TextElementeAuslesen(ohne);
     EXPECT_EQ(ohne, u"<r>nichts</r>"_s);
@@ -167,6 +169,16 @@ TEST(ElsterAnfragen, IdsUndKopf)
     // An Id without attribute takes the next one; the count still grows per element.
     const QString fehlt = u"<Anfrage ><Id /><Id id=\"C3\"/></Anfrage>"_s;
     EXPECT_EQ(elster::AbholIdsErmitteln(fehlt), (QStringList{QString(), u"C3"_s, u"C3"_s}));
+    // An answer from outside is bounded: so many Ids and so long an Id, no more.
+    const QString viele = u"<Anfrage x=\"1\">"_s + u"<Id id=\"A\"/>"_s.repeated(5000) + u"</Anfrage>"_s;
+    const QStringList begrenzt = elster::AbholIdsErmitteln(viele);
+    EXPECT_EQ(begrenzt.size(), elster::AbholIdsHoechstens + 1);
+    EXPECT_EQ(begrenzt.last(), u"A"_s);
+    const QString ohneSchluss = u"<Anfrage ><Id id=\""_s + QString(5000, u'X') + u"/></Anfrage>"_s;
+    EXPECT_EQ(elster::AbholIdsErmitteln(ohneSchluss).value(1), QString(elster::AbholIdLaengeHoechstens, u'X'));
+    // Ids never closed by "</Id>": each one still ends at its "/>".
+    const QString ungeschlossen = u"<Anfrage ><Id id=\"1\"/><Id id=\"2\"/><Id id=\"3\"/></Anfrage>"_s;
+    EXPECT_EQ(elster::AbholIdsErmitteln(ungeschlossen), (QStringList{QString(), u"1"_s, u"2"_s, u"3"_s}));
 
     const QString kopf = elster::AbholungNutzdatenHeader(u"Muster"_s, u"42"_s);
     EXPECT_TRUE(kopf.startsWith(u"<NutzdatenHeader version=\"11\"><NutzdatenTicket>42</NutzdatenTicket><Empfaenger id=\"L\">CS</Empfaenger><Hersteller><ProduktName>ZQ-Lohn</ProduktName><ProduktVersion>27.0.3</ProduktVersion></Hersteller><DatenLieferant>Muster</DatenLieferant></NutzdatenHeader>"_s))

@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
+#include <array>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -142,6 +145,45 @@ TEST_F(LStADokument, GoldeneDokumente2020Und2021BestehenDasSchema)
     EXPECT_FALSE(befunde.isEmpty());
 }
 
+// The figures of a period with a zero total carry each Kennzahl once, and the schema of every year
+// refuses a document in which one stands twice.
+TEST_F(LStADokument, JedeKennzahlHoechstensEinmal)
+{
+    using basis::Currency;
+    const struct {
+        int jahr, zeitraum;
+        std::map<int, double> zeilen;
+        long anzahl;
+    } faelle[] = {
+        {2022, 8, {{18, 3000}, {35, 3000}}, 10},   // wage tax and Energiepreispauschale alike
+        {2016, 5, {{18, 100}, {19, 100}}, 1},      // child benefit as high as the wage tax
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.jahr);
+        std::array<Currency, 36> z{};
+        for (const auto& [zeile, betrag] : f.zeilen)
+            z[zeile] = Currency::ausDouble(betrag);
+        auswertungen::LStAWertArray werte =
+            auswertungen::LStAElsterZahlenFuellen(z, f.anzahl, f.jahr, auswertungen::KennzahlZeilen(f.jahr, 2)).WertArray;
+        elster::LStAAngaben a = angaben(f.jahr, f.zeitraum);
+        ASSERT_FALSE(elster::AngabenPruefen(a, false).Fehler);
+        const QString dokument = elster::LStADokument(a, werte, QDate(f.jahr, 12, 1));
+        EXPECT_EQ(dokument.count(u"<Kz42>"_s), 1) << dokument.toStdString();
+        EXPECT_EQ(dokument.count(u"<Kz48>"_s), 1) << dokument.toStdString();
+        int rc = -1;
+        QString ausgabe = xmllint(mitKopf(dokument, a), f.jahr, &rc);
+        EXPECT_EQ(rc, 0) << ausgabe.toStdString();
+
+        werte.append({42, 0, true});
+        const QString doppelt = elster::LStADokument(a, werte, QDate(f.jahr, 12, 1));
+        ASSERT_EQ(doppelt.count(u"<Kz42>"_s), 2);
+        ausgabe = xmllint(mitKopf(doppelt, a), f.jahr, &rc);
+        EXPECT_NE(rc, 0) << ausgabe.toStdString();
+        QString befunde;
+        EXPECT_EQ(elster::LStADokumentPruefen(doppelt, f.jahr, &befunde), eric::Plausibilitaetsfehler);
+    }
+}
+
 TEST_F(LStADokument, AngabenPruefenInIhrerReihenfolge)
 {
     using F = elster::LStAFokus;
@@ -245,6 +287,13 @@ TEST_F(LStADokument, TitelDateinameUndListen)
     // The stand-in's lists in their order; an office list of a Land.
     const auto alle = elster::FinanzamtLaenderHolen();
     EXPECT_GE(alle.size(), 16);
+    // Every entry of the Land list can be told from the others; a state with several prefixes names them.
+    const QStringList texte = elster::FinanzamtLandTexte(alle);
+    ASSERT_EQ(texte.size(), alle.size());
+    EXPECT_EQ(QSet<QString>(texte.begin(), texte.end()).size(), texte.size()) << texte.join(u'|').toStdString();
+    EXPECT_TRUE(texte.contains(u"Nordrhein-Westfalen (53)"_s)) << texte.join(u'|').toStdString();
+    EXPECT_TRUE(texte.contains(u"Bayern (91)"_s));
+    EXPECT_TRUE(texte.contains(u"Berlin"_s));
     const auto aemter = elster::FinanzaemterHolen(u"91"_s);
     ASSERT_FALSE(aemter.isEmpty());
     EXPECT_TRUE(aemter[0].Nummer.startsWith(u"91"_s));

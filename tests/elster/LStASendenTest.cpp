@@ -143,8 +143,9 @@ TEST_F(LStASenden, ProtokollMitNaechsterFreierNummer)
     EXPECT_EQ(mandant().EinstellungLesen(u"DLS_BUFA_Nr_BFA"_s), u"9181"_s);
 }
 
-// With the stand-in the document lands in the outbox; the run is reported as not transmitted, the
-// window stays usable and the settings keep their earlier values.
+// With the stand-in the document lands in the outbox; the run is reported as not transmitted (a
+// plain message naming the file, no processing error), the window stays usable and the settings
+// keep their earlier values.
 TEST_F(LStASenden, SendelaufEndetImAusgang)
 {
     mandant().EinstellungSchreiben(u"DLS_AG_ST_Nr"_s, u"vorher"_s);
@@ -153,11 +154,13 @@ TEST_F(LStASenden, SendelaufEndetImAusgang)
     dialoge_.antworte(dialoge::vbOK);
     const elster::LStASendeErgebnis e = elster::LStASenden(mandant(), v, false);
     EXPECT_EQ(e.Code, eric::NichtUebermittelt);
-    const QString nicht = u"nicht übermittelt – im lokalen Ausgang abgelegt"_s;
+    EXPECT_EQ(e.AusgangsDatei, eric::LetzteAusgangsDatei());
+    EXPECT_TRUE(QFileInfo(e.AusgangsDatei).fileName().startsWith(u"LStA_2021_"_s)) << e.AusgangsDatei.toStdString();
+    const QString nicht = u"Die Lohnsteuer-Anmeldung wurde nicht übermittelt: Das Dokument liegt im lokalen Ausgang.\r\n"_s + e.AusgangsDatei;
     ASSERT_EQ(dialoge_.gezeigt().size(), 1u);
-    EXPECT_EQ(dialoge_.gezeigt()[0].text, u"Fehler beim Bearbeiten der XML-Daten!\rNr: 619000001\rBeschreibung: "_s + nicht);
-    EXPECT_EQ(e.Status, u"Bearbeitungsfehler sind aufgetreten! "_s + nicht);
-    EXPECT_TRUE(e.StatusRot);
+    EXPECT_EQ(dialoge_.gezeigt()[0].text, nicht);
+    EXPECT_EQ(e.Status, nicht);
+    EXPECT_FALSE(e.StatusRot);
     EXPECT_FALSE(e.Gesperrt);
     EXPECT_TRUE(gezeigt_.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(eric::LetzteAusgangsDatei()));
@@ -286,7 +289,7 @@ TEST_F(LStASenden, WerkzeugUebergibtMitGespeichertenEinstellungen)
     ASSERT_TRUE(p.waitForFinished(120000));
     const QString text = QString::fromUtf8(p.readAll());
     EXPECT_EQ(p.exitCode(), 1) << text.toStdString();
-    EXPECT_TRUE(text.contains(u"Bearbeitungsfehler sind aufgetreten! nicht übermittelt – im lokalen Ausgang abgelegt"_s))
+    EXPECT_TRUE(text.contains(u"Die Lohnsteuer-Anmeldung wurde nicht übermittelt: Das Dokument liegt im lokalen Ausgang."_s))
         << text.toStdString();
     EXPECT_TRUE(text.contains(u"Ausgang: "_s + mandant().DatenPfad + u"/ElsterAusgang/LStA_2021_"_s)) << text.toStdString();
     EXPECT_FALSE(text.contains(Pin));

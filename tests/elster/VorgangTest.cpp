@@ -212,8 +212,21 @@ TEST_F(ElsterVorgang, PruefungMeldetBefundeJeText)
         {mitKopf(lstaDatenteil(u"Muster"_s)), u"Unbekannt_1"_s, eric::UnbekannteDatenart, u"Die Datenart ist unbekannt."_s},
         {u"<Elster>\n<offen>\n</Elster>"_s, u"LStA_2022"_s, eric::KeinXml, u"Zeile 3"_s},
         {u"<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><a>&x;</a>"_s, u"LStA_2022"_s,
-         eric::KeinXml, u"DTD"_s},
+         eric::KeinXml, u"Zeile 1: Eine DTD (DOCTYPE) ist im Dokument nicht erlaubt."_s},
+        // The refusals in German, at their line or without one, with the texts' entities decoded.
+        {u"<?xml version=\"1.0\"?>\n\n<!DOCTYPE a SYSTEM \"a.dtd\">\n<a/>"_s, u"LStA_2022"_s, eric::KeinXml,
+         u"Zeile 3: Eine DTD (DOCTYPE) ist im Dokument nicht erlaubt."_s},
+        {u"<!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n<a b=\"&x;\"/>"_s, u"LStA_2022"_s, eric::KeinXml,
+         u"Zeile 2: Ein Attribut verweist auf die externe Entität 'x'; externe Entitäten sind nicht erlaubt."_s},
+        {u"<a>&y;</a>"_s, u"LStA_2022"_s, eric::KeinXml, u"Zeile 1: Die Entität 'y' ist nicht definiert."_s},
+        {u"<a>A & B</a>"_s, u"LStA_2022"_s, eric::KeinXml, u"Ein '&' steht ohne gültige Entität"_s},
+        {mitKopf(lstaDatenteil(u"Muster"_s).replace(u"9181081508155"_s, u"1412345678"_s)), u"LStA_2022"_s,
+         eric::Plausibilitaetsfehler, u"Steuernummer': Der Wert '1412345678' hat nicht das verlangte Format."_s},
     };
+    // Words of libxml2's English messages and raw entities that must not reach the user.
+    const QStringList fremd = {u"&apos;"_s, u"&quot;"_s, u"&lt;"_s, u"&gt;"_s, u"Zeile -1"_s, u"Zeile 0"_s, u"expected"_s,
+                               u"entity"_s, u"references"_s, u"not defined"_s, u"is not"_s, u"Premature"_s, u"mismatch"_s,
+                               u"facet"_s};
     for (const Fall& f : faelle) {
         eric::Puffer rueck = eric::EricRueckgabepufferErzeugen(), antwort = eric::EricRueckgabepufferErzeugen();
         std::int32_t transfer = 0;
@@ -225,6 +238,8 @@ TEST_F(ElsterVorgang, PruefungMeldetBefundeJeText)
             EXPECT_GE(text.count(u"<Text>"_s), 1);
             elster::TextElementeAuslesen(text);
             EXPECT_TRUE(text.contains(f.befund)) << text.toStdString();
+            for (const QString& w : fremd)
+                EXPECT_FALSE(text.contains(w)) << w.toStdString() << ": " << text.toStdString();
         }
     }
     // A check alone writes nothing into the outbox.

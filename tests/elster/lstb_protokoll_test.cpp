@@ -167,6 +167,40 @@ TEST_F(LStBProtokollTest, CodesEntscheidenUeberDieZeilen)
     }
 }
 
+// A protocol from outside: blocks never closed end at the next block, no more blocks than the bound
+// are read, and the faulty blocks of one answer come in one message with one file.
+TEST_F(LStBProtokollTest, UngeschlosseneBloeckeEineMeldung)
+{
+    const auto block = [](int n) { return u"<Nutzdatenblock nutzdatenTicket=\"%1\" code=\"5\"><Text>Fehler %1</Text>"_s.arg(n, 10, 10, QLatin1Char('0')); };
+    const QString drei = u"<DatenTeil code=\"1\">"_s + block(1) + block(2) + block(3) + u"</DatenTeil>"_s;
+    QList<elster::LStBFehlerblock> bloecke = elster::ProtokollAuswerten(db(), drei, u"T-9"_s, false);
+    ASSERT_EQ(bloecke.size(), 3);
+    EXPECT_EQ(bloecke[0].Text, block(1));
+    EXPECT_EQ(bloecke[1].Text, block(2));
+    EXPECT_EQ(bloecke[2].Text, block(3) + u"</DatenTeil>"_s);
+    EXPECT_EQ(bloecke[2].NutzdatenTicket, u"0000000003"_s);
+
+    dialoge_.antworte(dialoge::vbNein);
+    const QString datei = elster::FehlerbloeckeZeigen(mandant(), u"T-9"_s, bloecke);
+    EXPECT_EQ(dialoge_.texte(), QStringList{u"Protokoll für Transferticket: T-9\r\r3 Nutzdatenblöcke wurden zurückgewiesen: "
+                                            "0000000001 (Code 5), 0000000002 (Code 5), 0000000003 (Code 5).\r\r"
+                                            "Möchten Sie das Fehlerprotokoll ansehen?"_s});
+    const QString inhalt = lstbtest::programmAusgabe(u"cat"_s, {datei});
+    EXPECT_EQ(inhalt, block(1) + u"\r\n"_s + block(2) + u"\r\n"_s + block(3) + u"</DatenTeil>"_s);
+
+    QString viele = u"<DatenTeil code=\"1\">"_s;
+    for (int n = 1; n <= elster::ProtokollBloeckeHoechstens + 500; ++n)
+        viele += block(n);
+    bloecke = elster::ProtokollAuswerten(db(), viele, u"T-9"_s, false);
+    ASSERT_EQ(bloecke.size(), elster::ProtokollBloeckeHoechstens);
+    dialoge_.leeren();
+    dialoge_.antworte(dialoge::vbNein);
+    elster::FehlerbloeckeZeigen(mandant(), u"T-9"_s, bloecke);
+    ASSERT_EQ(dialoge_.texte().size(), 1);
+    EXPECT_TRUE(dialoge_.texte()[0].contains(u"0000000020 (Code 5) und 9980 weitere."_s)) << dialoge_.texte()[0].toStdString();
+    QFile::remove(datei);
+}
+
 // Test mode marks the three requests; the row changes of a protocol that cannot be stored leave the
 // receipt unconfirmed and the protocol in the data folder; the diagnosis mode records the run.
 TEST_F(LStBProtokollTest, OhneGespeicherteAenderungKeineEmpfangsbestaetigung)

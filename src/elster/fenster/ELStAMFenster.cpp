@@ -6,6 +6,7 @@
 #include "elster/ElsterEinstellungen.h"
 #include "elster/EricAufrufe.h"
 #include "elster/fenster/ELStAMDirektEingabe.h"
+#include "frame/Programm.h"
 #include "frame/Rahmen.h"
 #include "frame/fenster/Fensterfabrik.h"
 #include "frame/fenster/SuchlisteMaske.h"
@@ -18,6 +19,7 @@
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
 #include "plattform/eric/Eric.h"
+#include "plattform/eric/Fehlercodes.h"
 #include "plattform/steuerelemente/Eingaben.h"
 
 #include <QCheckBox>
@@ -27,6 +29,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -38,6 +41,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -56,7 +60,8 @@ void fuellen(QTableWidget* t, const QList<ELStAMZeile>& zeilen)
     for (int r = 0; r < zeilen.size(); ++r) {
         const ELStAMZeile& z = zeilen[r];
         const QStringList werte = {QString::number(z.LfdNr), QString::number(z.PersonalNr), z.Suchname, z.Identifikationsnummer,
-                                   QString::number(z.Status) + u";"_s + ELStAMStatusText(z.Status), d(z.ReferenzdatumAG),
+                                   ELStAMStatusText(z.Status).isEmpty() ? QString::number(z.Status) : ELStAMStatusText(z.Status),
+                                   d(z.ReferenzdatumAG),
                                    d(z.gueltigAb), z.Steuerklasse ? QString::number(*z.Steuerklasse) : QString(),
                                    z.Steuerklasse ? QLocale(QLocale::German).toString(z.AnzahlKinderfreibetraege) : QString(),
                                    z.Verfahrenshinweis};
@@ -82,27 +87,6 @@ QPushButton* knopf(const QString& text, QWidget* eltern)
     auto* b = new QPushButton(text, eltern);
     b->setAutoDefault(false);
     return b;
-}
-
-// The employer as the sending names it: client name, tax number in its 13-digit form, office.
-ELStAMArbeitgeber arbeitgeber(data::Mandant& m)
-{
-    ELStAMArbeitgeber ag;
-    try {
-        dao::Recordset rs = m.MandantDB()->OpenRecordset(u"SELECT * FROM Mandanten"_s, dao::Parameter{}, dao::dbOpenSnapshot,
-                                                         dao::dbReadOnly);
-        if (!rs.Eof()) {
-            ag.Name = rs["Adresse 1"].alsText().trimmed();
-            if (ag.Name.isEmpty())
-                ag.Name = rs["Suchname"].alsText().trimmed();
-            QString stnr = rs["Steuer-Nr"].alsText();
-            stnr.remove(QRegularExpression(u"[^0-9]"_s));
-            ag.Steuernummer = stnr;
-            ag.Finanzamt = stnr.left(4);
-        }
-    } catch (const basis::Fehler&) {
-    }
-    return ag;
 }
 
 // The form of a new entry for the employee chosen in the search list: kind, dates, main employment
@@ -282,6 +266,8 @@ ELStAMFenster::ELStAMFenster(data::Mandant& m, QWidget* eltern) : QDialog(eltern
     }
     auto* neu = knopf(u"&Neueingabe"_s, this);
     auto* loe = knopf(u"&Löschen"_s, this);
+    auto* alle = knopf(u"Alle Lösc&hen"_s, this);
+    alle->setObjectName(u"AlleLoeschen"_s);
     auto* gel = knopf(u"Als &gelesen markieren"_s, this);
     auto* sen = knopf(u"&Senden"_s, this);
     auto* abh = knopf(u"Listen &abholen"_s, this);
@@ -290,21 +276,23 @@ ELStAMFenster::ELStAMFenster(data::Mandant& m, QWidget* eltern) : QDialog(eltern
     auto* zu = knopf(u"S&chließen"_s, this);
     connect(neu, &QPushButton::clicked, this, &ELStAMFenster::neueEingabe);
     connect(loe, &QPushButton::clicked, this, &ELStAMFenster::loeschen);
+    connect(alle, &QPushButton::clicked, this, &ELStAMFenster::alleLoeschen);
     connect(gel, &QPushButton::clicked, this, &ELStAMFenster::gelesen);
     connect(sen, &QPushButton::clicked, this, &ELStAMFenster::senden);
     connect(abh, &QPushButton::clicked, this, &ELStAMFenster::abholen);
     connect(dir, &QPushButton::clicked, this, &ELStAMFenster::direktEingabe);
     connect(dru, &QPushButton::clicked, this, &ELStAMFenster::drucken);
     connect(zu, &QPushButton::clicked, this, &QDialog::reject);
-    auto zustand = [this, gel, sen, loe] {
+    auto zustand = [this, gel, sen, loe, alle] {
         const int i = tabs_->currentIndex();
+        alle->setEnabled(i >= static_cast<int>(ELStAMListe::FehlerUngelesen));
         gel->setEnabled(i == static_cast<int>(ELStAMListe::FehlerUngelesen));
         sen->setEnabled(i <= static_cast<int>(ELStAMListe::AbmeldungenZuSenden));
         loe->setEnabled(i <= static_cast<int>(ELStAMListe::GesendetNichtBestaetigt) || i >= static_cast<int>(ELStAMListe::FehlerUngelesen));
     };
     connect(tabs_, &QTabWidget::currentChanged, this, zustand);
     auto* k = new QHBoxLayout;
-    for (QPushButton* b : {neu, loe, gel, sen, abh, dir, dru})
+    for (QPushButton* b : {neu, loe, alle, gel, sen, abh, dir, dru})
         k->addWidget(b);
     k->addStretch();
     k->addWidget(zu);
@@ -334,6 +322,33 @@ void ELStAMFenster::neuLaden()
             return;
         }
     }
+}
+
+void ELStAMFenster::daten(const QFont& schrift, int jahr)
+{
+    if (schrift != QFont())
+        setFont(schrift);
+    jahr_ = jahr;
+}
+
+void ELStAMFenster::titelSetzen()
+{
+    setWindowTitle(u"Elektronische Lohnsteuerkarten bearbeiten (ELStAM)"_s + (testmodus_ ? u" (nur Testsendungen möglich)"_s : QString()));
+}
+
+void ELStAMFenster::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_T && (e->modifiers() & Qt::ControlModifier)) {
+        if (dialoge::MsgBox(testmodus_ ? u"Umschalten auf Echtfall-Verarbeitung?"_s : u"Umschalten auf Testbetrieb?"_s,
+                            dialoge::vbJaNein | dialoge::vbFrage | dialoge::vbStandard2)
+            == dialoge::vbJa) {
+            testmodus_ = !testmodus_;
+            titelSetzen();
+        }
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 std::int32_t ELStAMFenster::aktuelleLfdNr() const
@@ -448,6 +463,22 @@ void ELStAMFenster::loeschen()
     neuLaden();
 }
 
+void ELStAMFenster::alleLoeschen()
+{
+    const int i = tabs_->currentIndex();
+    if (i < static_cast<int>(ELStAMListe::FehlerUngelesen))
+        return;
+    if (dialoge::MsgBox(u"Möchten Sie alle angezeigten Fehler löschen?"_s, dialoge::vbJaNein | dialoge::vbFrage | dialoge::vbStandard2)
+        != dialoge::vbJa)
+        return;
+    try {
+        ELStAMFehlerAlleLoeschen(*m_.MandantDB(), i == static_cast<int>(ELStAMListe::FehlerGelesen));
+    } catch (const basis::Fehler& f) {
+        dialoge::MsgBox(u"Die Fehler konnten nicht gelöscht werden: "_s + f.beschreibung(), dialoge::vbNurOK | dialoge::vbKritisch);
+    }
+    neuLaden();
+}
+
 void ELStAMFenster::gelesen()
 {
     const std::int32_t lfd = aktuelleLfdNr();
@@ -467,14 +498,35 @@ void ELStAMFenster::senden()
     if (i > static_cast<int>(ELStAMListe::AbmeldungenZuSenden))
         return;
     const ELStAMArt art = static_cast<ELStAMArt>(11 + i);
-    const ELStAMSendung s = ELStAMSenden(m_, art, arbeitgeber(m_), QDateTime::currentDateTime());
+    ELStAMArbeitgeber ag;
+    if (const QString fehlt = ELStAMArbeitgeberLesen(m_, ag); !fehlt.isEmpty()) {
+        dialoge::MsgBox(fehlt, dialoge::vbNurOK | dialoge::vbAusruf, windowTitle());
+        return;
+    }
+    const ELStAMSendung s = ELStAMSenden(m_, art, ag, QDateTime::currentDateTime());
     if (!s.Meldung.isEmpty())
-        dialoge::MsgBox(s.Meldung, dialoge::vbNurOK | (s.Uebermittelt ? dialoge::vbInformation : dialoge::vbKritisch));
+        // Not transmitted is an outcome of its own, not a fault: a plain message naming the outbox file.
+        dialoge::MsgBox(s.Meldung, dialoge::vbNurOK
+                                       | (s.Uebermittelt || s.Code == eric::NichtUebermittelt ? dialoge::vbInformation
+                                                                                              : dialoge::vbKritisch));
     neuLaden();
 }
 
 void ELStAMFenster::abholen()
 {
+    // The test mode starts a retrieval from an empty table when the user wants it.
+    if (testmodus_
+        && dialoge::MsgBox(u"Sollen die vorhandenen ELStAM's gelöscht werden?"_s,
+                           dialoge::vbJaNein | dialoge::vbFrage | dialoge::vbStandard2)
+               == dialoge::vbJa) {
+        try {
+            ELStAMAlleLoeschen(*m_.MandantDB());
+        } catch (const basis::Fehler& f) {
+            dialoge::MsgBox(u"Die ELStAM-Daten konnten nicht gelöscht werden: "_s + f.beschreibung(),
+                            dialoge::vbNurOK | dialoge::vbKritisch);
+        }
+        neuLaden();
+    }
     dialoge::MsgBox(u"Das Abholen der ELStAM-Listen ist nicht möglich: Das Programm überträgt nichts an die Finanzverwaltung, "
                     "daher kann keine Antwort eintreffen.\r\nBestätigte Merkmale tragen Sie über die Direkteingabe ein."_s,
                     dialoge::vbNurOK | dialoge::vbInformation);
@@ -514,9 +566,11 @@ void ELStAMFenster::tabellendruck(const std::function<void(frame::TabellenVorsch
                                    u"ELStAM: "_s + ohnePraefix(tabs_->tabText(tabs_->currentIndex())), bedienen);
 }
 
-ELStAMAnzeige::ELStAMAnzeige(data::Mandant& m, const QString& info, std::int32_t personalNr, QWidget* eltern)
+ELStAMAnzeige::ELStAMAnzeige(data::Mandant& m, const QString& info, std::int32_t personalNr, QWidget* eltern, const QFont& schrift)
     : QDialog(eltern), m_(m), personalNr_(personalNr)
 {
+    if (schrift != QFont())
+        setFont(schrift);
     setObjectName(u"mELStAMAnzeige"_s);
     setWindowTitle(u"ELStAM-Daten anzeigen"_s);
     auto* text = new QLabel(info, this);
@@ -545,19 +599,59 @@ ELStAMAnzeige::ELStAMAnzeige(data::Mandant& m, const QString& info, std::int32_t
 
 void ELStAMAnzeige::drucken() { listeDrucken(m_, ELStAMAngemeldetSql(personalNr_), u"ELStAMAngemeldet"_s, windowTitle()); }
 
+namespace {
+
+QFont alsFont(const dialoge::Schrift& s)
+{
+    QFont f(s.name);
+    f.setPointSizeF(s.groesse);
+    f.setBold(s.fett);
+    f.setItalic(s.kursiv);
+    f.setUnderline(s.unterstrichen);
+    f.setStrikeOut(s.durchgestrichen);
+    return f;
+}
+
+// The font of a "daten" value: the frame's font record as the menu hands it over, or a QFont.
+std::optional<QFont> schriftAus(const QVariant& v)
+{
+    if (v.userType() == qMetaTypeId<dialoge::Schrift>())
+        return alsFont(v.value<dialoge::Schrift>());
+    if (v.userType() == QMetaType::QFont)
+        return v.value<QFont>();
+    return std::nullopt;
+}
+
+} // namespace
+
 ELStAMAnzeige* ELStAMAnzeigeErzeugen(data::Mandant& m, const frame::FensterAufruf& a, QWidget* eltern)
 {
+    QVariantList daten = a.eingaben.value(u"daten"_s).toList();
+    QFont schrift = alsFont(frame::programm().ProgrammSchrift);
+    if (!daten.isEmpty())
+        if (const std::optional<QFont> f = schriftAus(daten.first())) {
+            schrift = *f;
+            daten.removeFirst();
+        }
+    return new ELStAMAnzeige(m, daten.value(0).toString(), daten.value(1).toInt(), eltern, schrift);
+}
+
+ELStAMFenster* ELStAMFensterErzeugen(data::Mandant& m, const frame::FensterAufruf& a, QWidget* eltern)
+{
     const QVariantList daten = a.eingaben.value(u"daten"_s).toList();
-    return new ELStAMAnzeige(m, daten.value(0).toString(), daten.value(1).toInt(), eltern);
+    auto* w = new ELStAMFenster(m, eltern);
+    w->daten(schriftAus(daten.value(0)).value_or(alsFont(frame::programm().ProgrammSchrift)),
+             daten.size() > 1 ? daten.value(1).toInt() : m.AbrJahr);
+    return w;
 }
 
 void ELStAMRegistrieren()
 {
-    frame::registriereFenster(u"mElsterELStAM"_s, [](const frame::FensterAufruf&, QWidget* eltern) -> QWidget* {
+    frame::registriereFenster(u"mElsterELStAM"_s, [](const frame::FensterAufruf& a, QWidget* eltern) -> QWidget* {
         data::Mandant& m = data::aktuellerMandant();
         if (!m.offen())
             return nullptr;
-        return new ELStAMFenster(m, eltern);
+        return ELStAMFensterErzeugen(m, a, eltern);
     });
     frame::registriereFenster(u"mELStAMAnzeige"_s, [](const frame::FensterAufruf& a, QWidget* eltern) -> QWidget* {
         data::Mandant& m = data::aktuellerMandant();

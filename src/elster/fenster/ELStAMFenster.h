@@ -3,6 +3,7 @@
 // read, sending one kind into the outbox, the direct entry "mELStAMDirektEingabe") and
 // "mELStAMAnzeige" (one employee's confirmed rows). They bind to src/elster/ELStAM.h.
 #include <QDialog>
+#include <QFont>
 #include <QList>
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,10 @@ class ELStAMFenster : public QDialog {
 public:
     explicit ELStAMFenster(data::Mandant& m, QWidget* eltern = nullptr);
     ~ELStAMFenster() override;
+    // "daten": the program font for the controls and the payroll year, set before the window is shown.
+    void daten(const QFont& schrift, int jahr);
+    int jahr() const { return jahr_; }
+    bool testmodus() const { return testmodus_; }
     void neuLaden();
     // The first activation: the certificate of the settings must open (else the message, the
     // certificate window once, and again), then the consent to the data-protection notice; the window
@@ -36,6 +41,8 @@ public:
 
     void neueEingabe();
     void loeschen();
+    // "Alle Löschen" of an error list: after the question every row of the list shown goes.
+    void alleLoeschen();
     void gelesen();
     void senden();
     void abholen();
@@ -48,10 +55,15 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Ctrl+T switches between test and real processing.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     std::int32_t aktuelleLfdNr() const;
+    void titelSetzen();
     data::Mandant& m_;
+    int jahr_ = 0;
+    bool testmodus_ = false;
     bool aktiviert_ = false;
     std::int32_t zertifikat_ = 0;
     QTabWidget* tabs_ = nullptr;
@@ -60,7 +72,9 @@ private:
 
 class ELStAMAnzeige : public QDialog {
 public:
-    ELStAMAnzeige(data::Mandant& m, const QString& info, std::int32_t personalNr, QWidget* eltern = nullptr);
+    // schrift: the font for the controls (name and size); an empty font keeps the program's.
+    ELStAMAnzeige(data::Mandant& m, const QString& info, std::int32_t personalNr, QWidget* eltern = nullptr,
+                  const QFont& schrift = QFont());
     QTableWidget* tabelle() const { return tabelle_; }
     // The print path with the report kind "ELStAMAngemeldet".
     void drucken();
@@ -71,7 +85,10 @@ private:
     QTableWidget* tabelle_ = nullptr;
 };
 
-// The display for a call with "daten" = (info text, personnel number), as the employee window makes it.
+// The display for a call with "daten" = (font, info text, personnel number); without the font
+// ((info text, personnel number), as the employee window makes it) the program font is used.
+// The ELStAM window for a call with "daten" = (font, payroll year), as the main window makes it.
+ELStAMFenster* ELStAMFensterErzeugen(data::Mandant& m, const frame::FensterAufruf& a, QWidget* eltern = nullptr);
 ELStAMAnzeige* ELStAMAnzeigeErzeugen(data::Mandant& m, const frame::FensterAufruf& a, QWidget* eltern = nullptr);
 
 void ELStAMRegistrieren();

@@ -261,8 +261,7 @@ void mElster::laden()
     eric::EricInitialisiere(QCoreApplication::applicationDirPath(), m_.DatenPfad);
     EricStatus = 0;
     laender_ = FinanzamtLaenderHolen();
-    for (const FinanzamtEintrag& e : laender_)
-        bundesland_->addItem(e.Name);
+    bundesland_->addItems(FinanzamtLandTexte(laender_));
     bundesland_->setCurrentIndex(-1);
     const ElsterAngabenEinstellungen e = ElsterAngabenLesen(m_, laender_);
     const std::array<const QString*, 9> werte = {&e.Name, &e.Strasse, &e.PLZ, &e.Ort, &e.SteuerNr, &e.BeraterName, &e.BeraterBeruf,

@@ -1,5 +1,6 @@
 // Processing a document: check (flag 2), print copy (flag 32), send (flag 4: the outbox, or a test
 // server behind the seam), the transfer header and the reading of answers.
+#include "plattform/basis/Version.h"
 #include "plattform/bericht/Job.h"
 #include "plattform/eric/Fehlercodes.h"
 #include "plattform/eric/Intern.h"
@@ -360,7 +361,7 @@ std::int32_t EricVersion(Puffer p)
             + "</Produktversion><Dateiversion>" + intern::xmlText(datei) + "</Dateiversion></Bibliothek>";
     };
     QByteArray x = "<EricVersion>";
-    x += bibliothek(u"ZQ-Lohn ELSTER (lokal, ohne Übermittlung)"_s, u"27.0"_s, u"zq_eric"_s);
+    x += bibliothek(u"ZQ-Lohn ELSTER (lokal, ohne Übermittlung)"_s, u"%1.%2"_s.arg(basis::VersionHaupt).arg(basis::VersionNeben), u"zq_eric"_s);
     x += bibliothek(u"OpenSSL"_s, QString::fromLatin1(OpenSSL_version(OPENSSL_VERSION_STRING)), u"libcrypto"_s);
     x += bibliothek(u"libxml2"_s, QString::fromLatin1(LIBXML_DOTTED_VERSION), u"libxml2"_s);
     x += "</EricVersion>";

@@ -36,9 +36,19 @@ void einrichten()
     });
 }
 
-// The schema checker's frequent messages in German; anything else stays as libxml2 words it.
-QString deutsch(QString m)
+// libxml2's messages in German: the schema checker's and the parser's frequent ones by their text,
+// anything else by a German sentence with libxml2's error number, so that no English text of the
+// library reaches the user.
+QString deutsch(QString m, const xmlError* e)
 {
+    // "Element 'Steuernummer': ..." and "Element 'X', attribute 'y': ...": the place stays in front.
+    static const QRegularExpression ort(u"^(Element '[^']*'(?:, attribute '[^']*')?): (.*)$"_s,
+                                        QRegularExpression::DotMatchesEverythingOption);
+    QString vorne;
+    if (const auto t = ort.match(m); t.hasMatch()) {
+        vorne = t.captured(1).replace(u", attribute '"_s, u", Attribut '"_s) + u": "_s;
+        m = t.captured(2).trimmed();
+    }
     static const std::pair<QRegularExpression, QString> tabelle[] = {
         {QRegularExpression(u"This element is not expected\\. Expected is (one of )?\\( (.*) \\)\\.?$"_s),
          u"Das Element steht hier nicht richtig; erwartet wird: \\2."_s},
@@ -56,22 +66,50 @@ QString deutsch(QString m)
         {QRegularExpression(u"\\[facet 'minLength'\\] The value has a length of '0'.*$"_s), u"Der Wert fehlt."_s},
         {QRegularExpression(u"No matching global declaration available for the validation root\\.$"_s),
          u"Das Wurzelelement passt nicht zur Datenart."_s},
+        {QRegularExpression(u"^Attribute references external entity '(.*)'$"_s),
+         u"Ein Attribut verweist auf die externe Entität '\\1'; externe Entitäten sind nicht erlaubt."_s},
+        {QRegularExpression(u"^Entity '(.*)' not defined$"_s), u"Die Entität '\\1' ist nicht definiert."_s},
+        {QRegularExpression(u"^Detected an entity reference loop$"_s), u"Die Entitäten verweisen im Kreis aufeinander."_s},
+        {QRegularExpression(u"^Opening and ending tag mismatch: (\\S*) line (-?\\d+) and (\\S*)$"_s),
+         u"Das End-Tag '\\3' passt nicht zum Element '\\1'."_s},
+        {QRegularExpression(u"^Premature end of data in tag (\\S*) line (-?\\d+)$"_s),
+         u"Das Dokument endet, bevor das Element '\\1' geschlossen ist."_s},
+        {QRegularExpression(u"^Extra content at the end of the document$"_s), u"Hinter dem Wurzelelement folgt weiterer Inhalt."_s},
+        {QRegularExpression(u"^Document is empty$"_s), u"Das Dokument ist leer."_s},
+        {QRegularExpression(u"^Start tag expected, '<' not found$"_s), u"Das Dokument beginnt nicht mit einem Element."_s},
+        {QRegularExpression(u"^Couldn't find end of Start Tag (\\S*).*$"_s), u"Das Start-Tag '\\1' ist nicht abgeschlossen."_s},
+        {QRegularExpression(u"^(StartTag: invalid element name|EndTag: '</' not found)$"_s), u"Ein Tag ist fehlerhaft."_s},
+        {QRegularExpression(u"^(xmlParseEntityRef: no name|EntityRef: expecting ';')$"_s),
+         u"Ein '&' steht ohne gültige Entität (als Text muss es '&amp;' lauten)."_s},
+        {QRegularExpression(u"^Excessive depth in document.*$"_s), u"Das Dokument ist zu tief verschachtelt."_s},
+        {QRegularExpression(u"^Attribute (\\S*) redefined$"_s), u"Das Attribut '\\1' steht doppelt."_s},
+        {QRegularExpression(u"^(Input is not proper UTF-8|Char 0x|PCDATA invalid Char).*$"_s, QRegularExpression::DotMatchesEverythingOption),
+         u"Das Dokument enthält ein ungültiges Zeichen."_s},
+        {QRegularExpression(u"^(AttValue: .*|attributes construct error|Specification mandates value for attribute .*)$"_s),
+         u"Ein Attribut ist fehlerhaft."_s},
     };
     for (const auto& [muster, ersatz] : tabelle) {
-        if (muster.match(m).hasMatch()) {
-            m.replace(muster, ersatz);
-            break;
-        }
+        if (muster.match(m).hasMatch())
+            return vorne + m.replace(muster, ersatz);
     }
-    return m;
+    // Nothing in the table: German all the same, with the number that identifies the message.
+    const int nummer = e ? e->code : 0;
+    if (e && e->domain == XML_FROM_PARSER)
+        return vorne + u"Das Dokument ist kein wohlgeformtes XML (Fehler %1)."_s.arg(nummer);
+    if (e && (e->domain == XML_FROM_SCHEMASV || e->domain == XML_FROM_SCHEMASP))
+        return vorne + u"Das Dokument entspricht hier nicht dem Schema (Fehler %1)."_s.arg(nummer);
+    return vorne + u"Das Dokument kann nicht gelesen werden (Fehler %1)."_s.arg(nummer);
 }
+
+// "Zeile n: " where libxml2 knows the line; nothing where it does not (it reports 0 or -1 then).
+QString zeile(int n) { return n > 0 ? u"Zeile %1: "_s.arg(n) : QString(); }
 
 QString meldung(const xmlError* e)
 {
     if (!e)
         return u"Unbekannter Fehler"_s;
-    QString m = QString::fromUtf8(e->message ? e->message : "").trimmed();
-    return u"Zeile %1: %2"_s.arg(e->line).arg(deutsch(m));
+    const QString m = QString::fromUtf8(e->message ? e->message : "").trimmed();
+    return zeile(e->line) + deutsch(m, e);
 }
 
 void sammeln(void* ziel, xmlErrorPtr e)
@@ -89,7 +127,7 @@ Dok xmlLesen(const QByteArray& text, QString& fehler)
     fehler.clear();
     std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(xmlNewParserCtxt(), xmlFreeParserCtxt);
     if (!ctxt) {
-        fehler = u"Zeile 0: kein Speicher"_s;
+        fehler = u"Für das Lesen des Dokuments fehlt der Speicher."_s;
         return nullptr;
     }
     // Neither XML_PARSE_NOENT nor XML_PARSE_DTDLOAD: entities stay unexpanded, nothing is fetched.
@@ -100,8 +138,10 @@ Dok xmlLesen(const QByteArray& text, QString& fehler)
         return nullptr;
     }
     if (dok->intSubset || dok->extSubset) {
-        fehler = u"Zeile %1: Eine DTD (DOCTYPE) ist im Dokument nicht erlaubt."_s.arg(
-            dok->intSubset ? xmlGetLineNo(reinterpret_cast<xmlNode*>(dok->intSubset)) : 1);
+        // The declaration's line counted in the text (libxml2 keeps no line for it).
+        const qsizetype stelle = text.indexOf("<!DOCTYPE");
+        fehler = zeile(stelle < 0 ? 1 : static_cast<int>(text.left(stelle).count('\n')) + 1)
+            + u"Eine DTD (DOCTYPE) ist im Dokument nicht erlaubt."_s;
         return nullptr;
     }
     if (!xmlDocGetRootElement(dok.get())) {

@@ -137,7 +137,7 @@ protected:
         vorherOeffner_ = elster::setzeDateiOeffner([](const QString&) { return true; });
         eric::EricInitialisiere(QCoreApplication::applicationDirPath(), mandant().DatenPfad);
         mitarbeiter(1, {{"Identifikationsnummer", u"86095742719"_s}, {"Geburtsdatum", QDate(1980, 4, 2)}});
-        db().Execute(u"UPDATE Mandanten SET [Adresse 1] = 'Firma GmbH', [Steuer-Nr] = '9181081508155'"_s);
+        db().Execute(u"UPDATE Mandanten SET [Adresse 1] = 'Firma GmbH', [Steuer-Nr] = '181/815/08155', [Finanzamt-Nr] = '9181'"_s);
         frame::ListenZustand(mandant(), true);
         static const bool registriert = [] {
             elster::fenster::ELStAMRegistrieren();
@@ -175,7 +175,7 @@ TEST_F(ELStAMFensterTest, AnmeldungSendenUndAbholen)
     EXPECT_EQ(w.windowTitle(), u"Elektronische Lohnsteuerkarten bearbeiten (ELStAM)"_s);
     EXPECT_EQ(w.tabs()->count(), 8);
     ASSERT_EQ(w.tabelle(0)->rowCount(), 1);
-    EXPECT_EQ(w.tabelle(0)->item(0, 4)->text(), u"11;Anmeldung gespeichert nicht gesendet"_s);
+    EXPECT_EQ(w.tabelle(0)->item(0, 4)->text(), u"Anmeldung gespeichert nicht gesendet"_s);
 
     dialoge_.antworte(dialoge::vbOK);
     knopf(w, u"Senden"_s)->click();
@@ -193,6 +193,151 @@ TEST_F(ELStAMFensterTest, AnmeldungSendenUndAbholen)
     dialoge_.antworte(dialoge::vbNein);
     knopf(w, u"Direkteingabe"_s)->click();
     EXPECT_EQ(dialoge_.texte().value(0), u"Möchten Sie die ELStAM-Daten direkt bearbeiten?"_s);
+}
+
+// The sending names the client's tax office and converts the tax number as the wage tax return
+// does; what is missing or cannot be converted is said plainly and nothing reaches the outbox.
+TEST_F(ELStAMFensterTest, SendenMitSteuernummerUndFinanzamtDesMandanten)
+{
+    elster::ELStAMNeueingabe e;
+    e.PersonalNr = 1;
+    e.ReferenzdatumAG = QDate(2024, 5, 1);
+    e.Eintrittsdatum = QDate(2024, 5, 1);
+    ASSERT_EQ(elster::ELStAMNeuEingeben(db(), e), QString());
+    const struct {
+        const char* steuerNr;
+        const char* finanzamt;
+        QString meldung;   // empty: sent into the outbox
+        const char* elsterNr;
+    } faelle[] = {
+        {"14/123/45678", "1114", QString(), "1114012345678"},
+        {"", "1114", u"Die Steuer-Nr des Mandanten fehlt. Bitte tragen Sie sie im Mandantenstamm ein."_s, nullptr},
+        {"14/123/45678", "", u"Die Finanzamt-Nr des Mandanten fehlt. Bitte tragen Sie sie im Mandantenstamm ein."_s, nullptr},
+        {"12/3", "1114", u"Fehler bei der automatischen Umsetzung der Steuer-Nr!\rUngültige Steuernummer"_s, nullptr},
+    };
+    elster::fenster::ELStAMFenster w(mandant());
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.steuerNr);
+        db().Execute(u"UPDATE Mandanten SET [Steuer-Nr] = ?, [Finanzamt-Nr] = ?"_s,
+                     dao::Parameter{QString::fromLatin1(f.steuerNr), QString::fromLatin1(f.finanzamt)});
+        const QString vorher = eric::LetzteAusgangsDatei();
+        dialoge_.leeren();
+        dialoge_.antworte(dialoge::vbOK);
+        knopf(w, u"Senden"_s)->click();
+        ASSERT_EQ(dialoge_.texte().size(), 1);
+        if (!f.meldung.isEmpty()) {
+            EXPECT_EQ(dialoge_.texte().value(0), f.meldung);
+            EXPECT_EQ(eric::LetzteAusgangsDatei(), vorher);
+            continue;
+        }
+        const QString datei = eric::LetzteAusgangsDatei();
+        ASSERT_NE(datei, vorher) << dialoge_.texte().value(0).toStdString();
+        EXPECT_TRUE(dialoge_.texte().value(0).contains(datei));
+        QFile x(datei);
+        ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+        const QByteArray dok = x.readAll();
+        EXPECT_TRUE(dok.contains("<Steuernummer>" + QByteArray(f.elsterNr) + "</Steuernummer>")) << dok.toStdString();
+        EXPECT_TRUE(dok.contains("<Empfaenger id=\"F\">1114</Empfaenger>")) << dok.toStdString();
+        // One version of the program in every document.
+        EXPECT_TRUE(dok.contains("<ProduktVersion>27.0.3</ProduktVersion>")) << dok.toStdString();
+        EXPECT_TRUE(dok.contains("<VersionClient>27.0</VersionClient>")) << dok.toStdString();
+    }
+}
+
+// An error list goes as a whole after the question, the other list untouched; the test mode
+// empties the table before a retrieval when the user wants it.
+TEST_F(ELStAMFensterTest, FehlerlisteUndTestbetriebLoeschen)
+{
+    for (const int st : {41, 42, 51, 31}) {
+        elster::ELStAMZeile z;
+        z.PersonalNr = 1;
+        z.Status = st;
+        z.gueltigAb = QDate(2024, 1, 1);
+        ASSERT_EQ(elster::ELStAMDirektSpeichern(db(), z), QString());
+    }
+    const auto anzahl = [this](const QString& wo) {
+        return db().OpenRecordset(u"SELECT COUNT(*) AS n FROM ELStAM WHERE "_s + wo, dao::Parameter{}, dao::dbOpenSnapshot,
+                                  dao::dbReadOnly)["n"].alsLong();
+    };
+    elster::fenster::ELStAMFenster w(mandant());
+    QPushButton* alle = knopf(w, u"Alle Löschen"_s);
+    ASSERT_NE(alle, nullptr);
+    EXPECT_FALSE(alle->isEnabled());   // not in the lists to send
+    const struct {
+        elster::ELStAMListe liste;
+        dialoge::Antwort antwort;
+        long ungelesen, gelesen;
+    } schritte[] = {
+        {elster::ELStAMListe::FehlerGelesen, dialoge::vbNein, 2, 1},
+        {elster::ELStAMListe::FehlerUngelesen, dialoge::vbJa, 0, 1},
+        {elster::ELStAMListe::FehlerGelesen, dialoge::vbJa, 0, 0},
+    };
+    for (const auto& s : schritte) {
+        w.tabs()->setCurrentIndex(static_cast<int>(s.liste));
+        EXPECT_TRUE(alle->isEnabled());
+        dialoge_.leeren();
+        dialoge_.antworte(s.antwort);
+        alle->click();
+        EXPECT_EQ(dialoge_.texte(), QStringList{u"Möchten Sie alle angezeigten Fehler löschen?"_s});
+        EXPECT_EQ(anzahl(u"Status BETWEEN 41 AND 45"_s), s.ungelesen);
+        EXPECT_EQ(anzahl(u"Status BETWEEN 51 AND 55"_s), s.gelesen);
+        EXPECT_EQ(w.tabelle(static_cast<int>(s.liste))->rowCount(),
+                  s.liste == elster::ELStAMListe::FehlerGelesen ? s.gelesen : s.ungelesen);
+    }
+    EXPECT_EQ(anzahl(u"Status = 31"_s), 1);
+
+    // Ctrl+T: test mode; its retrieval asks whether to delete every row first.
+    dialoge_.leeren();
+    dialoge_.antworte(dialoge::vbJa);
+    QKeyEvent strgT(QEvent::KeyPress, Qt::Key_T, Qt::ControlModifier, u"t"_s);
+    QApplication::sendEvent(&w, &strgT);
+    EXPECT_EQ(dialoge_.texte(), QStringList{u"Umschalten auf Testbetrieb?"_s});
+    EXPECT_TRUE(w.testmodus());
+    EXPECT_EQ(w.windowTitle(), u"Elektronische Lohnsteuerkarten bearbeiten (ELStAM) (nur Testsendungen möglich)"_s);
+    dialoge_.leeren();
+    dialoge_.antworte(dialoge::vbJa);
+    dialoge_.antworte(dialoge::vbOK);
+    knopf(w, u"Listen abholen"_s)->click();
+    EXPECT_EQ(dialoge_.texte().value(0), u"Sollen die vorhandenen ELStAM's gelöscht werden?"_s);
+    EXPECT_EQ(anzahl(u"1 = 1"_s), 0);
+}
+
+// The factories take "daten": the ELStAM window its font and year, the display its font (the
+// program font when the caller gives none).
+TEST_F(ELStAMFensterTest, FabrikenNehmenSchriftUndJahr)
+{
+    QFont gross(u"Serif"_s);
+    gross.setPointSize(17);
+    const frame::FensterAufruf aufruf{u"mElsterELStAM"_s, true, false, {{u"daten"_s, QVariantList{QVariant::fromValue(gross), 2024}}}};
+    std::unique_ptr<elster::fenster::ELStAMFenster> w(elster::fenster::ELStAMFensterErzeugen(mandant(), aufruf));
+    EXPECT_EQ(w->font().pointSize(), 17);
+    EXPECT_EQ(w->jahr(), 2024);
+
+    // As the menu hands it over: the frame's font record.
+    dialoge::Schrift menue;
+    menue.name = u"Sans"_s;
+    menue.groesse = 15;
+    const frame::FensterAufruf ausMenue{u"mElsterELStAM"_s, true, false,
+                                        {{u"daten"_s, QVariantList{QVariant::fromValue(menue), 2023}}}};
+    std::unique_ptr<elster::fenster::ELStAMFenster> w2(elster::fenster::ELStAMFensterErzeugen(mandant(), ausMenue));
+    EXPECT_EQ(w2->font().pointSize(), 15);
+    EXPECT_EQ(w2->jahr(), 2023);
+
+    const dialoge::Schrift vorher = frame::programm().ProgrammSchrift;
+    dialoge::Schrift programm;
+    programm.name = u"Sans"_s;
+    programm.groesse = 13;
+    frame::programm().ProgrammSchrift = programm;
+    const frame::FensterAufruf ohne{u"mELStAMAnzeige"_s, true, false, {{u"daten"_s, QVariantList{u"Info"_s, 1}}}};
+    std::unique_ptr<QDialog> a(elster::fenster::ELStAMAnzeigeErzeugen(mandant(), ohne));
+    EXPECT_EQ(a->font().pointSize(), 13);
+    EXPECT_EQ(a->findChild<QLabel*>(u"Info"_s)->text(), u"Info"_s);
+    const frame::FensterAufruf mit{u"mELStAMAnzeige"_s, true, false,
+                                   {{u"daten"_s, QVariantList{QVariant::fromValue(gross), u"Info"_s, 1}}}};
+    std::unique_ptr<QDialog> b(elster::fenster::ELStAMAnzeigeErzeugen(mandant(), mit));
+    EXPECT_EQ(b->font().pointSize(), 17);
+    EXPECT_EQ(b->findChild<QLabel*>(u"Info"_s)->text(), u"Info"_s);
+    frame::programm().ProgrammSchrift = vorher;
 }
 
 TEST_F(ELStAMFensterTest, AnzeigeNachGueltigAb)
@@ -264,7 +409,7 @@ TEST_F(ELStAMFensterTest, NeueingabeUeberDieSuchliste)
     }
     ASSERT_EQ(w.tabelle(0)->rowCount(), 1);
     EXPECT_EQ(w.tabelle(0)->item(0, 1)->text(), u"1"_s);
-    EXPECT_EQ(w.tabelle(0)->item(0, 4)->text(), u"11;Anmeldung gespeichert nicht gesendet"_s);
+    EXPECT_EQ(w.tabelle(0)->item(0, 4)->text(), u"Anmeldung gespeichert nicht gesendet"_s);
 
     // A secondary employment: the desired allowance is typed as an amount and stored exactly.
     imDialog([&](QWidget* m) {

@@ -342,10 +342,14 @@ TEST_F(ElsterLStA, SendelaufBleibtUnuebermitteltUndDasFensterBenutzbar)
     f->knopf(1)->click();
     warten();
     EXPECT_EQ(f->letzterLauf().Code, eric::NichtUebermittelt);
-    EXPECT_TRUE(f->status()->text().startsWith(u"Bearbeitungsfehler sind aufgetreten! "_s)) << f->status()->text().toStdString();
-    EXPECT_TRUE(f->status()->text().contains(u"nicht übermittelt – im lokalen Ausgang abgelegt"_s)) << f->status()->text().toStdString();
-    EXPECT_TRUE(istRot(f->status()));
-    EXPECT_FALSE(eric::LetzteAusgangsDatei().isEmpty());
+    ASSERT_FALSE(eric::LetzteAusgangsDatei().isEmpty());
+    // Not transmitted is no processing error: a plain message and status naming the outbox file.
+    EXPECT_TRUE(f->status()->text().startsWith(u"Die Lohnsteuer-Anmeldung wurde nicht übermittelt: Das Dokument liegt im lokalen Ausgang."_s))
+        << f->status()->text().toStdString();
+    EXPECT_TRUE(f->status()->text().contains(QFileInfo(eric::LetzteAusgangsDatei()).fileName())) << f->status()->text().toStdString();
+    EXPECT_FALSE(f->status()->text().contains(u"Bearbeitungsfehler"_s));
+    EXPECT_FALSE(istRot(f->status()));
+    EXPECT_FALSE(dialoge_.texte().join(u'|').contains(u"Fehler beim Bearbeiten"_s)) << dialoge_.texte().join(u'|').toStdString();
     EXPECT_TRUE(f->knopf(1)->isEnabled());
     EXPECT_TRUE(f->text(0)->isEnabled());
     EXPECT_EQ(m().EinstellungLesen(u"DLS_AG_ST_Nr"_s, QString()), QString());

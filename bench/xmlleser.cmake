@@ -1,0 +1,1 @@
+target_link_libraries(bench_xmlleser PRIVATE zq_elster benchmark::benchmark)
