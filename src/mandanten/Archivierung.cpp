@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -50,7 +49,6 @@ const Schritt kSchritte[] = {
     {"DELETE FROM Einstellungen WHERE Einstellung IN ('ElsterLStBeschPIN', 'ElsterPSEPIN')", false},
 };
 
-
 const QString ArbeitsZweck = u"archiv"_s;
 
 void ordnerSync(const QString& ordner)
@@ -74,18 +72,17 @@ QString Einsetzen(const QString& fertig, const QString& ziel, const QString& ord
     if (errno != EXDEV)
         return u"Die Datei %1 ließ sich nicht anlegen: %2"_s.arg(ziel, QString::fromLocal8Bit(std::strerror(errno)));
     QFile von(fertig);
-    QTemporaryFile nach(QDir(ordner).filePath(u".zq-arbeit-"_s + ArbeitsZweck + u"-XXXXXX"_s));
-    if (!von.open(QIODevice::ReadOnly) || !nach.open())
+    const std::unique_ptr<QTemporaryFile> nach = hilfen::ArbeitsdateiAnlegen(ordner, ArbeitsZweck);
+    if (!von.open(QIODevice::ReadOnly) || !nach)
         return u"Die Datei %1 ließ sich nicht anlegen."_s.arg(ziel);
-    nach.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QByteArray puffer;
     while (!(puffer = von.read(1 << 20)).isEmpty())
-        if (nach.write(puffer) != puffer.size())
-            return u"Die Datei %1 ließ sich nicht vollständig schreiben: %2"_s.arg(ziel, nach.errorString());
-    if (!nach.flush() || ::fsync(nach.handle()) != 0 ||
-        std::rename(QFile::encodeName(nach.fileName()).constData(), QFile::encodeName(ziel).constData()) != 0)
+        if (nach->write(puffer) != puffer.size())
+            return u"Die Datei %1 ließ sich nicht vollständig schreiben: %2"_s.arg(ziel, nach->errorString());
+    if (!nach->flush() || ::fsync(nach->handle()) != 0 ||
+        std::rename(QFile::encodeName(nach->fileName()).constData(), QFile::encodeName(ziel).constData()) != 0)
         return u"Die Datei %1 ließ sich nicht anlegen."_s.arg(ziel);
-    nach.setAutoRemove(false);
+    nach->setAutoRemove(false);
     ordnerSync(ordner);
     return {};
 }

@@ -20,6 +20,15 @@ std::unique_ptr<QTemporaryDir> ArbeitsordnerAnlegen(const QString& datenPfad, co
     return d;
 }
 
+std::unique_ptr<QTemporaryFile> ArbeitsdateiAnlegen(const QString& ordner, const QString& zweck)
+{
+    auto f = std::make_unique<QTemporaryFile>(QDir(ordner).filePath(Praefix + zweck + QStringLiteral("-XXXXXX")));
+    if (!f->open())
+        return nullptr;
+    f->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return f;
+}
+
 void ArbeitsresteEntfernen(const QString& datenPfad, const QString& zweck)
 {
     if (datenPfad.isEmpty())

@@ -6,6 +6,7 @@
 // program's start, when no work of this program can be running (one instance per user).
 #include <QString>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <memory>
 
 namespace hilfen {
@@ -13,6 +14,11 @@ namespace hilfen {
 // A new work folder for zweck (letters only, e.g. "archiv") in datenPfad, removed with the object;
 // nullptr when it cannot be made.
 std::unique_ptr<QTemporaryDir> ArbeitsordnerAnlegen(const QString& datenPfad, const QString& zweck);
+
+// A new work file for zweck in ordner, named like the work folders (so ArbeitsresteEntfernen finds
+// it after a kill), owner only, open for writing and removed with the object unless kept; nullptr
+// when it cannot be made. For a result that must be written beside its final place.
+std::unique_ptr<QTemporaryFile> ArbeitsdateiAnlegen(const QString& ordner, const QString& zweck);
 
 // Removes the work folders (and files) of zweck left in datenPfad, or those of every zweck when it is
 // empty. Only entries of this user, never through a link.
