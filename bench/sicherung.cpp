@@ -1,5 +1,6 @@
 // Backup of a data folder of 200 MB (four client files of 50 MB), its restore with the integrity check
 // of every client file, and the test of the archive.
+#include "data/Vorlage.h"
 #include "mandanten/Sicherungssatz.h"
 #include "plattform/zip/Zip.h"
 
@@ -24,6 +25,8 @@ struct Ordner {
         QDir().mkpath(ziel);
         archiv = tmp.filePath(QStringLiteral("ZQLohnSicherungMandanten.ZIP"));
         for (const QString& n : Namen) {
+            // A client file (the restore takes nothing else for one), filled up to its size.
+            data::VorlageErzeugen(daten + QLatin1Char('/') + n, false);
             sqlite3* db = nullptr;
             sqlite3_open(QFile::encodeName(daten + QLatin1Char('/') + n).constData(), &db);
             // Text of hex digits: compresses about as well as payroll rows do.

@@ -153,6 +153,24 @@ QString Mandant::DateiPfad(const QString& datenPfad, int nummer)
     return pfad + DateiName(nummer);
 }
 
+QString Mandant::TabellenPruefen(dao::Database& db)
+{
+    // The tables the open reads by their key; without one of them no client can be worked with.
+    QStringList namen{QStringLiteral("Einstellungen")};
+    for (const char* t : GlobaleTabellen)
+        namen << QString::fromUtf8(t);
+    for (const QString& t : namen) {
+        try {
+            dao::Recordset rs = db.OpenRecordset(t, dao::dbOpenTable);
+            rs.SetIndex(QStringLiteral("PrimaryKey"));
+            rs.Close();
+        } catch (const basis::Fehler& f) {
+            return QStringLiteral("Tabelle '") + t + QStringLiteral("': ") + f.beschreibung();
+        }
+    }
+    return {};
+}
+
 // ---- Opening ----
 
 bool Mandant::MandantOeffnen(bool& Ok)

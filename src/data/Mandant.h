@@ -151,6 +151,10 @@ public:
     // The file name of a client number inside a data folder: "DUDE007.MDB".
     static QString DateiName(int nummer);
     static QString DateiPfad(const QString& datenPfad, int nummer);
+    // Whether a database has what the open needs to work with it as a client: the settings and the
+    // nine shared tables, each with its key "PrimaryKey". Empty when so, else the first table missing
+    // and why. Reads only.
+    static QString TabellenPruefen(dao::Database& db);
 
 private:
     struct Intern;

@@ -4,12 +4,18 @@
 #include "plattform/basis/Fehler.h"
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
+#include "plattform/hilfen/Arbeitsordner.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -43,7 +49,58 @@ const Schritt kSchritte[] = {
     {"DELETE FROM Einstellungen WHERE Einstellung IN ('ElsterLStBeschPIN', 'ElsterPSEPIN')", false},
 };
 
+const QString ArbeitsZweck = u"archiv"_s;
+
+void ordnerSync(const QString& ordner)
+{
+    const int fd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Puts the finished file under its name in the auditor's folder: renamed when both lie on one file
+// system, else copied beside the target into a file of this work and renamed there, so the folder
+// never shows a half-written year file. Empty on success, else why not.
+QString Einsetzen(const QString& fertig, const QString& ziel, const QString& ordner)
+{
+    if (std::rename(QFile::encodeName(fertig).constData(), QFile::encodeName(ziel).constData()) == 0) {
+        ordnerSync(ordner);
+        return {};
+    }
+    if (errno != EXDEV)
+        return u"Die Datei %1 ließ sich nicht anlegen: %2"_s.arg(ziel, QString::fromLocal8Bit(std::strerror(errno)));
+    QFile von(fertig);
+    const std::unique_ptr<QTemporaryFile> nach = hilfen::ArbeitsdateiAnlegen(ordner, ArbeitsZweck);
+    if (!von.open(QIODevice::ReadOnly) || !nach)
+        return u"Die Datei %1 ließ sich nicht anlegen."_s.arg(ziel);
+    QByteArray puffer;
+    while (!(puffer = von.read(1 << 20)).isEmpty())
+        if (nach->write(puffer) != puffer.size())
+            return u"Die Datei %1 ließ sich nicht vollständig schreiben: %2"_s.arg(ziel, nach->errorString());
+    if (!nach->flush() || ::fsync(nach->handle()) != 0 ||
+        std::rename(QFile::encodeName(nach->fileName()).constData(), QFile::encodeName(ziel).constData()) != 0)
+        return u"Die Datei %1 ließ sich nicht anlegen."_s.arg(ziel);
+    nach->setAutoRemove(false);
+    ordnerSync(ordner);
+    return {};
+}
+
 } // namespace
+
+void ResteEntfernen(const QString& datenPfad, const QString& ordner)
+{
+    hilfen::ArbeitsresteEntfernen(datenPfad, ArbeitsZweck);
+    if (ordner.isEmpty())
+        return;
+    hilfen::ArbeitsresteEntfernen(ordner, ArbeitsZweck);
+    // Earlier versions worked beside the target in ".zqarchiv-XXXXXX", a full copy of the client.
+    const QDir d(ordner);
+    for (const QFileInfo& e : d.entryInfoList({u".zqarchiv-*"_s}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        if (e.ownerId() == ::getuid())
+            QDir(e.absoluteFilePath()).removeRecursively();
+}
 
 ArchivErgebnis ArchivDatenbankErstellen(data::Mandant& m, int jahr, const QString& ordner, bool stumm)
 {
@@ -68,14 +125,17 @@ ArchivErgebnis ArchivDatenbankErstellen(data::Mandant& m, int jahr, const QStrin
             fehler(u"Fehler beim Umkopieren der Mandanten-Datenbank!"_s, 76, u"Der Ordner %1 konnte nicht angelegt werden."_s.arg(ordner));
             return;
         }
-        // The work copy lives in a private folder beside the target, so the rename stays on one file system.
-        QTemporaryDir arbeit(QDir(ordner).filePath(u".zqarchiv-XXXXXX"_s));
-        if (!arbeit.isValid()) {
-            fehler(u"Fehler beim Umkopieren der Mandanten-Datenbank!"_s, 75, arbeit.errorString());
+        ResteEntfernen(m.DatenPfad, ordner);
+        // The full copy (all years, the PINs until they are deleted) is made and reduced in a private
+        // folder of the data folder; only the finished year file goes into the auditor's folder.
+        std::unique_ptr<QTemporaryDir> arbeit = hilfen::ArbeitsordnerAnlegen(m.DatenPfad, ArbeitsZweck);
+        if (!arbeit) {
+            fehler(u"Fehler beim Umkopieren der Mandanten-Datenbank!"_s, 75,
+                   u"Im Datenordner %1 ließ sich kein Arbeitsordner anlegen."_s.arg(QDir::toNativeSeparators(m.DatenPfad)));
             return;
         }
-        const QString kopie = arbeit.filePath(u"kopie.db"_s);
-        const QString neu = arbeit.filePath(u"neu.db"_s);
+        const QString kopie = arbeit->filePath(u"kopie.db"_s);
+        const QString neu = arbeit->filePath(u"neu.db"_s);
         if (!QFile::copy(quelle, kopie)) {
             QFile q(quelle);
             fehler(u"Fehler beim Umkopieren der Mandanten-Datenbank!"_s, 53, q.exists() ? u"Die Datei ließ sich nicht kopieren."_s
@@ -114,10 +174,12 @@ ArchivErgebnis ArchivDatenbankErstellen(data::Mandant& m, int jahr, const QStrin
             fehler(u"Fehler beim Bearbeiten der umkopierten Mandanten-Datenbank!"_s, f.nummer(), f.beschreibung());
             return;
         }
+        QFile::remove(kopie);
         QFile::setPermissions(neu, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        // rename() replaces an older archive of the same name in one step.
-        if (std::rename(QFile::encodeName(neu).constData(), QFile::encodeName(e.datei).constData()) != 0) {
-            fehler(u"Fehler beim Umkopieren der Mandanten-Datenbank!"_s, 75, u"Die Datei %1 ließ sich nicht anlegen."_s.arg(e.datei));
+        const QString grund = Einsetzen(neu, e.datei, ordner);
+        arbeit.reset();
+        if (!grund.isEmpty()) {
+            fehler(u"Fehler beim Umkopieren der Mandanten-Datenbank!"_s, 75, grund);
             return;
         }
         e.ok = true;

@@ -21,6 +21,12 @@ QString ArchivDateiPfad(const QString& ordner, int jahr, int mandantNr);
 // table, drops the ELSTER PIN settings, names the year in the client row and rebuilds the file, so no
 // deleted row stays behind in free pages. Stops at the first failing step and removes what it wrote.
 // The client is opened again in every case. Shows the message through the dialog service unless stumm.
+// The copy is made and reduced in a private work folder of the data folder; only the finished year
+// file reaches ordner.
 ArchivErgebnis ArchivDatenbankErstellen(data::Mandant& m, int jahr, const QString& ordner, bool stumm = false);
+
+// Removes what a killed run left: its work folders in the data folder and, in ordner, its temporary
+// file and the work folders of earlier versions (full client copies). Each run calls it first.
+void ResteEntfernen(const QString& datenPfad, const QString& ordner);
 
 } // namespace mandanten

@@ -37,13 +37,18 @@ void ordnerSync(const QString& ordner)
     }
 }
 
-QStringList spalten(dao::Database& db, const QString& tabelle)
+struct Spalte {
+    QString name;
+    bool zaehler = false;   // an AutoIncrement counter: unique across its table, given by the file itself
+};
+
+QList<Spalte> spalten(dao::Database& db, const QString& tabelle)
 {
-    QStringList s;
+    QList<Spalte> s;
     dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM ") + tabelle + QStringLiteral(" WHERE 1=0"), dao::dbOpenSnapshot);
     const dao::Fields f = rs.Fields();
     for (int i = 0; i < f.Count(); ++i)
-        s << f[i].Name();
+        s << Spalte{f[i].Name(), (f[i].Attributes() & dao::dbAutoIncrField) != 0};
     rs.Close();
     return s;
 }
@@ -130,6 +135,17 @@ int ErsteFreieNr(const QString& datenPfad)
         if (!belegt[i])
             return i;
     return -1;
+}
+
+int NaechsteNr(const QString& datenPfad)
+{
+    int hoechste = -1;
+    for (const QString& name : QDir(datenPfad).entryList(QDir::Files))
+        hoechste = std::max(hoechste, MandantNummer(name));
+    if (hoechste < 0)
+        return -1;
+    // Past 999 the range ends: the first number still free instead.
+    return hoechste < 999 ? hoechste + 1 : ErsteFreieNr(datenPfad);
 }
 
 QString JournalAufloesen(const QString& datei)
@@ -256,21 +272,28 @@ QStringList KopierTabellen(int box)
 KopieErgebnis TabellenKopieren(const QString& quelle, const QString& ziel, const QList<int>& boxen)
 {
     KopieErgebnis e;
+    auto fehler = [&](long nr, const QString& text, bool quelleFehlt) {
+        e.nr = nr;
+        e.beschreibung = text;
+        e.quelleNichtGeoeffnet = quelleFehlt;
+        return e;
+    };
     for (const QString& datei : {quelle, ziel}) {
         const QString j = JournalAufloesen(datei);
-        if (!j.isEmpty()) {
-            e.nr = 3049;
-            e.beschreibung = j;
-            return e;
-        }
+        if (!j.isEmpty())
+            return fehler(3049, j, datei == quelle);
     }
     dao::Database db;
     try {
         db = dao::Database::Oeffnen(quelle, dao::Modus::Exklusiv);
+        // The open is lazy: a file that is no database shows at its first read.
+        anzahl(db, QStringLiteral("SELECT Count(*) FROM Mandanten"));
     } catch (const basis::Fehler& f) {
-        e.nr = f.nummer();
-        e.beschreibung = f.beschreibung();
-        return e;
+        try {
+            db.Close();
+        } catch (const basis::Fehler&) {
+        }
+        return fehler(f.nummer(), f.beschreibung(), true);
     }
     try {
         db.Attach(ziel, QStringLiteral("zq_ziel"));
@@ -284,38 +307,66 @@ KopieErgebnis TabellenKopieren(const QString& quelle, const QString& ziel, const
                 for (int i = 0; i < tabellen.size(); ++i) {
                     const QString t = klammern(tabellen[i]);
                     const QString zt = QStringLiteral("zq_ziel.") + t;
+                    // Counters (the line numbers of fixed pay items and deductions, the rate numbers) are
+                    // unique across the whole table and mean nothing outside their file: the target gives
+                    // the copied rows numbers of its own, so a number the target used for another row never
+                    // keeps a row out.
                     QStringList gemeinsam;
-                    const QStringList zielSpalten = spalten(db, zt);
-                    for (const QString& s : spalten(db, t))
-                        if (zielSpalten.contains(s, Qt::CaseInsensitive))
-                            gemeinsam << klammern(s);
+                    const QList<Spalte> zielSpalten = spalten(db, zt);
+                    for (const Spalte& s : spalten(db, t)) {
+                        const auto z = std::find_if(zielSpalten.cbegin(), zielSpalten.cend(),
+                                                    [&](const Spalte& x) { return x.name.compare(s.name, Qt::CaseInsensitive) == 0; });
+                        if (z != zielSpalten.cend() && !z->zaehler && !s.zaehler)
+                            gemeinsam << klammern(s.name);
+                    }
                     const QString liste = gemeinsam.join(QStringLiteral(", "));
-                    // The master key column: "Nr" of the master, "Nr" (rates) or "PersonalNr" of the rows
-                    // that hang on it.
+                    // The master's key is "Nr"; the rows that hang on it name it in "Nr" (rates) or
+                    // "PersonalNr" (fixed pay items and deductions).
                     const QString masterSchluessel = QStringLiteral("[Nr]");
                     const QString abhSchluessel = tabellen[0] == QLatin1String("Personal") ? QStringLiteral("[PersonalNr]")
                                                                                            : QStringLiteral("[Nr]");
                     const bool master = i == 0;
                     const bool mitAbhaengigen = tabellen.size() > 1;
-                    QString bedingung;
-                    if (master && mitAbhaengigen) {
-                        db.Execute(QStringLiteral("INSERT INTO temp.zq_neu (nr) SELECT ") + masterSchluessel + QStringLiteral(" FROM ") + t +
-                                       QStringLiteral(" WHERE ") + masterSchluessel + QStringLiteral(" NOT IN (SELECT ") + masterSchluessel +
-                                       QStringLiteral(" FROM ") + zt + QStringLiteral(")"),
-                                   dao::dbFailOnError);
-                    } else if (!master) {
-                        bedingung = QStringLiteral(" WHERE ") + abhSchluessel + QStringLiteral(" IN (SELECT nr FROM temp.zq_neu)");
-                    }
                     const long vorhanden = anzahl(db, QStringLiteral("SELECT Count(*) FROM ") + t);
+                    QString bedingung;
+                    long erklaert = 0;   // rows skipped for the reason named below
+                    QString grund;
+                    if (master) {
+                        if (mitAbhaengigen)
+                            db.Execute(QStringLiteral("INSERT INTO temp.zq_neu (nr) SELECT ") + masterSchluessel + QStringLiteral(" FROM ") + t +
+                                           QStringLiteral(" WHERE ") + masterSchluessel + QStringLiteral(" NOT IN (SELECT ") +
+                                           masterSchluessel + QStringLiteral(" FROM ") + zt + QStringLiteral(" WHERE ") + masterSchluessel +
+                                           QStringLiteral(" IS NOT NULL)"),
+                                       dao::dbFailOnError);
+                        erklaert = anzahl(db, QStringLiteral("SELECT Count(*) FROM ") + t + QStringLiteral(" WHERE ") + masterSchluessel +
+                                                  QStringLiteral(" IN (SELECT ") + masterSchluessel + QStringLiteral(" FROM ") + zt +
+                                                  QStringLiteral(")"));
+                        grund = QStringLiteral("Nr schon vorhanden");
+                    } else {
+                        // A row goes only with a master this copy inserted: a master of the same number
+                        // that the target had already is another record (another person, another fund).
+                        bedingung = QStringLiteral(" WHERE ") + abhSchluessel + QStringLiteral(" IN (SELECT nr FROM temp.zq_neu)");
+                        erklaert = anzahl(db, QStringLiteral("SELECT Count(*) FROM ") + t + QStringLiteral(" WHERE ") + abhSchluessel +
+                                                  QStringLiteral(" IS NULL OR ") + abhSchluessel +
+                                                  QStringLiteral(" NOT IN (SELECT nr FROM temp.zq_neu)"));
+                        grund = tabellen[0] == QLatin1String("Personal") ? QStringLiteral("Mitarbeiter nicht kopiert")
+                                                                         : QStringLiteral("Krankenkasse nicht kopiert");
+                    }
                     const long neu = db.Execute(QStringLiteral("INSERT OR IGNORE INTO ") + zt + QStringLiteral(" (") + liste +
                                                     QStringLiteral(") SELECT ") + liste + QStringLiteral(" FROM ") + t + bedingung,
                                                 dao::dbFailOnError);
                     e.kopiert += neu;
                     e.uebersprungen += vorhanden - neu;
+                    erklaert = std::min<long>(erklaert, vorhanden - neu);
+                    if (erklaert > 0)
+                        e.uebersprungenJe << Uebersprungen{tabellen[i], erklaert, grund};
+                    if (vorhanden - neu > erklaert)
+                        e.uebersprungenJe << Uebersprungen{tabellen[i], vorhanden - neu - erklaert, QStringLiteral("vom Ziel abgelehnt")};
                     if (master && mitAbhaengigen) {
                         // A master refused for another reason than its key is no owner of rows either.
                         db.Execute(QStringLiteral("DELETE FROM temp.zq_neu WHERE nr NOT IN (SELECT ") + masterSchluessel +
-                                       QStringLiteral(" FROM ") + zt + QStringLiteral(")"),
+                                       QStringLiteral(" FROM ") + zt + QStringLiteral(" WHERE ") + masterSchluessel +
+                                       QStringLiteral(" IS NOT NULL)"),
                                    dao::dbFailOnError);
                     }
                 }
@@ -333,6 +384,7 @@ KopieErgebnis TabellenKopieren(const QString& quelle, const QString& ziel, const
         e.nr = f.nummer();
         e.beschreibung = f.beschreibung();
         e.kopiert = e.uebersprungen = 0;
+        e.uebersprungenJe.clear();
         try {
             db.Close();
         } catch (const basis::Fehler&) {

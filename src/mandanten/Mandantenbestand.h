@@ -33,6 +33,11 @@ QString MonatJahr(const QVariant& monat, const QVariant& jahr);
 // The lowest number 0..999 without a client file; -1 when all are taken.
 int ErsteFreieNr(const QString& datenPfad);
 
+// The number a new client is offered: the highest client number of the folder plus one (unreadable
+// files count); the first free one once 999 is taken; -1 when the folder has no client file or no
+// number is free.
+int NaechsteNr(const QString& datenPfad);
+
 // Rolls back an interrupted transaction of the file, so that nothing replays an old journal into a
 // file that is copied, replaced or deleted. Empty when the file has no hot journal left, else why not.
 QString JournalAufloesen(const QString& datei);
@@ -40,13 +45,22 @@ QString JournalAufloesen(const QString& datei);
 // Deletes the client file and its journal. Empty on success, else the reason.
 QString MandantLoeschen(const QString& datei);
 
+// Rows of one table the table copy left out, and why.
+struct Uebersprungen {
+    QString tabelle;
+    std::int64_t anzahl = 0;
+    QString grund;   // "Nr schon vorhanden", "Mitarbeiter nicht kopiert", "Krankenkasse nicht kopiert", "vom Ziel abgelehnt"
+};
+
 struct KopieErgebnis {
     bool ok = false;
     long nr = 0;
     QString beschreibung;
+    bool quelleNichtGeoeffnet = false;       // table copy: the failure was the source's open
     bool einstellungenGeleert = false;       // file copy
     std::int64_t kopiert = 0;                // table copy: rows added
     std::int64_t uebersprungen = 0;          // table copy: rows the target already had or refused
+    QList<Uebersprungen> uebersprungenJe;    // the same rows by table and reason, in copy order
 };
 
 // A consistent copy of quelle (an online backup, to a temporary file in the target folder, renamed
@@ -61,7 +75,7 @@ QStringList KopierTabellen(int box);
 // Adds the rows of the chosen boxes' tables of quelle to ziel in one transaction; rows whose key the
 // target has already are skipped. Rows that hang on a master (contribution rates, fixed pay items
 // and deductions) go only with a master that this copy inserted, never to a target's other master of
-// the same number.
+// the same number; their counter columns get new numbers in the target.
 KopieErgebnis TabellenKopieren(const QString& quelle, const QString& ziel, const QList<int>& boxen);
 
 } // namespace mandanten

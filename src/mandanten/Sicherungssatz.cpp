@@ -1,5 +1,6 @@
 #include "mandanten/Sicherungssatz.h"
 #include "mandanten/Mandantenbestand.h"
+#include "data/Mandant.h"
 #include "plattform/basis/Fehler.h"
 #include "plattform/dao/Database.h"
 
@@ -113,16 +114,30 @@ ziparchiv::Ergebnis Ruecksichern(const QString& archiv, const QString& ordner, c
         QFile::remove(d.filePath(rest));
     const auto pruefung = [&](const QString& temp, const QString& name, const QString& ziel) -> QString {
         if (mandanten && name.endsWith(QStringLiteral(".MDB"), Qt::CaseInsensitive)) {
+            // Any intact SQLite file (an empty one too) passes the integrity check; a client file must
+            // also hold what the open of a client needs, or the restored client would not open.
+            const bool mandant = MandantNummer(name) >= 0;
+            if (mandant && QFileInfo(temp).size() == 0)
+                return QStringLiteral("Die gesicherte Datei ist leer.");
+            QString grund;
             try {
                 dao::Database db = dao::Database::Oeffnen(temp, dao::Modus::Exklusiv);
-                const QStringList fehler = db.IntegrityCheck();
+                try {
+                    const QStringList fehler = db.IntegrityCheck();
+                    if (!fehler.isEmpty())
+                        grund = QStringLiteral("Die gesicherte Datenbank ist beschädigt: ") + fehler.first();
+                    else if (const QString t = mandant ? data::Mandant::TabellenPruefen(db) : QString(); !t.isEmpty())
+                        grund = QStringLiteral("Die gesicherte Datei ist keine Mandanten-Datenbank (") + t + QStringLiteral(").");
+                } catch (const basis::Fehler& f) {
+                    grund = QStringLiteral("Die gesicherte Datenbank ist nicht lesbar: ") + f.beschreibung();
+                }
                 db.Close();
-                QFile::remove(temp + QStringLiteral("-journal"));
-                if (!fehler.isEmpty())
-                    return QStringLiteral("Die gesicherte Datenbank ist beschädigt: ") + fehler.first();
             } catch (const basis::Fehler& f) {
-                return QStringLiteral("Die gesicherte Datenbank ist nicht lesbar: ") + f.beschreibung();
+                grund = QStringLiteral("Die gesicherte Datenbank ist nicht lesbar: ") + f.beschreibung();
             }
+            QFile::remove(temp + QStringLiteral("-journal"));
+            if (!grund.isEmpty())
+                return grund;
         }
         if (!QFileInfo::exists(ziel))
             return {};

@@ -45,10 +45,11 @@ bool IstMandantenDatei(const QString& name, int nr);
 ziparchiv::Ergebnis Sichern(const QString& archiv, const QString& ordner, const QStringList& namen, bool mandanten,
                             const ziparchiv::ZipEreignisse& e = {});
 
-// Restores the named entries into ordner. Each entry is checked before it replaces its file: a client
-// file must pass the database's integrity check; the replaced file's interrupted transaction is rolled
-// back; with a backupOrdner the current file is first copied there, and a failed copy refuses that
-// entry.
+// Restores the named entries into ordner. Each entry is checked before it replaces its file: a
+// database file must pass the database's integrity check, and a client file ("DUDE" + three digits)
+// must not be empty and must hold the tables the open of a client needs; entries beyond the ZIP
+// layer's bounds are refused; the replaced file's interrupted transaction is rolled back; with a
+// backupOrdner the current file is first copied there, and a failed copy refuses that entry.
 ziparchiv::Ergebnis Ruecksichern(const QString& archiv, const QString& ordner, const QStringList& namen, bool mandanten,
                                  const QStringList& muster, const QString& backupOrdner, const ziparchiv::ZipEreignisse& e = {});
 

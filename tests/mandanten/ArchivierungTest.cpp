@@ -3,8 +3,15 @@
 #include "ArchivFixture.h"
 
 #include "mandanten/Archivierung.h"
+#include "plattform/hilfen/Arbeitsordner.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace mandanten;
@@ -95,6 +102,133 @@ TEST_F(Archivierung, FehlschlagHinterlaesstNichts)
     EXPECT_FALSE(e.ok);
     EXPECT_TRUE(e.meldung.startsWith(u"Fehler beim Umkopieren der Mandanten-Datenbank!"_s));
     EXPECT_TRUE(m_.offen());
+}
+
+// What the folders hold at the moment of each message: the auditor's folder (hidden entries too) and
+// the work folders of the data folder.
+class OrdnerBeimMelden final : public dialoge::DialogDienst {
+public:
+    OrdnerBeimMelden(dialoge::DialogDienst& weiter, QString pruefer, QString daten)
+        : weiter_(weiter), pruefer_(std::move(pruefer)), daten_(std::move(daten))
+    {
+    }
+    QStringList prueferOrdner, arbeitsOrdner;
+    dialoge::Antwort meldung(const QString& text, int stil, const QString& titel) override
+    {
+        prueferOrdner = QDir(pruefer_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        arbeitsOrdner = QDir(daten_).entryList({u".zq*"_s}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        return weiter_.meldung(text, stil, titel);
+    }
+    std::optional<QString> eingabe(const QString& t, const QString& ti, const QString& v, bool d) override { return weiter_.eingabe(t, ti, v, d); }
+    QString datei(const dialoge::DateiDialog& d) override { return weiter_.datei(d); }
+    QString ordner(const QString& t, const QString& s) override { return weiter_.ordner(t, s); }
+    std::optional<dialoge::Schrift> schrift(const dialoge::Schrift& s) override { return weiter_.schrift(s); }
+
+private:
+    dialoge::DialogDienst& weiter_;
+    QString pruefer_, daten_;
+};
+
+QByteArray inhalt(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void schreiben(const QString& pfad, const QByteArray& b)
+{
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+}
+
+// The full copy (all years, the PINs) is made in a private folder of the data folder: the auditor's
+// folder holds only the finished year file, also while the final message is shown, on the same disk
+// as on another one. What earlier or killed runs left in either folder goes with the next run.
+TEST_F(Archivierung, VolleKopieNurImDatenordner)
+{
+    QTemporaryDir anderesGeraet(u"/dev/shm/zq-archiv-XXXXXX"_s);
+    const bool zweitesGeraet = anderesGeraet.isValid() && QStorageInfo(anderesGeraet.path()).device() != QStorageInfo(daten()).device();
+    QStringList ziele{ordner() + u"/pruefung"_s};
+    if (zweitesGeraet)
+        ziele << anderesGeraet.filePath(u"pruefung"_s);
+    for (const QString& pruefer : ziele) {
+        schreiben(pruefer + u"/.zqarchiv-Alt123/kopie.db"_s, "GEHEIM-PIN-123");
+        schreiben(pruefer + u"/.zq-arbeit-archiv-Alt456"_s, "halb geschrieben");
+        schreiben(daten() + u"/.zq-arbeit-archiv-Alt789/kopie.db"_s, "GEHEIM-PIN-123");
+        OrdnerBeimMelden beobachter(dialoge_, pruefer, daten());
+        dialoge::setzeDienst(&beobachter);
+        dialoge_.antworte(dialoge::vbOK);
+        const ArchivErgebnis e = ArchivDatenbankErstellen(m_, 2023, pruefer);
+        dialoge::setzeDienst(&dialoge_);
+        ASSERT_TRUE(e.ok) << e.meldung.toStdString();
+        EXPECT_EQ(beobachter.prueferOrdner, QStringList{u"Jahr2023DUDE007.MDB"_s}) << pruefer.toStdString();
+        EXPECT_EQ(beobachter.arbeitsOrdner, QStringList()) << pruefer.toStdString();
+        EXPECT_EQ(QDir(pruefer).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{u"Jahr2023DUDE007.MDB"_s});
+        EXPECT_EQ(QFile(e.datei).permissions() & 0x0077, 0);
+        EXPECT_FALSE(inhalt(e.datei).contains("GEHEIM-PIN-123"));
+        EXPECT_TRUE(m_.offen());
+    }
+    if (!zweitesGeraet)
+        GTEST_LOG_(INFO) << "no second file system under /dev/shm: the copy across file systems was not tried";
+}
+
+// Killed at any moment, a run leaves nothing of the full copy in the auditor's folder: at most the
+// finished year file. What it left in the data folder goes with the next run.
+TEST_F(Archivierung, AbgebrochenerLaufLaesstDemPrueferNurDieFertigeDatei)
+{
+    const QString pruefer = ordner() + u"/pruefung"_s;
+    m_.MandantSchliessen();
+    const auto lauf = [&](qint64 toetenNachUs) -> qint64 {
+        QElapsedTimer uhr;
+        uhr.start();
+        const pid_t kind = fork();
+        if (kind == 0) {
+            ArchivDatenbankErstellen(m_, 2023, pruefer, true);
+            _exit(0);
+        }
+        if (toetenNachUs >= 0) {
+            ::usleep(static_cast<useconds_t>(toetenNachUs));
+            ::kill(kind, SIGKILL);
+        }
+        int status = 0;
+        waitpid(kind, &status, 0);
+        return uhr.nsecsElapsed() / 1000;
+    };
+    const qint64 dauer = lauf(-1);
+    QDir(pruefer).removeRecursively();
+    int mitDatei = 0;
+    const int laeufe = 20;
+    for (int i = 0; i < laeufe; ++i) {
+        lauf(dauer * i / laeufe);
+        const QStringList da = QDir(pruefer).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_TRUE(da.isEmpty() || da == QStringList{u"Jahr2023DUDE007.MDB"_s}) << i << ": " << da.join(u' ').toStdString();
+        for (const QString& n : da) {
+            const QByteArray b = inhalt(pruefer + u'/' + n);
+            EXPECT_FALSE(b.contains("GEHEIM-PIN-123") || b.contains("MARKER-2016-XYZ")) << i;
+            ++mitDatei;
+        }
+        QDir(pruefer).removeRecursively();
+    }
+    EXPECT_LT(mitDatei, laeufe);   // some kills came before the end
+    ResteEntfernen(daten(), pruefer);
+    EXPECT_EQ(QDir(daten()).entryList({u".zq-arbeit-*"_s}, QDir::AllEntries | QDir::Hidden), QStringList());
+    bool ok = false;
+    m_.MandantOeffnen(ok);
+    EXPECT_TRUE(ok);
+}
+
+// At the program's start every work folder of the data folder is a leftover: all go, nothing else.
+TEST_F(Archivierung, StartEntferntArbeitsreste)
+{
+    schreiben(daten() + u"/.zq-arbeit-archiv-Ab12Cd/kopie.db"_s, "voll");
+    schreiben(daten() + u"/.zq-arbeit-anderes-Ef34Gh"_s, "halb");
+    schreiben(daten() + u"/.zqandere-Datei"_s, "bleibt");
+    const QStringList vorher = QDir(daten()).entryList(QDir::Files, QDir::Name);
+    hilfen::ArbeitsresteEntfernen(daten());
+    EXPECT_EQ(QDir(daten()).entryList({u".zq*"_s}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{u".zqandere-Datei"_s});
+    EXPECT_EQ(QDir(daten()).entryList(QDir::Files, QDir::Name), vorher);
 }
 
 } // namespace

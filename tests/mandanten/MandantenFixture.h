@@ -43,6 +43,31 @@ inline void DoppelteSchluessel(const QString& quelle, const QString& ziel)
     db.Close();
 }
 
+// Source and target of the table copy made from the same template, whose counters (the line numbers
+// of fixed pay items and deductions, the rate numbers) run in step: the source's employee 8 with a
+// fixed pay item and a fixed deduction and its fund 9 with a rate get the very numbers that the
+// target gave to further rows of its employee 1 and its fund 1.
+inline void ZaehlerKollision(const QString& quelle, const QString& ziel)
+{
+    {
+        dao::Database db = dao::Database::Oeffnen(quelle, dao::Modus::Exklusiv);
+        db.Execute(QStringLiteral("INSERT INTO Personal (Nr, Suchname, [Adresse 1], Aktiv, Steuerklasse) VALUES (8, 'Acht, Anna', 'Acht, Anna', True, 1)"),
+                   dao::dbFailOnError);
+        db.Execute(QStringLiteral("INSERT INTO Festbezug (PersonalNr, Lohnart, Menge, Zeitraum) VALUES (8, 2, 8, 'JJJJJJJJJJJJ')"), dao::dbFailOnError);
+        db.Execute(QStringLiteral("INSERT INTO Festabzug (PersonalNr, Lohnart, Menge, Zeitraum, Verwendungszweck) VALUES (8, 1, 1, 'JJJJJJJJJJJJ', 'Miete Acht')"),
+                   dao::dbFailOnError);
+        db.Execute(QStringLiteral("INSERT INTO Krankenkassen (Nr, Suchname, [Adresse 1]) VALUES (9, 'Neun BKK', 'Neun BKK')"), dao::dbFailOnError);
+        db.Execute(QStringLiteral("INSERT INTO KKBeitragssätze (Nr, Von, Normal) VALUES (9, #01-01-2024#, 14.6)"), dao::dbFailOnError);
+        db.Close();
+    }
+    dao::Database db = dao::Database::Oeffnen(ziel, dao::Modus::Exklusiv);
+    db.Execute(QStringLiteral("INSERT INTO Festbezug (PersonalNr, Lohnart, Menge, Zeitraum) VALUES (1, 1, 1, 'JJJJJJJJJJJJ')"), dao::dbFailOnError);
+    db.Execute(QStringLiteral("INSERT INTO Festabzug (PersonalNr, Lohnart, Menge, Zeitraum, Verwendungszweck) VALUES (1, 1, 1, 'JJJJJJJJJJJJ', 'Ziel eigen')"),
+               dao::dbFailOnError);
+    db.Execute(QStringLiteral("INSERT INTO KKBeitragssätze (Nr, Von, Normal) VALUES (1, #01-01-2025#, 14.6)"), dao::dbFailOnError);
+    db.Close();
+}
+
 // One value of a query on a closed file.
 inline QVariant Wert(const QString& datei, const QString& sql)
 {

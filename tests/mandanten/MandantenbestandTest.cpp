@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <sqlite3.h>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -161,6 +163,85 @@ TEST_F(Bestand, TableCopyTakesFixedPayOnlyWithEmployeesItInserted)
     // A target that cannot be attached leaves nothing half-done.
     const auto f = mandanten::TabellenKopieren(q, daten + QStringLiteral("/fehlt/DUDE009.MDB"), {0});
     EXPECT_FALSE(f.ok);
+    EXPECT_FALSE(f.quelleNichtGeoeffnet);
+
+    // A source that is no database fails at its open, and says so.
+    schreiben(daten + QStringLiteral("/DUDE009.MDB"), QByteArray(4096, 'x'));
+    const auto g = mandanten::TabellenKopieren(daten + QStringLiteral("/DUDE009.MDB"), z, {0});
+    EXPECT_FALSE(g.ok);
+    EXPECT_TRUE(g.quelleNichtGeoeffnet);
+    EXPECT_NE(g.nr, 0);
+}
+
+TEST_F(Bestand, TableCopyGivesCopiedRowsCounterNumbersOfTheTarget)
+{
+    const QString q = mandant(1), z = mandant(2);
+    mandantentest::ZaehlerKollision(q, z);
+    // The fixture's numbers do collide.
+    const struct {
+        const char* quelle;
+        const char* ziel;
+    } kollision[] = {
+        {"SELECT Zeile FROM Festbezug WHERE PersonalNr = 8", "SELECT Max(Zeile) FROM Festbezug WHERE PersonalNr = 1"},
+        {"SELECT Zeile FROM Festabzug WHERE PersonalNr = 8", "SELECT Zeile FROM Festabzug WHERE PersonalNr = 1"},
+        {"SELECT LfdNr FROM KKBeitragssätze WHERE Nr = 9", "SELECT Max(LfdNr) FROM KKBeitragssätze WHERE Nr = 1"},
+    };
+    for (const auto& k : kollision)
+        ASSERT_EQ(Wert(q, QString::fromUtf8(k.quelle)).toInt(), Wert(z, QString::fromUtf8(k.ziel)).toInt()) << k.quelle;
+
+    const auto e = mandanten::TabellenKopieren(q, z, {1, 4});
+    ASSERT_TRUE(e.ok) << e.beschreibung.toStdString();
+    const struct {
+        const char* abfrage;
+        const char* erwartet;
+    } faelle[] = {
+        // Employee 8 and fund 9 arrive with every row that hangs on them.
+        {"SELECT Count(*) FROM Festbezug WHERE PersonalNr = 8 AND Menge = 8 AND Lohnart = 2", "1"},
+        {"SELECT Verwendungszweck FROM Festabzug WHERE PersonalNr = 8", "Miete Acht"},
+        {"SELECT Count(*) FROM KKBeitragssätze WHERE Nr = 9", "1"},
+        // The target's own rows stay as they were, and every number is still unique.
+        {"SELECT Count(*) FROM Festbezug WHERE PersonalNr = 1", "2"},
+        {"SELECT Verwendungszweck FROM Festabzug WHERE PersonalNr = 1", "Ziel eigen"},
+        {"SELECT Count(*) FROM KKBeitragssätze WHERE Nr = 1", "2"},
+        {"SELECT Count(*) - Count(DISTINCT Zeile) FROM Festbezug", "0"},
+        {"SELECT Count(*) - Count(DISTINCT LfdNr) FROM KKBeitragssätze", "0"},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(Wert(z, QString::fromUtf8(f.abfrage)).toString(), QString::fromUtf8(f.erwartet)) << f.abfrage;
+
+    // Fund 9 with its rate, employee 8 with item and deduction; skipped are only the masters the target
+    // has already and the rows of those masters, and the result says so table by table.
+    EXPECT_EQ(e.kopiert, 5);
+    EXPECT_EQ(e.uebersprungen, 4);
+    QStringList je;
+    for (const auto& u : e.uebersprungenJe)
+        je << u.tabelle + QLatin1Char(' ') + QString::number(u.anzahl) + QLatin1Char(' ') + u.grund;
+    EXPECT_EQ(je, (QStringList{QStringLiteral("Krankenkassen 1 Nr schon vorhanden"), QStringLiteral("KKBeitragssätze 1 Krankenkasse nicht kopiert"),
+                               QStringLiteral("Personal 1 Nr schon vorhanden"), QStringLiteral("Festbezug 1 Mitarbeiter nicht kopiert")}));
+}
+
+TEST_F(Bestand, NewClientNumberIsTheHighestPlusOne)
+{
+    const struct {
+        std::vector<int> nummern;
+        int erwartet;
+    } faelle[] = {
+        {{}, -1}, {{0, 5}, 6}, {{0, 3, 7}, 8}, {{998}, 999}, {{0, 1, 999}, 2},
+    };
+    int i = 0;
+    for (const auto& f : faelle) {
+        const QString o = ordner() + QStringLiteral("/nr%1").arg(i++);
+        QDir().mkpath(o);
+        schreiben(o + QStringLiteral("/DUDE12A.MDB"), "kein Mandant");
+        for (int n : f.nummern)
+            schreiben(o + QStringLiteral("/DUDE%1.MDB").arg(n, 3, 10, QLatin1Char('0')), "");
+        EXPECT_EQ(mandanten::NaechsteNr(o), f.erwartet) << o.toStdString();
+    }
+    const QString voll = ordner() + QStringLiteral("/voll");
+    QDir().mkpath(voll);
+    for (int n = 0; n <= 999; ++n)
+        schreiben(voll + QStringLiteral("/DUDE%1.MDB").arg(n, 3, 10, QLatin1Char('0')), "");
+    EXPECT_EQ(mandanten::NaechsteNr(voll), -1);
 }
 
 TEST_F(Bestand, RestoreChecksEachFileAndStopsOnAFailedSafetyCopy)
@@ -197,6 +278,52 @@ TEST_F(Bestand, RestoreChecksEachFileAndStopsOnAFailedSafetyCopy)
     r = mandanten::Ruecksichern(archiv, daten, {QStringLiteral("DUDE003.MDB")}, true, {QStringLiteral("*.MDB")}, QString());
     EXPECT_EQ(r.abgelehnt.size(), 1);
     EXPECT_FALSE(QFile::exists(daten + QStringLiteral("/DUDE003.MDB")));
+}
+
+// A file of the client set that is intact as a database but no client (empty, another program's,
+// missing a table the open needs) is refused before it replaces anything, with the reason.
+TEST_F(Bestand, RestoreKeepsTheClientWhenTheArchivedFileIsNoClient)
+{
+    const QString a = mandant(0, QStringLiteral("Null"));
+    const QByteArray vorher = lesen(a);
+    const auto sql = [](const QString& pfad, const char* anweisungen) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(pfad).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, anweisungen, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    };
+    const struct {
+        const char* fall;
+        std::function<void(const QString&)> machen;
+        const char* grund;
+    } faelle[] = {
+        {"leer", [](const QString& p) { schreiben(p, QByteArray()); }, "Die gesicherte Datei ist leer."},
+        {"fremd", [&](const QString& p) { sql(p, "CREATE TABLE Kunden(Nr INTEGER, Name TEXT); INSERT INTO Kunden VALUES (1, 'x');"); },
+         "Die gesicherte Datei ist keine Mandanten-Datenbank (Tabelle 'Einstellungen': "},
+        {"ohne Lohngruppe", [&](const QString& p) {
+             QFile::copy(a, p);
+             sql(p, "DROP TABLE Lohngruppe;");
+         },
+         "Die gesicherte Datei ist keine Mandanten-Datenbank (Tabelle 'Lohngruppe': "},
+    };
+    const QString archiv = ordner() + QStringLiteral("/ZQLohnSicherungMandanten.ZIP");
+    const QString backup = daten + QStringLiteral("/Backup");
+    for (const auto& f : faelle) {
+        const QString quelle = ordner() + QStringLiteral("/quelle");
+        QDir(quelle).removeRecursively();
+        QDir().mkpath(quelle);
+        f.machen(quelle + QStringLiteral("/DUDE000.MDB"));
+        QFile::remove(archiv);
+        ASSERT_TRUE(mandanten::Sichern(archiv, quelle, {QStringLiteral("DUDE000.MDB")}, true).ok()) << f.fall;
+        const auto r = mandanten::Ruecksichern(archiv, daten, {QStringLiteral("DUDE000.MDB")}, true, {QStringLiteral("*.MDB")}, backup);
+        EXPECT_EQ(r.code, ziparchiv::AlleAbgelehnt) << f.fall;
+        EXPECT_EQ(ziparchiv::ZipFehlertext(r.code, false, r.bibliotheksText),
+                  QStringLiteral("Keine der gewählten Dateien wurde zurückgesichert: jede wurde abgelehnt."));
+        ASSERT_EQ(r.abgelehnt.size(), 1) << f.fall;
+        EXPECT_TRUE(r.abgelehnt[0].startsWith(QStringLiteral("DUDE000.MDB: ") + QString::fromUtf8(f.grund))) << r.abgelehnt[0].toStdString();
+        EXPECT_EQ(lesen(a), vorher) << f.fall;
+        EXPECT_EQ(QDir(daten).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("DUDE000.MDB")}) << f.fall;
+    }
 }
 
 TEST_F(Bestand, MaskSplitsIntoFoldersAndPatterns)

@@ -5,7 +5,11 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QtEndian>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <vector>
 #include <zip.h>
 
 namespace {
@@ -59,6 +63,52 @@ void boesesArchiv(const QString& pfad, const QStringList& namen)
     }
     ASSERT_EQ(zip_close(za), 0);
 }
+
+// An archive whose entries hold nullen zero bytes each but whose headers (local and central) claim
+// angegeben bytes: an honest bomb claims its full size, a lying one claims less than it brings.
+struct BombenEintrag {
+    QString name;
+    int nullen;
+    quint32 angegeben;
+};
+void bombe(const QString& pfad, const std::vector<BombenEintrag>& eintraege)
+{
+    int fehler = 0;
+    zip_t* za = zip_open(QFile::encodeName(pfad).constData(), ZIP_CREATE | ZIP_TRUNCATE, &fehler);
+    ASSERT_NE(za, nullptr);
+    std::vector<QByteArray> inhalte;
+    inhalte.reserve(eintraege.size());
+    for (const BombenEintrag& b : eintraege) {
+        inhalte.emplace_back(b.nullen, '\0');
+        zip_source_t* s = zip_source_buffer(za, inhalte.back().constData(), static_cast<zip_uint64_t>(b.nullen), 0);
+        ASSERT_GE(zip_file_add(za, b.name.toUtf8().constData(), s, ZIP_FL_OVERWRITE), 0);
+    }
+    ASSERT_EQ(zip_close(za), 0);
+    QByteArray roh = lesen(pfad);
+    const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(roh.constData() + at); };
+    const auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(roh.constData() + at); };
+    // The central directory's headers name each entry and where its local header lies.
+    for (qsizetype p = roh.indexOf(QByteArray("PK\x01\x02", 4)); p >= 0; p = roh.indexOf(QByteArray("PK\x01\x02", 4), p + 46)) {
+        const QString name = QString::fromUtf8(roh.mid(p + 46, u16(p + 28)));
+        const auto it = std::find_if(eintraege.cbegin(), eintraege.cend(), [&](const BombenEintrag& b) { return b.name == name; });
+        ASSERT_NE(it, eintraege.cend());
+        qToLittleEndian<quint32>(it->angegeben, roh.data() + p + 24);
+        qToLittleEndian<quint32>(it->angegeben, roh.data() + u32(p + 42) + 22);
+    }
+    schreiben(pfad, roh);
+}
+
+// The largest size a temporary file of the restore reached in ordner, looked at every time the
+// operation lets the window work.
+struct TempBeobachter {
+    QString ordner;
+    qint64 groesste = -1;
+    void ansehen()
+    {
+        for (const QFileInfo& fi : QDir(ordner).entryInfoList({QStringLiteral(".zq-entpacken-*")}, QDir::Files | QDir::Hidden))
+            groesste = std::max(groesste, fi.size());
+    }
+};
 
 class ZipTest : public ::testing::Test {
 protected:
@@ -247,6 +297,123 @@ TEST_F(ZipTest, MissingDamagedAndSplitArchivesGiveTheirTextsAndNoEntries)
     EXPECT_EQ(ziparchiv::ZipFehlertext(9, false), QStringLiteral("Die angegebenen Zipdateien wurden nicht gefunden"));
     EXPECT_EQ(ziparchiv::ZipFehlertext(5, false, QStringLiteral("eigen")), QStringLiteral("eigen"));
     EXPECT_EQ(ziparchiv::ZipFehlertext(6, true), QString());
+}
+
+// A first backup writes its temporary archive for the owner only whatever the umask; what killed
+// backups left beside the archive goes with the next one, other files there stay.
+TEST_F(ZipTest, TemporaryArchiveIsOwnerOnlyAndLeftoversGo)
+{
+    const QString ordner = tmp.filePath(QStringLiteral("sicherung"));
+    QDir().mkpath(ordner);
+    const QString ziel = ordner + QStringLiteral("/ZQLohnSicherungMandanten.ZIP");
+    const QStringList reste{QStringLiteral("ZQLohnSicherungMandanten.ZIP.a1B2c3"), QStringLiteral("ZQLohnSicherungMandanten.ZIP.a1B2c3.Xy9z8W")};
+    const QStringList bleiben{QStringLiteral("ZQLohnSicherungMandanten.ZIP.alt"), QStringLiteral("ZQLohnSicherungZusatz.ZIP.a1B2c3"),
+                              QStringLiteral("Notiz.txt")};
+    for (const QString& n : reste + bleiben)
+        schreiben(ordner + QLatin1Char('/') + n, "alt");
+
+    const mode_t alteMaske = ::umask(022);
+    QStringList temporaer;
+    bool nurEigentuemer = true;
+    ziparchiv::ZipEreignisse e;
+    e.FileStartedCompressing = [&](const QString&, std::int64_t) {
+        for (const QFileInfo& fi : QDir(ordner).entryInfoList({QStringLiteral("ZQLohnSicherungMandanten.ZIP.??????*")}, QDir::Files)) {
+            struct stat st;
+            ASSERT_EQ(::stat(QFile::encodeName(fi.absoluteFilePath()).constData(), &st), 0);
+            temporaer << fi.fileName();
+            nurEigentuemer = nurEigentuemer && (st.st_mode & 0777) == 0600;
+        }
+    };
+    const auto r = ziparchiv::Hinzufuegen(ziel, quelle, {QStringLiteral("DUDE001.MDB")}, e);
+    ::umask(alteMaske);
+    ASSERT_TRUE(r.ok()) << r.code;
+    EXPECT_FALSE(temporaer.isEmpty());
+    EXPECT_TRUE(nurEigentuemer) << temporaer.join(QLatin1Char(' ')).toStdString();
+    QStringList erwartet = bleiben + QStringList{QStringLiteral("ZQLohnSicherungMandanten.ZIP")};
+    erwartet.sort();
+    EXPECT_EQ(QDir(ordner).entryList(QDir::Files | QDir::Hidden, QDir::Name), erwartet);
+    EXPECT_EQ(QFile(ziel).permissions() & 0x0077, 0);
+    EXPECT_TRUE(ziparchiv::Testen(ziel).ok());
+}
+
+// Archives whose entries would unpack to more than a backed-up file may be, or to more than their
+// headers claim: nothing beyond the bound is written or read, no temporary file stays, and when all
+// are refused the result says so.
+TEST_F(ZipTest, BombsAreRefusedBeforeOrWhileUnpacking)
+{
+    const quint32 gib = 1u << 30;
+    const int alleAbgelehnt = ziparchiv::AlleAbgelehnt;
+    const struct {
+        const char* fall;
+        BombenEintrag eintrag;
+        ziparchiv::Grenzen grenzen;
+        qint64 hoechstensGeschrieben;
+        const char* grund;
+        int code;          // of the restore
+        QList<int> gefragt;
+        int testCode;      // of the test
+    } faelle[] = {
+        // 1 GiB claimed, 8 MiB of zeros inside: refused by its header, before a byte is written.
+        {"ehrlich", {QStringLiteral("DUDE000.MDB"), 8 << 20, gib}, {}, -1, "Der Eintrag ist zu groß (", alleAbgelehnt, {}, ziparchiv::ZuGross},
+        // Claims 1 MiB and brings 8: unpacking stops once more than the claim arrived.
+        {"gelogen", {QStringLiteral("DUDE000.MDB"), 8 << 20, 1u << 20}, {}, 1 << 20, "Der Eintrag ist größer als angegeben (mehr als ",
+         ziparchiv::FormatFehler, {ziparchiv::FormatFehler}, ziparchiv::FormatFehler},
+        // Within the bound, but the disk would keep less than its reserve.
+        {"Platz", {QStringLiteral("DUDE000.MDB"), 1 << 20, 1u << 20}, {std::int64_t(1) << 30, std::int64_t(1) << 62}, -1,
+         "Auf dem Datenträger ist nicht genügend Speicher frei", ziparchiv::PlatzFehlt, {ziparchiv::PlatzFehlt}, ziparchiv::Ok},
+    };
+    for (const auto& f : faelle) {
+        const QString b = tmp.filePath(QStringLiteral("bombe.zip"));
+        bombe(b, {f.eintrag});
+        TempBeobachter beobachter{ziel};
+        QList<int> gefragt;
+        ziparchiv::ZipEreignisse e;
+        e.ProcessMessages = [&] {
+            beobachter.ansehen();
+            return false;
+        };
+        e.OnError = [&](int code, const QString&) {
+            gefragt << code;
+            return false;
+        };
+        const auto r = ziparchiv::Entpacken(b, ziel, {f.eintrag.name}, MDB, {}, e, f.grenzen);
+        EXPECT_TRUE(r.erledigt.isEmpty()) << f.fall;
+        ASSERT_EQ(r.abgelehnt.size(), 1) << f.fall;
+        EXPECT_TRUE(r.abgelehnt[0].startsWith(f.eintrag.name + QStringLiteral(": ") + QString::fromUtf8(f.grund))) << r.abgelehnt[0].toStdString();
+        EXPECT_LE(beobachter.groesste, f.hoechstensGeschrieben) << f.fall;
+        EXPECT_TRUE(QDir(ziel).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty()) << f.fall;
+        EXPECT_EQ(r.code, f.code) << f.fall;
+        if (f.code == alleAbgelehnt) {
+            EXPECT_EQ(ziparchiv::ZipFehlertext(r.code, false, r.bibliotheksText),
+                      QStringLiteral("Keine der gewählten Dateien wurde zurückgesichert: jede wurde abgelehnt."));
+        }
+        EXPECT_EQ(gefragt, f.gefragt) << f.fall;
+        // The test finds the bombs as well, without reading past the bound either.
+        EXPECT_EQ(ziparchiv::Testen(b, {}, f.grenzen).code, f.testCode) << f.fall;
+    }
+}
+
+// Repair copies the sound entries without holding them in memory and loses those beyond the bounds;
+// its temporary archive goes on every path, and one a killed repair left goes with the next.
+TEST_F(ZipTest, RepairLosesBombsAndLeavesNoTemporaryFile)
+{
+    const QString b = tmp.filePath(QStringLiteral("ZQLohnSicherungMandanten.ZIP"));
+    const quint32 gib = 1u << 30;
+    bombe(b, {{QStringLiteral("A.MDB"), 4 << 20, gib}, {QStringLiteral("B.MDB"), 4 << 20, gib}, {QStringLiteral("C.MDB"), 4 << 20, gib},
+              {QStringLiteral("D.MDB"), 1 << 20, 1u << 20}, {QStringLiteral("E.MDB"), 4 << 20, 1u << 20}});
+    schreiben(tmp.filePath(QStringLiteral(".zq-retten-Ab12Cd")), "Rest eines abgebrochenen Laufs");
+    const auto r = ziparchiv::Retten(b);
+    EXPECT_EQ(r.code, ziparchiv::FormatFehler);
+    EXPECT_EQ(r.erledigt, QStringList{QStringLiteral("D.MDB")});
+    ASSERT_EQ(r.abgelehnt.size(), 4);
+    EXPECT_TRUE(r.abgelehnt[0].startsWith(QStringLiteral("A.MDB: Der Eintrag ist zu groß (")));
+    EXPECT_TRUE(r.abgelehnt[3].startsWith(QStringLiteral("E.MDB: Der Eintrag ist größer als angegeben (")));
+    EXPECT_TRUE(ziparchiv::Testen(b).ok());
+    EXPECT_EQ(QDir(tmp.path()).entryList({QStringLiteral(".zq-retten-*")}, QDir::Files | QDir::Hidden), QStringList());
+    QList<ziparchiv::FileInfo> liste;
+    ASSERT_TRUE(ziparchiv::Auflisten(b, liste).ok());
+    ASSERT_EQ(liste.size(), 1);
+    EXPECT_EQ(liste[0].groesse, 1 << 20);
 }
 
 } // namespace

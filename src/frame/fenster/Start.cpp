@@ -10,6 +10,7 @@
 #include "konstanten/Waehrung.h"
 #include "plattform/bericht/Job.h"
 #include "plattform/dialoge/qt/QtDialoge.h"
+#include "plattform/hilfen/Arbeitsordner.h"
 #include "plattform/registry/Registry.h"
 
 #include <QApplication>
@@ -93,6 +94,7 @@ StartErgebnis Hochfahren(const StartOptionen& o, data::Mandant& m)
     const QString programmPfad = mitTrenner(QDir::cleanPath(o.programmPfad));
     m.ProgrammPfad = programmPfad;
     m.DatenPfad = DatenordnerWaehlen(o.kommandozeile, programmPfad);
+    hilfen::ArbeitsresteEntfernen(m.DatenPfad);
     m.MandantNr = AktivenMandantenLesen();
     p.HilfeDatei = QFileInfo(programmPfad + QStringLiteral("ZQLohn.CHM")).isFile() ? programmPfad + QStringLiteral("ZQLohn.CHM") : QString();
 

@@ -377,10 +377,9 @@ MandKopie::MandKopie(data::Mandant& m, QWidget* eltern) : QDialog(eltern, Qt::Di
         g->setCurrentCell(-1, -1);
         g->clearSelection();
     }
-    // The first free number: the highest plus one may be 1000 or taken by an unreadable file.
-    const int frei = ErsteFreieNr(m_.DatenPfad);
-    if (frei >= 0)
-        nummer_->setText(QString::number(frei));
+    const int naechste = NaechsteNr(m_.DatenPfad);
+    if (naechste >= 0)
+        nummer_->setText(QString::number(naechste));
     option_[0]->setChecked(true);
     option_[2]->setChecked(true);
     optionGewaehlt(0);
@@ -428,13 +427,24 @@ void MandKopie::ausfuehren()
         const KopieErgebnis e = TabellenKopieren(quelle, data::Mandant::DateiPfad(m_.DatenPfad, zNr), boxen);
         QApplication::restoreOverrideCursor();
         hilfe(QString());
-        if (!e.ok)
+        if (e.quelleNichtGeoeffnet) {
+            meldung(QStringLiteral("Fehler beim Öffnen des Quell-Mandanten!") + CR + QStringLiteral("Nr: ") + QString::number(e.nr) + CR +
+                    QStringLiteral("Beschreibung: ") + e.beschreibung);
+            reject();
+            return;
+        }
+        if (!e.ok) {
             meldung(QStringLiteral("Fehler beim Umkopieren der Mandanten-Daten!") + CR + QStringLiteral("Nr: ") + QString::number(e.nr) + CR +
                     QStringLiteral("Beschreibung: ") + e.beschreibung + CR + CR + QStringLiteral("Es wurden keine Daten kopiert."));
-        else
-            meldung(QStringLiteral("Die Mandantendaten wurden umkopiert!") + CR + CR + QStringLiteral("Kopierte Datensätze: ") +
-                    QString::number(e.kopiert) + CR + QStringLiteral("Übersprungene Datensätze: ") +
-                    QString::number(e.uebersprungen));
+            reject();
+            return;
+        }
+        QString text = QStringLiteral("Die Mandantendaten wurden umkopiert!") + CR + CR + QStringLiteral("Kopierte Datensätze: ") +
+                       QString::number(e.kopiert) + CR + QStringLiteral("Übersprungene Datensätze: ") + QString::number(e.uebersprungen);
+        for (const Uebersprungen& u : e.uebersprungenJe)
+            text += CR + QStringLiteral("- ") + u.tabelle + QStringLiteral(": ") + QString::number(u.anzahl) + QStringLiteral(" (") + u.grund +
+                    QLatin1Char(')');
+        meldung(text);
         accept();
         return;
     }

@@ -411,7 +411,7 @@ void ZipSicherung::satzLesen()
     satzBezeichnung_ = SatzBezeichnung(mandanten);
     const QString archiv = ArchivName(pfad_, stamm_, mandanten);
     QList<ziparchiv::FileInfo> eintraege;
-    const ziparchiv::Ergebnis r = ziparchiv::Auflisten(archiv, eintraege, ereignisse());
+    ziparchiv::Auflisten(archiv, eintraege, ereignisse());
     {
         const QSignalBlocker b(liste_[1]);
         for (const ziparchiv::FileInfo& f : eintraege)
@@ -424,9 +424,10 @@ void ZipSicherung::satzLesen()
         satzLesen();
         return;
     }
-    knopf_[2]->setEnabled(liste_[1]->count() > 0 || r.code != ziparchiv::Ok);
-    knopf_[3]->setEnabled(knopf_[2]->isEnabled() && QFileInfo::exists(archiv));
-    knopf_[2]->setEnabled(knopf_[3]->isEnabled());
+    // Testing and repairing work on the entries read: without any (a damaged or empty archive) neither
+    // is offered.
+    knopf_[2]->setEnabled(liste_[1]->count() > 0);
+    knopf_[3]->setEnabled(liste_[1]->count() > 0);
     {
         const QSignalBlocker bn(nr_[1]);
         nr_[1]->setText(QString::number(m_.MandantNr));
@@ -473,10 +474,14 @@ void ZipSicherung::ausfuehren()
     balken_->setValue(0);
     laeuft(false);
     auswahlGeaendert();
-    if (!r.abgelehnt.isEmpty())
-        dialoge::MsgBox(QStringLiteral("Folgende Dateien wurden nicht ") + (sichern_ ? QStringLiteral("gesichert") : QStringLiteral("zurückgesichert")) +
-                            QStringLiteral(":") + CR + CR + r.abgelehnt.join(CR),
-                        dialoge::vbNurOK | dialoge::vbAusruf);
+    if (!r.abgelehnt.isEmpty()) {
+        // When nothing was restored the message says so first: the files on disk are all as they were.
+        const QString kopf = !sichern_ && r.code == ziparchiv::AlleAbgelehnt
+                                 ? ziparchiv::ZipFehlertext(r.code, false, r.bibliotheksText) + CR + CR + QStringLiteral("Abgelehnt wurden:")
+                                 : QStringLiteral("Folgende Dateien wurden nicht ") +
+                                       (sichern_ ? QStringLiteral("gesichert") : QStringLiteral("zurückgesichert")) + QStringLiteral(":");
+        dialoge::MsgBox(kopf + CR + CR + r.abgelehnt.join(CR), dialoge::vbNurOK | dialoge::vbAusruf);
+    }
 }
 
 void ZipSicherung::pruefen(bool reparieren)

@@ -4,14 +4,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
-#include <list>
+#include <memory>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -229,9 +233,13 @@ zip_t* oeffnen(const QString& archiv, int flags, Ergebnis& r, bool sichern)
     return za;
 }
 
-// Reads an entry completely into ziel (a sink), checking the CRC; returns a libzip error or 0.
+// lesen's answer when an entry brings more bytes than allowed (no libzip code).
+constexpr int UeberGrenze = -1;
+
+// Reads an entry completely into ziel (a sink), checking the CRC; returns a libzip error, UeberGrenze
+// once more than grenze bytes came (grenze < 0: no bound; the excess is never passed on) or 0.
 int lesen(zip_t* za, zip_uint64_t i, const std::function<bool(const char*, qint64)>& ziel, const ZipEreignisse& e,
-          bool& gestoppt)
+          bool& gestoppt, std::int64_t grenze = -1)
 {
     zip_stat_t st;
     if (zip_stat_index(za, i, 0, &st) != 0)
@@ -251,6 +259,10 @@ int lesen(zip_t* za, zip_uint64_t i, const std::function<bool(const char*, qint6
         if (n == 0)
             break;
         gesamt += static_cast<zip_uint64_t>(n);
+        if (grenze >= 0 && gesamt > static_cast<zip_uint64_t>(grenze)) {
+            fehler = UeberGrenze;
+            break;
+        }
         if (ziel && !ziel(puffer.data(), n)) {
             fehler = ZIP_ER_WRITE;
             break;
@@ -282,6 +294,90 @@ void ordnerSync(const QString& ordner)
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// Free bytes for this user on the disk of ordner; -1 when unknown (then nothing is refused for it).
+std::int64_t freierPlatz(const QString& ordner)
+{
+    struct statvfs s;
+    if (::statvfs(QFile::encodeName(ordner).constData(), &s) != 0)
+        return -1;
+    return static_cast<std::int64_t>(s.f_bavail) * static_cast<std::int64_t>(s.f_frsize);
+}
+
+bool platzReicht(const QString& ordner, std::int64_t bedarf, const Grenzen& g)
+{
+    const std::int64_t frei = freierPlatz(ordner);
+    return frei < 0 || frei - g.reserve >= bedarf;
+}
+
+QString bytes(std::int64_t n) { return QLocale().toString(static_cast<qlonglong>(n)) + QStringLiteral(" Bytes"); }
+
+QString eigenerText(int code)
+{
+    switch (code) {
+    case AlleAbgelehnt: return QStringLiteral("Keine der gewählten Dateien wurde zurückgesichert: jede wurde abgelehnt.");
+    case ZuGross: return QStringLiteral("Ein Eintrag ist größer, als eine gesicherte Datei sein darf.");
+    default: return {};
+    }
+}
+
+void setzeEigenen(Ergebnis& r, int code)
+{
+    r.code = code;
+    r.bibliotheksText = eigenerText(code);
+}
+
+// Why an entry of this declared size is not unpacked; empty when it may be.
+QString zuGross(std::int64_t angegeben, const Grenzen& g)
+{
+    if (angegeben <= g.hoechstens)
+        return {};
+    return QStringLiteral("Der Eintrag ist zu groß (") + bytes(angegeben) + QStringLiteral(", höchstens ") + bytes(g.hoechstens) +
+           QStringLiteral(").");
+}
+
+QString groesserAlsAngegeben(std::int64_t angegeben)
+{
+    return QStringLiteral("Der Eintrag ist größer als angegeben (mehr als ") + bytes(angegeben) + QStringLiteral(").");
+}
+
+// What a killed run left in a folder: the files whose names match muster (own files only, never
+// through a link).
+void resteEntfernen(const QDir& ordner, const QRegularExpression& muster)
+{
+    const uint ich = ::getuid();
+    for (const QFileInfo& fi : ordner.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks))
+        if (fi.ownerId() == ich && muster.match(fi.fileName()).hasMatch())
+            QFile::remove(fi.absoluteFilePath());
+}
+
+// The temporary archives of an update: ours for a first backup ("<archive>.XXXXXX") and libzip's
+// beside the file it writes ("<file>.XXXXXX").
+QRegularExpression tempArchivMuster(const QString& archivName)
+{
+    return QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(archivName) + QStringLiteral("(\\.[A-Za-z0-9]{6}){1,2}$"));
+}
+
+// The stop of a write through libzip: the user's, or a disk whose free space fell below the reserve.
+struct SchreibWache {
+    const ZipEreignisse* e = nullptr;
+    QString ordner;
+    std::int64_t reserve = 0;
+    bool platzFehlt = false;
+};
+
+int schreibAbbruch(zip_t*, void* ud)
+{
+    auto* w = static_cast<SchreibWache*>(ud);
+    if (halt(*w->e))
+        return 1;
+    const std::int64_t frei = freierPlatz(w->ordner);
+    if (frei >= 0 && frei < w->reserve) {
+        w->platzFehlt = true;
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -321,11 +417,30 @@ Ergebnis Hinzufuegen(const QString& archiv, const QString& quellOrdner, const QS
         r.code = ZielFehlt;
         return r;
     }
+    resteEntfernen(ai.absoluteDir(), tempArchivMuster(ai.fileName()));
     if (e.ProcessStarted)
         e.ProcessStarted();
+    // libzip writes the new archive into a temporary file beside the one it opened and gives it that
+    // file's mode, or the umask's for a new one. A first backup therefore opens an empty file of ours
+    // (owner only) and renames it into place afterwards; an existing archive is made owner-only first.
+    std::unique_ptr<QTemporaryFile> erstes;
+    QString geoeffnet = archiv;
+    if (!ai.exists()) {
+        erstes = std::make_unique<QTemporaryFile>(archiv + QStringLiteral(".XXXXXX"));
+        if (!erstes->open()) {
+            r.code = TempFehler;
+            r.bibliotheksText = erstes->errorString();
+            return r;
+        }
+        erstes->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        erstes->close();
+        geoeffnet = erstes->fileName();
+    } else {
+        QFile::setPermissions(archiv, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
     int fehler = 0;
     Archiv a;
-    a.za = zip_open(QFile::encodeName(archiv).constData(), ZIP_CREATE, &fehler);
+    a.za = zip_open(QFile::encodeName(geoeffnet).constData(), erstes ? ZIP_TRUNCATE : ZIP_CREATE, &fehler);
     if (!a.za) {
         setzeFehler(r, fehler, true);
         return r;
@@ -385,6 +500,16 @@ Ergebnis Hinzufuegen(const QString& archiv, const QString& quellOrdner, const QS
         return r; // Archiv's destructor discards: the previous archive stays as it was.
     }
     a.za = nullptr;
+    // An archive without entries is not written at all (libzip removes the empty file).
+    if (erstes && QFileInfo(geoeffnet).size() > 0) {
+        if (::rename(QFile::encodeName(geoeffnet).constData(), QFile::encodeName(archiv).constData()) != 0) {
+            r.code = SchreibFehler;
+            r.bibliotheksText = QString::fromLocal8Bit(std::strerror(errno));
+            r.erledigt.clear();
+            return r;
+        }
+        erstes->setAutoRemove(false);
+    }
     QFile::setPermissions(archiv, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     ordnerSync(ai.absolutePath());
     return r;
@@ -425,7 +550,7 @@ Ergebnis Auflisten(const QString& archiv, QList<FileInfo>& eintraege, const ZipE
 }
 
 Ergebnis Entpacken(const QString& archiv, const QString& zielOrdner, const QStringList& namen, const QStringList& muster,
-                   const Pruefung& pruefung, const ZipEreignisse& e)
+                   const Pruefung& pruefung, const ZipEreignisse& e, const Grenzen& g)
 {
     Ergebnis r;
     Archiv a;
@@ -437,7 +562,7 @@ Ergebnis Entpacken(const QString& archiv, const QString& zielOrdner, const QStri
     if (e.ProcessStarted)
         e.ProcessStarted();
     const QDir ziel(zielOrdner);
-    // Byte total for the percentage.
+    // Byte total for the percentage (as declared and within the bounds: more is never written).
     QHash<QString, zip_uint64_t> index;
     std::int64_t gesamt = 0, erledigt = 0;
     for (const QString& name : namen) {
@@ -446,9 +571,10 @@ Ergebnis Entpacken(const QString& archiv, const QString& zielOrdner, const QStri
             continue;
         zip_stat_t st;
         if (zip_stat_index(a.za, static_cast<zip_uint64_t>(i), 0, &st) == 0)
-            gesamt += static_cast<std::int64_t>(st.size);
+            gesamt += std::min(static_cast<std::int64_t>(std::min<zip_uint64_t>(st.size, INT64_MAX)), g.hoechstens);
         index.insert(name, static_cast<zip_uint64_t>(i));
     }
+    bool gefundenAbgelehnt = false;   // an entry of the archive was refused for itself, not for its name
     for (const QString& name : namen) {
         if (!EintragZulaessig(name, muster)) {
             r.abgelehnt << name + QStringLiteral(": unzulässiger Name");
@@ -461,15 +587,37 @@ Ergebnis Entpacken(const QString& archiv, const QString& zielOrdner, const QStri
         const zip_uint64_t i = index.value(name);
         if (istLink(a.za, i)) {
             r.abgelehnt << name + QStringLiteral(": symbolische Verknüpfung");
+            gefundenAbgelehnt = true;
             continue;
         }
         zip_stat_t st;
         zip_stat_index(a.za, i, 0, &st);
+        // The declared size bounds the write: a header that understates its entry is caught as soon as
+        // more arrives, one that states too much is refused before anything is written.
+        const std::int64_t angegeben = (st.valid & ZIP_STAT_SIZE) ? static_cast<std::int64_t>(std::min<zip_uint64_t>(st.size, INT64_MAX))
+                                                                 : g.hoechstens;
+        if (const QString grund = zuGross(angegeben, g); !grund.isEmpty()) {
+            r.abgelehnt << name + QStringLiteral(": ") + grund;
+            gefundenAbgelehnt = true;
+            continue;
+        }
+        if (!platzReicht(zielOrdner, angegeben, g)) {
+            r.abgelehnt << name + QStringLiteral(": ") + ZipFehlertext(PlatzFehlt, false);
+            gefundenAbgelehnt = true;
+            if (r.code == Ok)
+                r.code = PlatzFehlt;
+            if (fehlerFragen(e, PlatzFehlt, QString())) {
+                r.abgebrochen = true;
+                break;
+            }
+            continue;
+        }
         if (e.FileStartedDecompressing)
-            e.FileStartedDecompressing(name, static_cast<std::int64_t>(st.size));
+            e.FileStartedDecompressing(name, angegeben);
         QTemporaryFile tmp(ziel.filePath(QStringLiteral(".zq-entpacken-XXXXXX")));
         if (!tmp.open()) {
             r.abgelehnt << name + QStringLiteral(": ") + ZipFehlertext(TempFehler, false);
+            gefundenAbgelehnt = true;
             if (fehlerFragen(e, TempFehler, QString())) {
                 r.abgebrochen = true;
                 break;
@@ -478,22 +626,58 @@ Ergebnis Entpacken(const QString& archiv, const QString& zielOrdner, const QStri
         }
         tmp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         bool gestoppt = false;
+        bool platzFehlt = false;
+        std::int64_t geschrieben = 0, geprueft = 0;
         const int fehler = lesen(
             a.za, i,
             [&](const char* d, qint64 n) {
                 erledigt += n;
+                geschrieben += n;
                 if (e.Statistics && gesamt > 0)
-                    e.Statistics(100.0 * static_cast<double>(erledigt) / static_cast<double>(gesamt));
+                    e.Statistics(100.0 * static_cast<double>(std::min(erledigt, gesamt)) / static_cast<double>(gesamt));
+                // The disk is looked at again every few megabytes: another program may fill it meanwhile.
+                if (geschrieben - geprueft >= (std::int64_t(8) << 20)) {
+                    geprueft = geschrieben;
+                    const std::int64_t frei = freierPlatz(zielOrdner);
+                    if (frei >= 0 && frei < g.reserve) {
+                        platzFehlt = true;
+                        return false;
+                    }
+                }
                 return tmp.write(d, n) == n;
             },
-            e, gestoppt);
+            e, gestoppt, angegeben);
         if (gestoppt) {
             r.abgebrochen = true;
             r.code = AbbruchEntpacken;
             break;
         }
+        if (fehler == UeberGrenze) {
+            // A header that understates its entry: the archive is inconsistent, as with a wrong CRC.
+            r.abgelehnt << name + QStringLiteral(": ") + groesserAlsAngegeben(angegeben);
+            gefundenAbgelehnt = true;
+            if (r.code == Ok)
+                r.code = FormatFehler;
+            if (fehlerFragen(e, FormatFehler, QString())) {
+                r.abgebrochen = true;
+                break;
+            }
+            continue;
+        }
+        if (platzFehlt) {
+            r.abgelehnt << name + QStringLiteral(": ") + ZipFehlertext(PlatzFehlt, false);
+            gefundenAbgelehnt = true;
+            if (r.code == Ok)
+                r.code = PlatzFehlt;
+            if (fehlerFragen(e, PlatzFehlt, QString())) {
+                r.abgebrochen = true;
+                break;
+            }
+            continue;
+        }
         if (fehler == 0 && (!tmp.flush() || ::fsync(tmp.handle()) != 0)) {
             r.abgelehnt << name + QStringLiteral(": ") + ZipFehlertext(SchreibFehler, false);
+            gefundenAbgelehnt = true;
             if (fehlerFragen(e, SchreibFehler, QString())) {
                 r.abgebrochen = true;
                 break;
@@ -503,6 +687,7 @@ Ergebnis Entpacken(const QString& archiv, const QString& zielOrdner, const QStri
         if (fehler != 0) {
             const int code = abbilden(fehler, false);
             r.abgelehnt << name + QStringLiteral(": ") + ZipFehlertext(code, false, libText(fehler));
+            gefundenAbgelehnt = true;
             if (r.code == Ok)
                 setzeFehler(r, fehler, false);
             if (fehlerFragen(e, code, libText(fehler))) {
@@ -516,12 +701,14 @@ Ergebnis Entpacken(const QString& archiv, const QString& zielOrdner, const QStri
             const QString grund = pruefung(tmp.fileName(), name, zielPfad);
             if (!grund.isEmpty()) {
                 r.abgelehnt << name + QStringLiteral(": ") + grund;
+                gefundenAbgelehnt = true;
                 continue;
             }
         }
         // rename(2) replaces the target in one step: a reader sees the old file or the new one.
         if (::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(zielPfad).constData()) != 0) {
             r.abgelehnt << name + QStringLiteral(": ") + ZipFehlertext(ErzeugenFehler, false);
+            gefundenAbgelehnt = true;
             continue;
         }
         tmp.setAutoRemove(false);
@@ -530,12 +717,16 @@ Ergebnis Entpacken(const QString& archiv, const QString& zielOrdner, const QStri
         if (e.FileDecompressed)
             e.FileDecompressed(name);
     }
-    if (r.code == Ok && !r.abgebrochen && r.erledigt.isEmpty() && !namen.isEmpty())
-        r.code = NichtGefunden;
+    if (r.code == Ok && !r.abgebrochen && r.erledigt.isEmpty() && !namen.isEmpty()) {
+        if (gefundenAbgelehnt)
+            setzeEigenen(r, AlleAbgelehnt);
+        else
+            r.code = NichtGefunden;
+    }
     return r;
 }
 
-Ergebnis Testen(const QString& archiv, const ZipEreignisse& e)
+Ergebnis Testen(const QString& archiv, const ZipEreignisse& e, const Grenzen& g)
 {
     Ergebnis r;
     Archiv a;
@@ -546,17 +737,33 @@ Ergebnis Testen(const QString& archiv, const ZipEreignisse& e)
         e.ProcessStarted();
     const zip_int64_t n = zip_get_num_entries(a.za, 0);
     for (zip_int64_t i = 0; i < n; ++i) {
-        bool gestoppt = false;
-        const int fehler = lesen(a.za, static_cast<zip_uint64_t>(i), {}, e, gestoppt);
-        if (gestoppt) {
-            r.abgebrochen = true;
-            return r;
-        }
-        if (fehler != 0) {
-            r.abgelehnt << QString::fromUtf8(zip_get_name(a.za, static_cast<zip_uint64_t>(i), 0)) + QStringLiteral(": ") +
-                               libText(fehler);
+        const zip_uint64_t ix = static_cast<zip_uint64_t>(i);
+        const QString name = QString::fromUtf8(zip_get_name(a.za, ix, 0));
+        zip_stat_t st;
+        const std::int64_t angegeben = zip_stat_index(a.za, ix, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
+                                           ? static_cast<std::int64_t>(std::min<zip_uint64_t>(st.size, INT64_MAX))
+                                           : g.hoechstens;
+        const QString grund = zuGross(angegeben, g);
+        if (!grund.isEmpty()) {
+            r.abgelehnt << name + QStringLiteral(": ") + grund;
             if (r.code == Ok)
-                setzeFehler(r, fehler, false);
+                setzeEigenen(r, ZuGross);
+        } else {
+            bool gestoppt = false;
+            const int fehler = lesen(a.za, ix, {}, e, gestoppt, angegeben);
+            if (gestoppt) {
+                r.abgebrochen = true;
+                return r;
+            }
+            if (fehler == UeberGrenze) {
+                r.abgelehnt << name + QStringLiteral(": ") + groesserAlsAngegeben(angegeben);
+                if (r.code == Ok)
+                    r.code = FormatFehler;
+            } else if (fehler != 0) {
+                r.abgelehnt << name + QStringLiteral(": ") + libText(fehler);
+                if (r.code == Ok)
+                    setzeFehler(r, fehler, false);
+            }
         }
         if (e.Statistics)
             e.Statistics(100.0 * static_cast<double>(i + 1) / static_cast<double>(n));
@@ -564,21 +771,24 @@ Ergebnis Testen(const QString& archiv, const ZipEreignisse& e)
     return r;
 }
 
-Ergebnis Retten(const QString& archiv, const ZipEreignisse& e)
+Ergebnis Retten(const QString& archiv, const ZipEreignisse& e, const Grenzen& g)
 {
     Ergebnis r;
+    const QFileInfo ai(archiv);
+    // The new archive of a repair that was killed; the original was never touched.
+    resteEntfernen(ai.absoluteDir(), QRegularExpression(QStringLiteral("^\\.zq-retten-")));
     Archiv alt;
     alt.za = oeffnen(archiv, ZIP_RDONLY, r, false);
     if (!alt.za)
         return r;
     if (e.ProcessStarted)
         e.ProcessStarted();
-    const QFileInfo ai(archiv);
     QTemporaryFile neuDatei(ai.absoluteDir().filePath(QStringLiteral(".zq-retten-XXXXXX")));
     if (!neuDatei.open()) {
         r.code = TempFehler;
         return r;
     }
+    neuDatei.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     neuDatei.close();
     int fehler = 0;
     Archiv neu;
@@ -587,7 +797,10 @@ Ergebnis Retten(const QString& archiv, const ZipEreignisse& e)
         setzeFehler(r, fehler, false);
         return r;
     }
-    std::list<QByteArray> inhalte;   // libzip reads the buffers when the new archive is written
+    // Each entry is read once to check it (CRC, declared size, bounds) without keeping it, and then
+    // copied as it stands from the old archive when the new one is written: memory stays small
+    // whatever the entries' sizes.
+    std::int64_t bedarf = 0;
     const zip_int64_t n = zip_get_num_entries(alt.za, 0);
     for (zip_int64_t i = 0; i < n; ++i) {
         const zip_uint64_t ix = static_cast<zip_uint64_t>(i);
@@ -595,25 +808,32 @@ Ergebnis Retten(const QString& archiv, const ZipEreignisse& e)
         if (!roh)
             continue;
         const QString name = QString::fromUtf8(roh);
-        QByteArray& inhalt = inhalte.emplace_back();
+        zip_stat_t st;
+        if (zip_stat_index(alt.za, ix, 0, &st) != 0) {
+            r.abgelehnt << name + QStringLiteral(": ") + libText(zip_get_error(alt.za));
+            continue;
+        }
+        const std::int64_t angegeben = (st.valid & ZIP_STAT_SIZE) ? static_cast<std::int64_t>(std::min<zip_uint64_t>(st.size, INT64_MAX))
+                                                                 : g.hoechstens;
+        if (const QString grund = zuGross(angegeben, g); !grund.isEmpty()) {
+            r.abgelehnt << name + QStringLiteral(": ") + grund;
+            continue;
+        }
         bool gestoppt = false;
-        const int f = lesen(
-            alt.za, ix,
-            [&](const char* d, qint64 m) {
-                inhalt.append(d, m);
-                return true;
-            },
-            e, gestoppt);
+        const int f = lesen(alt.za, ix, {}, e, gestoppt, angegeben);
         if (gestoppt) {
             r.abgebrochen = true;
             return r;
         }
-        if (f != 0) {
-            r.abgelehnt << name + QStringLiteral(": ") + libText(f);
-            inhalte.pop_back();
+        if (f == UeberGrenze) {
+            r.abgelehnt << name + QStringLiteral(": ") + groesserAlsAngegeben(angegeben);
             continue;
         }
-        zip_source_t* src = zip_source_buffer(neu.za, inhalt.constData(), static_cast<zip_uint64_t>(inhalt.size()), 0);
+        if (f != 0) {
+            r.abgelehnt << name + QStringLiteral(": ") + libText(f);
+            continue;
+        }
+        zip_source_t* src = zip_source_zip(neu.za, alt.za, ix, 0, 0, -1);
         const zip_int64_t idx = src ? zip_file_add(neu.za, roh, src, ZIP_FL_ENC_GUESS) : -1;
         if (idx < 0) {
             if (src)
@@ -621,20 +841,37 @@ Ergebnis Retten(const QString& archiv, const ZipEreignisse& e)
             r.abgelehnt << name + QStringLiteral(": ") + libText(zip_get_error(neu.za));
             continue;
         }
-        zip_stat_t st;
-        if (zip_stat_index(alt.za, ix, 0, &st) == 0 && (st.valid & ZIP_STAT_MTIME))
+        if (st.valid & ZIP_STAT_MTIME)
             zip_file_set_mtime(neu.za, static_cast<zip_uint64_t>(idx), st.mtime, 0);
-        zip_set_file_compression(neu.za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 1);
+        // The kind of entry (a link stays a link, and is refused as such by the restore).
+        zip_uint8_t os = 0;
+        zip_uint32_t attr = 0;
+        if (zip_file_get_external_attributes(alt.za, ix, 0, &os, &attr) == 0)
+            zip_file_set_external_attributes(neu.za, static_cast<zip_uint64_t>(idx), 0, os, attr);
+        bedarf += (st.valid & ZIP_STAT_COMP_SIZE) ? static_cast<std::int64_t>(st.comp_size) : angegeben;
         r.erledigt << name;
     }
     if (r.erledigt.isEmpty()) {
         r.code = FormatFehler;
         return r;
     }
-    rueckrufe(neu.za, e);
+    if (!platzReicht(ai.absolutePath(), bedarf, g)) {
+        r.code = PlatzFehlt;
+        r.erledigt.clear();
+        return r;
+    }
+    SchreibWache wache{&e, ai.absolutePath(), g.reserve};
+    zip_register_progress_callback_with_state(neu.za, 0.01, fortschritt, nullptr, const_cast<ZipEreignisse*>(&e));
+    zip_register_cancel_callback_with_state(neu.za, schreibAbbruch, nullptr, &wache);
     if (zip_close(neu.za) != 0) {
-        setzeFehler(r, zip_error_code_zip(zip_get_error(neu.za)), false);
-        r.abgebrochen = zip_error_code_zip(zip_get_error(neu.za)) == ZIP_ER_CANCELLED;
+        const int z = zip_error_code_zip(zip_get_error(neu.za));
+        if (wache.platzFehlt) {
+            r.code = PlatzFehlt;
+        } else {
+            setzeFehler(r, z, false);
+            r.abgebrochen = z == ZIP_ER_CANCELLED;
+        }
+        r.erledigt.clear();
         return r;
     }
     neu.za = nullptr;

@@ -7,11 +7,13 @@
 // Results are the error codes of the backup window's message table (ZipFehlertext); codes without a
 // table text carry the library's own description.
 //
-// Safety: an update goes through libzip's temporary file beside the archive and is renamed over it
-// only when complete, so a failed or stopped backup keeps the previous archive. Extracting takes only
-// plain entry names (no folder part, no "..", no drive, no link) that match the caller's patterns;
-// each entry is written to a temporary file in the target folder, CRC-checked, handed to the caller's
-// check and only then renamed over the target.
+// Safety: an update goes through a temporary file beside the archive (owner only, whatever the
+// umask) and is renamed over it only when complete, so a failed or stopped backup keeps the previous
+// archive; what a killed backup left there is removed by the next one. Extracting takes only plain
+// entry names (no folder part, no "..", no drive, no link) that match the caller's patterns; each
+// entry is written to a temporary file in the target folder, CRC-checked, handed to the caller's check
+// and only then renamed over the target. No entry is written or read past its declared size or the
+// largest size a backed-up file may have, nor while the target's disk would be left without a reserve.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -42,9 +44,21 @@ enum Code : int {
     ErzeugenFehler = 349,
     SchreibFehler = 350,
     TempFehler = 367,
+    PlatzFehlt = 372,          // not enough free space on the target
     LetzteDiskette = 373,      // a split (multi-disk) archive
     KeinZip = 376,
     BibliothekFehler = 1000,   // no table text: the library's own description
+    // Codes of our own without a table text; their description comes with the result.
+    AlleAbgelehnt = 1001,      // restore: entries were found, but every one was refused
+    ZuGross = 1002,            // an entry is larger than a backed-up file may be
+};
+
+// The bounds of unpacking. A backup holds client files and report files; an entry that would
+// unpack to more than hoechstens is no such file (a "zip bomb") and is refused before or, when its
+// header understates it, while it is unpacked.
+struct Grenzen {
+    std::int64_t hoechstens = std::int64_t(512) << 20;   // largest entry unpacked
+    std::int64_t reserve = std::int64_t(64) << 20;       // free space the target's disk keeps
 };
 
 // The text of a code. sichern: the backup page is current (else restore, test, repair, reading).
@@ -103,14 +117,19 @@ using Pruefung = std::function<QString(const QString& tempPfad, const QString& n
 
 // Extracts the named entries into zielOrdner; names that are not allowed (EintragZulaessig against
 // muster), links and missing names are refused and listed in abgelehnt.
+// Entries beyond the bounds are refused; when every entry found was refused the code is
+// AlleAbgelehnt (NichtGefunden when none was found at all).
 Ergebnis Entpacken(const QString& archiv, const QString& zielOrdner, const QStringList& namen, const QStringList& muster,
-                   const Pruefung& pruefung = {}, const ZipEreignisse& e = {});
+                   const Pruefung& pruefung = {}, const ZipEreignisse& e = {}, const Grenzen& g = {});
 
-// Consistency check of the archive and a full read of every entry (CRC).
-Ergebnis Testen(const QString& archiv, const ZipEreignisse& e = {});
+// Consistency check of the archive and a full read of every entry (CRC); an entry beyond the bounds
+// is an error (ZuGross) and is not read past them.
+Ergebnis Testen(const QString& archiv, const ZipEreignisse& e = {}, const Grenzen& g = {});
 
-// Copies every readable entry into a new archive that replaces the original only when written; the
-// original stays beside as archiv + ".alt". Lost entries are listed; code 0 only when none was lost.
-Ergebnis Retten(const QString& archiv, const ZipEreignisse& e = {});
+// Copies every readable entry within the bounds into a new archive that replaces the original only
+// when written; the original stays beside as archiv + ".alt". Entries are checked one by one while
+// streaming and copied without being held in memory. Lost entries are listed; code 0 only when none
+// was lost. Its temporary file goes on every path; one a killed run left is removed by the next.
+Ergebnis Retten(const QString& archiv, const ZipEreignisse& e = {}, const Grenzen& g = {});
 
 } // namespace ziparchiv

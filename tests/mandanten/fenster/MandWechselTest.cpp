@@ -162,7 +162,8 @@ TEST_F(MandantenFenster, CopyBothWaysKeepsFixedPayWithItsOwner)
     {
         MandKopie k(m);
         k.show();
-        EXPECT_EQ(k.nummer()->text(), QStringLiteral("1"));
+        // Clients 0, 3 and 7: the highest plus one.
+        EXPECT_EQ(k.nummer()->text(), QStringLiteral("8"));
         EXPECT_FALSE(k.nummer()->isEnabled());
         dialoge_.antworte(dialoge::vbOK);
         k.kopieren()->click();
@@ -181,7 +182,8 @@ TEST_F(MandantenFenster, CopyBothWaysKeepsFixedPayWithItsOwner)
         EXPECT_EQ(t[0], QStringLiteral("Bitte erst in beiden Tabellen jeweils einen Mandanten markieren!"));
         EXPECT_EQ(t[1], QStringLiteral("Bitte unterschiedliche Mandanten auswählen!"));
         EXPECT_EQ(t[2], QStringLiteral("Bitte erst die zu kopierenden Daten auswählen!"));
-        EXPECT_EQ(t[3], QStringLiteral("Die Mandantendaten wurden umkopiert!\r\rKopierte Datensätze: 2\rÜbersprungene Datensätze: 3"));
+        EXPECT_EQ(t[3], QStringLiteral("Die Mandantendaten wurden umkopiert!\r\rKopierte Datensätze: 2\rÜbersprungene Datensätze: 3\r"
+                                       "- Personal: 1 (Nr schon vorhanden)\r- Festbezug: 2 (Mitarbeiter nicht kopiert)"));
         EXPECT_EQ(k.result(), QDialog::Accepted);
         EXPECT_EQ(m.MandantNr, 0);
     }
@@ -209,6 +211,27 @@ TEST_F(MandantenFenster, CopyBothWaysKeepsFixedPayWithItsOwner)
                                              QStringLiteral("Der Mandant wurde dupliziert und wird jetzt aktiviert!\r\rDie gesamten Einstellungen wurden auf Grundwerte eingestellt!")}));
     EXPECT_EQ(m.MandantNr, 4);
     EXPECT_EQ(Wert(daten + QStringLiteral("/DUDE004.MDB"), QStringLiteral("SELECT Count(*) FROM Festbezug WHERE PersonalNr = 2")).toInt(), 1);
+}
+
+TEST_F(MandantenFenster, CopyFromASourceThatCannotBeOpenedSaysSo)
+{
+    MandKopie k(m);
+    k.show();
+    k.quelle()->selectRow(1); // 7
+    k.ziel()->selectRow(0);
+    k.box(0)->setChecked(true);
+    // The file was damaged after the window listed it.
+    QFile f(daten + QStringLiteral("/DUDE007.MDB"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    dialoge_.antworte(dialoge::vbOK);
+    k.kopieren()->click();
+    ASSERT_EQ(dialoge_.texte().size(), 1);
+    EXPECT_TRUE(dialoge_.texte()[0].startsWith(QStringLiteral("Fehler beim Öffnen des Quell-Mandanten!\rNr: "))) << dialoge_.texte()[0].toStdString();
+    EXPECT_TRUE(dialoge_.texte()[0].contains(QStringLiteral("\rBeschreibung: ")));
+    EXPECT_EQ(k.result(), QDialog::Rejected);
+    EXPECT_EQ(m.MandantNr, 0);
 }
 
 } // namespace

@@ -196,4 +196,49 @@ TEST_F(ZipFenster, AdditionalSetRestoresReportFilesOnlyAndNamesTheRest)
     EXPECT_FALSE(QFile::exists(daten + QStringLiteral("/evil.sh")));
 }
 
+// A set whose archive cannot be read offers no test and no repair over its empty list.
+TEST_F(ZipFenster, DamagedArchiveListsNothingAndOffersNoTestOrRepair)
+{
+    QDir().mkpath(daten + QStringLiteral("/Sicherung"));
+    QFile f(archiv());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("kein Archiv, nur Text, lang genug für eine Prüfung");
+    f.close();
+    auto w = zeigen(false);
+    dialoge_.antworte(dialoge::vbNein);   // go on after the error
+    w->satz(1)->click();
+    ASSERT_EQ(dialoge_.texte().size(), 1);
+    EXPECT_TRUE(dialoge_.texte()[0].startsWith(QStringLiteral("Ein Fehler ist bei der Rück-Sicherung aufgetreten!")));
+    EXPECT_EQ(w->liste2()->count(), 0);
+    EXPECT_TRUE(w->satz(1)->isChecked());
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_FALSE(w->knopf(i)->isEnabled()) << i;
+    EXPECT_EQ(w->status()->text(), QStringLiteral("Zip-Archiv wurde nicht erfolgreich eingelesen"));
+}
+
+// An archived client file that is no client (here: empty) leaves the client as it was, and the
+// closing message says that nothing was restored and why.
+TEST_F(ZipFenster, RestoreOfAnEmptyClientFileKeepsTheClientAndSaysWhy)
+{
+    const QString quelle = ordner() + QStringLiteral("/quelle");
+    QDir().mkpath(quelle);
+    QFile leer(quelle + QStringLiteral("/DUDE012.MDB"));
+    ASSERT_TRUE(leer.open(QIODevice::WriteOnly));
+    leer.close();
+    QDir().mkpath(daten + QStringLiteral("/Sicherung"));
+    ASSERT_TRUE(mandanten::Sichern(archiv(), quelle, {QStringLiteral("DUDE012.MDB")}, true).ok());
+    const QByteArray vorher = lesen(daten + QStringLiteral("/DUDE012.MDB"));
+
+    auto w = zeigen(false);
+    w->satz(1)->click();
+    EXPECT_EQ(markiert(w->liste2()), QStringList{QStringLiteral("DUDE012.MDB")});
+    dialoge_.antworte(dialoge::vbOK);
+    dialoge_.antworte(dialoge::vbOK);
+    w->knopf(1)->click();
+    ASSERT_EQ(dialoge_.texte().size(), 2);
+    EXPECT_EQ(dialoge_.texte()[1], QStringLiteral("Keine der gewählten Dateien wurde zurückgesichert: jede wurde abgelehnt.\r\r"
+                                                  "Abgelehnt wurden:\r\rDUDE012.MDB: Die gesicherte Datei ist leer."));
+    EXPECT_EQ(lesen(daten + QStringLiteral("/DUDE012.MDB")), vorher);
+}
+
 } // namespace
