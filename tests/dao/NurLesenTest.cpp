@@ -3,7 +3,9 @@
 #include "DaoFixture.h"
 #include "plattform/dao/Intern.h"
 
-#include <QElapsedTimer>
+#include <gmock/gmock.h>
+
+#include <vector>
 
 namespace {
 
@@ -112,24 +114,23 @@ TEST_F(NurLesen, ZeitUndSpeicherSindBegrenzt)
     QStringList tabellen;
     for (int i = 0; i < 40; ++i) tabellen << QStringLiteral("Personal p%1").arg(i);
     const QString ewig = QStringLiteral("SELECT * FROM Personal WHERE (SELECT count(*) FROM %1) > 0").arg(tabellen.join(QStringLiteral(", ")));
+    // Which limit stops a statement is told by the refusal's code, not by a clock of the test: on a
+    // busy machine the refusal itself may take longer than the limit. The third case keeps a
+    // megabyte per row and may be stopped by either limit, whichever comes first.
     struct Fall {
         QString sql;
-        long nummer;
+        std::vector<long> nummern;
     } faelle[] = {
-        {ewig, dao::fehler::Zeitueberschreitung},
-        {QStringLiteral("SELECT * FROM Personal WHERE length(randomblob(1000000000)) > 0"), 0},
+        {ewig, {dao::fehler::Zeitueberschreitung}},
+        {QStringLiteral("SELECT * FROM Personal WHERE length(randomblob(1000000000)) > 0"), {dao::fehler::FeldZuKlein}},
         {QStringLiteral("SELECT * FROM Personal WHERE (SELECT count(DISTINCT randomblob(1000000) || p0.Nr || p1.Nr || p2.Nr) FROM %1) > 0")
              .arg(tabellen.mid(0, 30).join(QStringLiteral(", "))),
-         0},
+         {dao::fehler::ZuVielSpeicher, dao::fehler::Zeitueberschreitung}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.sql.toStdString());
-        QElapsedTimer t;
-        t.start();
         const long nr = fehlerNummer([&] { db_.OpenRecordsetNurLesen(f.sql); });
-        EXPECT_LT(t.elapsed(), 5000);
-        if (f.nummer != 0) EXPECT_EQ(nr, f.nummer);
-        else EXPECT_NE(nr, 0);
+        EXPECT_THAT(f.nummern, ::testing::Contains(nr));
     }
     // Read again: a condition that was quick at first and is slow now is stopped as well.
     dao::Recordset rs = db_.OpenRecordsetNurLesen(QStringLiteral(
@@ -137,22 +138,17 @@ TEST_F(NurLesen, ZeitUndSpeicherSindBegrenzt)
         "Lohnjournal e, Lohnjournal f, Lohnjournal g, Lohnjournal h) >= 0"));
     EXPECT_EQ(rs.RecordCount(), 2);
     for (int i = 0; i < 40; ++i) journal(1 + i % 2, 1950 + i, 3, "1000", "800");
-    QElapsedTimer t;
-    t.start();
     EXPECT_EQ(fehlerNummer([&] { rs.Requery(); }), dao::fehler::Zeitueberschreitung);
-    EXPECT_LT(t.elapsed(), 5000);
     // Memory is counted by the program's own allocator of SQLite's memory: a condition that keeps
     // megabytes per row is stopped for its memory, long before its time is up.
     EXPECT_TRUE(dao::detail::eigenerSpeicherzaehler());
     dao::Database::LeseGrenzenSetzen(60000, qint64(64) << 20);
-    t.restart();
     EXPECT_EQ(fehlerNummer([&] {
                   db_.OpenRecordsetNurLesen(
                       QStringLiteral("SELECT * FROM Personal WHERE (SELECT count(DISTINCT randomblob(1000000) || p0.Nr || p1.Nr) FROM %1) > 0")
                           .arg(tabellen.mid(0, 30).join(QStringLiteral(", "))));
               }),
               dao::fehler::ZuVielSpeicher);
-    EXPECT_LT(t.elapsed(), 20000);
     dao::Database::LeseGrenzenSetzen(3000, qint64(256) << 20);
     // The limits end with the statement: the program's own statements are not stopped.
     EXPECT_EQ(db_.OpenRecordset(QStringLiteral("SELECT length(randomblob(20000000)) AS n")).Fields(0).alsLong(), 20000000);

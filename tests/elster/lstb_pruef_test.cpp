@@ -47,7 +47,7 @@ protected:
                    {"Geburtsdatum", d(1964, 8, 12)},
                    {"Identifikationsnummer", u"86095742719"_s}};
         for (const auto& [k, v] : mehr) {
-            auto it = std::find_if(w.begin(), w.end(), [&](const auto& p) { return QByteArray(p.first) == k; });
+            auto it = std::find_if(w.begin(), w.end(), [&k = k](const auto& p) { return QByteArray(p.first) == k; });
             if (it != w.end())
                 it->second = v;
             else

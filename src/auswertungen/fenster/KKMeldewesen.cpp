@@ -240,7 +240,7 @@ void KKMeldewesen::aufbauen()
     const std::pair<int, Sonderform> formen[] = {{12, Sonderform::Kontrollmeldung}, {13, Sonderform::Sofortmeldung},
                                                  {14, Sonderform::Namensaenderung}, {15, Sonderform::StaatAenderung}};
     for (auto [i, form] : formen)
-        connect(optionen_[static_cast<std::size_t>(i)], &QRadioButton::clicked, this, [this, form] { sonderformGewaehlt(form); });
+        connect(optionen_[static_cast<std::size_t>(i)], &QRadioButton::clicked, this, [this, form = form] { sonderformGewaehlt(form); });
     connect(texte_[11], &QLineEdit::editingFinished, this, [this] { bruttoSetzen(BruttoNormieren(texte_[11]->text())); });
     for (steuerelemente::DatumEingabe* d : daten_)
         connect(d, &QLineEdit::editingFinished, this, [this, d] { datumVerlassen(d); });

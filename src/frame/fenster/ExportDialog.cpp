@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +25,9 @@ ExportDialog::ExportDialog(QWidget* eltern)
     setzeEnterAlsTab(false);      // Enter chooses OK
     name_ = new QLineEdit(QStringLiteral("Export.TXT"), this);
     name_->setMaxLength(255);
-    name_->setFont(QFont(QStringLiteral("Tahoma"), 9.5));
+    QFont schrift(QStringLiteral("Tahoma"));
+    schrift.setPointSizeF(9.5);   // QFont(name, int) would cut it to 9 pt
+    name_->setFont(schrift);
     feldnamen_ = new QCheckBox(QStringLiteral("Feldnamen als erste Zeile einfügen"), this);
     feldnamen_->setChecked(true);
     anfuehrung_ = new QCheckBox(QStringLiteral("Feldinhalte in Anführungszeichen einschließen"), this);

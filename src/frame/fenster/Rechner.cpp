@@ -20,7 +20,9 @@ Rechner::Rechner(QWidget* eltern) : Fensterbasis(eltern, Qt::Dialog | Qt::Window
     setWindowTitle(QStringLiteral("Rechner"));
     setModal(true);
     text_ = new QPlainTextEdit(this);
-    text_->setFont(QFont(QStringLiteral("Tahoma"), 9.5));
+    QFont schrift(QStringLiteral("Tahoma"));
+    schrift.setPointSizeF(9.5);   // QFont(name, int) would cut it to 9 pt
+    text_->setFont(schrift);
     text_->setTabChangesFocus(true);
     wert_ = new QLabel(this);
     wert_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -24,7 +24,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -38,13 +37,26 @@ using intern::zustand;
 const QString PseSchluessel = u"eric_private.p12"_s;
 const QString PseZertifikat = u"eric_public.cer"_s;
 
+// The providers stay loaded while the program runs and are unloaded at its end. The holder is built
+// only after OpenSSL has set itself up, so it is taken down before OpenSSL's own cleanup at exit.
+struct Anbieter {
+    OSSL_PROVIDER* standard = OSSL_PROVIDER_load(nullptr, "default");
+    OSSL_PROVIDER* alt = OSSL_PROVIDER_load(nullptr, "legacy");   // missing module: modern files still open
+    Anbieter() = default;
+    Anbieter(const Anbieter&) = delete;
+    Anbieter& operator=(const Anbieter&) = delete;
+    ~Anbieter()
+    {
+        if (alt)
+            OSSL_PROVIDER_unload(alt);
+        if (standard)
+            OSSL_PROVIDER_unload(standard);
+    }
+};
+
 void anbieterLaden()
 {
-    static std::once_flag einmal;
-    std::call_once(einmal, [] {
-        OSSL_PROVIDER_load(nullptr, "default");
-        OSSL_PROVIDER_load(nullptr, "legacy");   // missing module: modern files still open
-    });
+    static const Anbieter anbieter;
 }
 
 struct Geladen {

@@ -183,6 +183,21 @@ TEST_F(KleineDialogeTest, ExportDialogBeginntJedesMalMitDenVorgaben)
     }
 }
 
+TEST_F(KleineDialogeTest, EingabefelderSchreibenInTahomaMitHalbemPunkt)
+{
+    frame::Rechner r;
+    frame::ExportDialog d;
+    const struct {
+        const char* wie;
+        QWidget* feld;
+    } faelle[] = {{"Rechner", r.ausdruck()}, {"Datenexport", d.nameFeld()}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.wie);
+        EXPECT_EQ(f.feld->font().family(), QStringLiteral("Tahoma"));
+        EXPECT_DOUBLE_EQ(f.feld->font().pointSizeF(), 9.5);
+    }
+}
+
 TEST_F(KleineDialogeTest, TastenLandenImFokussiertenFeld)
 {
     const struct {
