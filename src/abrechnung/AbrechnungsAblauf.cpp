@@ -4,6 +4,7 @@
 #include "lohnsteuer/LohnsteuerBerechnung.h"
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
+#include "plattform/dao/Zuruecksetzen.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -49,13 +50,7 @@ void speichernFehler(const basis::Fehler& f)
 // Undoes every level above `tiefe` that a failure left open.
 void zuruecksetzen(dao::Workspace& ws, int tiefe)
 {
-    while (ws.TransaktionsTiefe() > tiefe) {
-        try {
-            ws.Rollback();
-        } catch (const basis::Fehler&) {
-            break;
-        }
-    }
+    dao::ZuruecksetzenAuf(ws, tiefe);
 }
 
 // The settings row that marks a run "Neu" stored and nobody has saved yet; its value names the

@@ -8,6 +8,7 @@
 #include "lohnsteuer/LohnsteuerBerechnung.h"
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
+#include "plattform/dao/Zuruecksetzen.h"
 
 #include <QStringList>
 #include <array>
@@ -299,13 +300,7 @@ void zuruecksetzen(dao::Workspace* ws, int tiefeVorher)
 {
     if (!ws || tiefeVorher < 0)
         return;
-    while (ws->TransaktionsTiefe() > tiefeVorher) {
-        try {
-            ws->Rollback();
-        } catch (const basis::Fehler&) {
-            break;
-        }
-    }
+    dao::ZuruecksetzenAuf(*ws, tiefeVorher);
 }
 
 } // namespace

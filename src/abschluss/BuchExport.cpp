@@ -7,6 +7,7 @@
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
 #include "plattform/hilfen/Texte.h"
+#include "plattform/dao/Zuruecksetzen.h"
 
 #include <QDir>
 #include <QFile>
@@ -400,25 +401,13 @@ int BuchungslisteExportieren(data::Mandant& m, const QString& pfad, const Buchun
         }
     } catch (const basis::Fehler& f) {
         ergebnis = 0;
-        while (ws.TransaktionsTiefe() > tiefe) {
-            try {
-                ws.Rollback();
-            } catch (const basis::Fehler&) {
-                break;
-            }
-        }
+        dao::ZuruecksetzenAuf(ws, tiefe);
         u.Sanduhr(false);
         u.Hilfe(QString());
         dialoge::MsgBox(phase == Buch ? fehlerText(f.nummer(), f.beschreibung()) : AbschlussFehlerText(f.nummer(), f.beschreibung()),
                         dialoge::vbNurOK, titel);
     }
-    while (ws.TransaktionsTiefe() > tiefe) {
-        try {
-            ws.Rollback();
-        } catch (const basis::Fehler&) {
-            break;
-        }
-    }
+    dao::ZuruecksetzenAuf(ws, tiefe);
     if (angehaengt) {
         try {
             db.Detach(Schema);

@@ -7,6 +7,7 @@
 #include "plattform/basis/Fehler.h"
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
+#include "plattform/dao/Zuruecksetzen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -101,13 +102,7 @@ bool JahresWechselSchritt(data::Mandant& m, int richtung)
         rs.Update();
         ws.CommitTrans();
     } catch (const basis::Fehler& f) {
-        while (ws.TransaktionsTiefe() > tiefe) {
-            try {
-                ws.Rollback();
-            } catch (const basis::Fehler&) {
-                break;
-            }
-        }
+        dao::ZuruecksetzenAuf(ws, tiefe);
         try {
             m.GlobaleRecordsets(data::Mandant::TabMandanten)->CancelUpdate();
         } catch (const basis::Fehler&) {

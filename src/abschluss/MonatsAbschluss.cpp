@@ -7,6 +7,7 @@
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
 #include "plattform/hilfen/Texte.h"
+#include "plattform/dao/Zuruecksetzen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -115,13 +116,7 @@ int MonatAbschliessen(data::Mandant& m, int monat, bool sperre)
         }
         ws.CommitTrans();
     } catch (const basis::Fehler& f) {
-        while (ws.TransaktionsTiefe() > tiefe) {
-            try {
-                ws.Rollback();
-            } catch (const basis::Fehler&) {
-                break;
-            }
-        }
+        dao::ZuruecksetzenAuf(ws, tiefe);
         dialoge::MsgBox(AbschlussFehlerText(f.nummer(), f.beschreibung()), dialoge::vbNurOK, m.umgebung().AnwendungsTitel());
         return 0;
     }

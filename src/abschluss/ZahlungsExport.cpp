@@ -8,6 +8,7 @@
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
 #include "plattform/hilfen/Texte.h"
+#include "plattform/dao/Zuruecksetzen.h"
 
 #include <set>
 #include <tuple>
@@ -299,13 +300,7 @@ ZahlungsErgebnis ZahlungenExportieren(data::Mandant& m, const dao::Recordset& li
         e.geschrieben = true;
         e.status = status();
     } catch (const basis::Fehler& f) {
-        while (ws.TransaktionsTiefe() > tiefe) {
-            try {
-                ws.Rollback();
-            } catch (const basis::Fehler&) {
-                break;
-            }
-        }
+        dao::ZuruecksetzenAuf(ws, tiefe);
         u.Sanduhr(false);
         u.Hilfe(QString());
         dialoge::MsgBox(fehlerText(bankProgrammName, f.nummer(), f.beschreibung()), dialoge::vbNurOK);

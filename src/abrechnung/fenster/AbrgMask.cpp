@@ -25,6 +25,7 @@
 #include "plattform/steuerelemente/Eingaben.h"
 #include "plattform/steuerelemente/Gitter.h"
 #include "plattform/steuerelemente/SchluesselLeiste.h"
+#include "plattform/dao/Zuruecksetzen.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -1131,13 +1132,7 @@ void AbrgMask::abgesichert(const std::function<void()>& arbeit)
     } catch (const basis::Fehler& f) {
         // A database that is locked or fails in the middle of a command: the command ends with the
         // database's message, nothing it began stays half done, the window stays usable.
-        while (ws.TransaktionsTiefe() > tiefe) {
-            try {
-                ws.Rollback();
-            } catch (const basis::Fehler&) {
-                break;
-            }
-        }
+        dao::ZuruecksetzenAuf(ws, tiefe);
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
         reiter_->setEnabled(true);

@@ -3,6 +3,7 @@
 #include "plattform/basis/Fehler.h"
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
+#include "plattform/dao/Zuruecksetzen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -42,13 +43,7 @@ void ZustellFehlerMelden(int tiefe)
     // What the handler began and could not finish is undone before the message waits, so that
     // nothing stays locked and no later commit takes half of it along.
     dao::Workspace& ws = standard();
-    while (ws.TransaktionsTiefe() > tiefe) {
-        try {
-            ws.Rollback();
-        } catch (const basis::Fehler&) {
-            break;
-        }
-    }
+    dao::ZuruecksetzenAuf(ws, tiefe);
     try {
         dialoge::MsgBox(UnerwarteterFehlerText(nummer, beschreibung), dialoge::vbNurOK | dialoge::vbKritisch,
                         rahmenUmgebung().AnwendungsTitel());

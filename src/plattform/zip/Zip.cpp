@@ -592,6 +592,19 @@ Ergebnis Entpacken(const QString& archiv, const QString& zielOrdner, const QStri
         }
         zip_stat_t st;
         zip_stat_index(a.za, i, 0, &st);
+        // An entry refused for a reason the user may want to stop at: noted, the code kept as the result
+        // where none was set before, and the question whether to go on; true means stop.
+        const auto ablehnenUndFragen = [&](const QString& grund, int code, bool alsErgebnis) {
+            r.abgelehnt << name + QStringLiteral(": ") + grund;
+            gefundenAbgelehnt = true;
+            if (alsErgebnis && r.code == Ok)
+                r.code = code;
+            if (fehlerFragen(e, code, QString())) {
+                r.abgebrochen = true;
+                return true;
+            }
+            return false;
+        };
         // The declared size bounds the write: a header that understates its entry is caught as soon as
         // more arrives, one that states too much is refused before anything is written.
         const std::int64_t angegeben = (st.valid & ZIP_STAT_SIZE) ? static_cast<std::int64_t>(std::min<zip_uint64_t>(st.size, INT64_MAX))
@@ -602,26 +615,16 @@ Ergebnis Entpacken(const QString& archiv, const QString& zielOrdner, const QStri
             continue;
         }
         if (!platzReicht(zielOrdner, angegeben, g)) {
-            r.abgelehnt << name + QStringLiteral(": ") + ZipFehlertext(PlatzFehlt, false);
-            gefundenAbgelehnt = true;
-            if (r.code == Ok)
-                r.code = PlatzFehlt;
-            if (fehlerFragen(e, PlatzFehlt, QString())) {
-                r.abgebrochen = true;
+            if (ablehnenUndFragen(ZipFehlertext(PlatzFehlt, false), PlatzFehlt, true))
                 break;
-            }
             continue;
         }
         if (e.FileStartedDecompressing)
             e.FileStartedDecompressing(name, angegeben);
         QTemporaryFile tmp(ziel.filePath(QStringLiteral(".zq-entpacken-XXXXXX")));
         if (!tmp.open()) {
-            r.abgelehnt << name + QStringLiteral(": ") + ZipFehlertext(TempFehler, false);
-            gefundenAbgelehnt = true;
-            if (fehlerFragen(e, TempFehler, QString())) {
-                r.abgebrochen = true;
+            if (ablehnenUndFragen(ZipFehlertext(TempFehler, false), TempFehler, false))
                 break;
-            }
             continue;
         }
         tmp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -654,34 +657,18 @@ Ergebnis Entpacken(const QString& archiv, const QString& zielOrdner, const QStri
         }
         if (fehler == UeberGrenze) {
             // A header that understates its entry: the archive is inconsistent, as with a wrong CRC.
-            r.abgelehnt << name + QStringLiteral(": ") + groesserAlsAngegeben(angegeben);
-            gefundenAbgelehnt = true;
-            if (r.code == Ok)
-                r.code = FormatFehler;
-            if (fehlerFragen(e, FormatFehler, QString())) {
-                r.abgebrochen = true;
+            if (ablehnenUndFragen(groesserAlsAngegeben(angegeben), FormatFehler, true))
                 break;
-            }
             continue;
         }
         if (platzFehlt) {
-            r.abgelehnt << name + QStringLiteral(": ") + ZipFehlertext(PlatzFehlt, false);
-            gefundenAbgelehnt = true;
-            if (r.code == Ok)
-                r.code = PlatzFehlt;
-            if (fehlerFragen(e, PlatzFehlt, QString())) {
-                r.abgebrochen = true;
+            if (ablehnenUndFragen(ZipFehlertext(PlatzFehlt, false), PlatzFehlt, true))
                 break;
-            }
             continue;
         }
         if (fehler == 0 && (!tmp.flush() || ::fsync(tmp.handle()) != 0)) {
-            r.abgelehnt << name + QStringLiteral(": ") + ZipFehlertext(SchreibFehler, false);
-            gefundenAbgelehnt = true;
-            if (fehlerFragen(e, SchreibFehler, QString())) {
-                r.abgebrochen = true;
+            if (ablehnenUndFragen(ZipFehlertext(SchreibFehler, false), SchreibFehler, false))
                 break;
-            }
             continue;
         }
         if (fehler != 0) {
