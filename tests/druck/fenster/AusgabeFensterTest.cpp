@@ -40,6 +40,20 @@ int sichtbareBoxen()
     return n;
 }
 
+// The report preview on screen; without one, a modal dialog in its place is closed so that the
+// test does not hang, and nothing is returned.
+druck::fenster::PDFAnzeige* gezeigteAnzeige()
+{
+    druck::fenster::PDFAnzeige* a = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<druck::fenster::PDFAnzeige*>(w); p && p->isVisible())
+            a = p;
+    if (!a)
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    return a;
+}
+
 // The window side of the program, with the box at once and a hand on its "Abbrechen".
 class Oberflaeche : public bericht::fenster::BerichtOberflaeche {
 public:
@@ -232,15 +246,9 @@ TEST_F(Ausgabe, BerichtsvorschauGrossUndEscSchliesst)
     // Later than the events the viewer lets run while it is shown, so that the key reaches the
     // running dialog.
     QTimer::singleShot(300, [&] {
-        druck::fenster::PDFAnzeige* a = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<druck::fenster::PDFAnzeige*>(w); p && p->isVisible())
-                a = p;
-        if (!a) {
-            if (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
+        druck::fenster::PDFAnzeige* a = gezeigteAnzeige();
+        if (!a)
             return;
-        }
         gesehen = true;
         EXPECT_TRUE(a->berichtsVorschau());
         EXPECT_EQ(a->windowTitle(), QStringLiteral("Lohnabrechnung Mai"));
@@ -290,15 +298,9 @@ TEST_F(Ausgabe, VorschauDrucktDenBerichtMitText)
     };
     QStringList vorschau;
     QTimer::singleShot(300, [&] {
-        druck::fenster::PDFAnzeige* a = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<druck::fenster::PDFAnzeige*>(w); p && p->isVisible())
-                a = p;
-        if (!a) {
-            if (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
+        druck::fenster::PDFAnzeige* a = gezeigteAnzeige();
+        if (!a)
             return;
-        }
         vorschau = texte(*a->dokument());
         a->druckerErzeugen = [&gedruckt] {
             auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);

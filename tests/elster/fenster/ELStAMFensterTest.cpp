@@ -152,6 +152,15 @@ protected:
         registry::setzeOrdner(vorherRegistry_);
         MandantFixture::TearDown();
     }
+    // Employee 1's registration from May 2024, stored and not yet sent.
+    void anmeldungEingeben()
+    {
+        elster::ELStAMNeueingabe e;
+        e.PersonalNr = 1;
+        e.ReferenzdatumAG = QDate(2024, 5, 1);
+        e.Eintrittsdatum = QDate(2024, 5, 1);
+        ASSERT_EQ(elster::ELStAMNeuEingeben(db(), e), QString());
+    }
     QPushButton* knopf(QWidget& w, const QString& text)
     {
         for (auto* b : w.findChildren<QPushButton*>())
@@ -165,11 +174,7 @@ protected:
 
 TEST_F(ELStAMFensterTest, AnmeldungSendenUndAbholen)
 {
-    elster::ELStAMNeueingabe e;
-    e.PersonalNr = 1;
-    e.ReferenzdatumAG = QDate(2024, 5, 1);
-    e.Eintrittsdatum = QDate(2024, 5, 1);
-    ASSERT_EQ(elster::ELStAMNeuEingeben(db(), e), QString());
+    ASSERT_NO_FATAL_FAILURE(anmeldungEingeben());
 
     elster::fenster::ELStAMFenster w(mandant());
     EXPECT_EQ(w.windowTitle(), u"Elektronische Lohnsteuerkarten bearbeiten (ELStAM)"_s);
@@ -199,11 +204,7 @@ TEST_F(ELStAMFensterTest, AnmeldungSendenUndAbholen)
 // does; what is missing or cannot be converted is said plainly and nothing reaches the outbox.
 TEST_F(ELStAMFensterTest, SendenMitSteuernummerUndFinanzamtDesMandanten)
 {
-    elster::ELStAMNeueingabe e;
-    e.PersonalNr = 1;
-    e.ReferenzdatumAG = QDate(2024, 5, 1);
-    e.Eintrittsdatum = QDate(2024, 5, 1);
-    ASSERT_EQ(elster::ELStAMNeuEingeben(db(), e), QString());
+    ASSERT_NO_FATAL_FAILURE(anmeldungEingeben());
     const struct {
         const char* steuerNr;
         const char* finanzamt;
@@ -445,11 +446,7 @@ TEST_F(ELStAMFensterTest, NeueingabeUeberDieSuchliste)
 // the grid print from the lists' context menu.
 TEST_F(ELStAMFensterTest, ListenDrucken)
 {
-    elster::ELStAMNeueingabe e;
-    e.PersonalNr = 1;
-    e.ReferenzdatumAG = QDate(2024, 5, 1);
-    e.Eintrittsdatum = QDate(2024, 5, 1);
-    ASSERT_EQ(elster::ELStAMNeuEingeben(db(), e), QString());
+    ASSERT_NO_FATAL_FAILURE(anmeldungEingeben());
     elster::fenster::ELStAMFenster w(mandant());
     EXPECT_EQ(w.tabs()->tabText(0), u"&1 Anmeldungen senden"_s);
     EXPECT_EQ(w.tabs()->tabText(7), u"&8 Fehler gelesen"_s);
