@@ -589,6 +589,11 @@ const Job::SchriftEintrag& Job::schriftEintrag(const Schrift& s, bool fett)
     // Unhinted, unkerned glyph runs keep words whole for anyone who reads the text back.
     font.setKerning(false);
     font.setHintingPreference(QFont::PreferNoHinting);
+    // Nor typographic ligatures: "fl" drawn as one glyph reads back as U+FB02, and a search of the
+    // PDF for "Pflegeversicherung" finds nothing. Qt shapes Latin text without its ligatures when a
+    // letter spacing is set; at 100 % the advances stay exactly as they were, and with them every
+    // width and line break (for the preview too, which uses these fonts).
+    font.setLetterSpacing(QFont::PercentageSpacing, 100);
     const double hoehe = QFontMetricsF(font, aus_->ziel()).height() / aus_->f;
     return aus_->schriften.emplace(schluessel, SchriftEintrag{font, hoehe}).first->second;
 }
