@@ -3,6 +3,7 @@
 #include "plattform/basis/Fehler.h"
 #include "plattform/dao/Database.h"
 #include "plattform/dao/Recordset.h"
+#include "plattform/hilfen/Arbeitsordner.h"
 #include "plattform/hilfen/Texte.h"
 
 #include <QDir>
@@ -200,7 +201,7 @@ KopieErgebnis MandantDateiKopieren(const QString& quelle, const QString& ziel, b
     const QString j = JournalAufloesen(quelle);
     if (!j.isEmpty())
         return fehler(3049, j);
-    QTemporaryFile tmp(QFileInfo(ziel).absoluteDir().filePath(QStringLiteral(".zq-kopie-XXXXXX")));
+    QTemporaryFile tmp(hilfen::ArbeitsVorlage(QFileInfo(ziel).absolutePath(), hilfen::Arbeitsrest::Kopie));
     if (!tmp.open())
         return fehler(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei"));
     tmp.close();

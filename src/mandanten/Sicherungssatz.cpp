@@ -3,6 +3,7 @@
 #include "data/Mandant.h"
 #include "plattform/basis/Fehler.h"
 #include "plattform/dao/Database.h"
+#include "plattform/hilfen/Arbeitsordner.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,9 +110,7 @@ ziparchiv::Ergebnis Ruecksichern(const QString& archiv, const QString& ordner, c
     // The report folder may not have been made yet on this machine.
     QDir().mkpath(ordner);
     // Temporary files of a restore that was killed midway; the targets themselves were never touched.
-    const QDir d(ordner);
-    for (const QString& rest : d.entryList({QStringLiteral(".zq-entpacken-*")}, QDir::Files | QDir::Hidden))
-        QFile::remove(d.filePath(rest));
+    hilfen::ArbeitsresteEntfernen(ordner, hilfen::Arbeitsrest::Entpacken);
     const auto pruefung = [&](const QString& temp, const QString& name, const QString& ziel) -> QString {
         if (mandanten && name.endsWith(QStringLiteral(".MDB"), Qt::CaseInsensitive)) {
             // Any intact SQLite file (an empty one too) passes the integrity check; a client file must

@@ -94,7 +94,7 @@ StartErgebnis Hochfahren(const StartOptionen& o, data::Mandant& m)
     const QString programmPfad = mitTrenner(QDir::cleanPath(o.programmPfad));
     m.ProgrammPfad = programmPfad;
     m.DatenPfad = DatenordnerWaehlen(o.kommandozeile, programmPfad);
-    hilfen::ArbeitsresteEntfernen(m.DatenPfad);
+    hilfen::AlleArbeitsresteEntfernen(m.DatenPfad);
     m.MandantNr = AktivenMandantenLesen();
     p.HilfeDatei = QFileInfo(programmPfad + QStringLiteral("ZQLohn.CHM")).isFile() ? programmPfad + QStringLiteral("ZQLohn.CHM") : QString();
 

@@ -1,4 +1,5 @@
 #include "plattform/zip/Zip.h"
+#include "plattform/hilfen/Arbeitsordner.h"
 
 #include <QDir>
 #include <QFile>
@@ -621,7 +622,7 @@ Ergebnis Entpacken(const QString& archiv, const QString& zielOrdner, const QStri
         }
         if (e.FileStartedDecompressing)
             e.FileStartedDecompressing(name, angegeben);
-        QTemporaryFile tmp(ziel.filePath(QStringLiteral(".zq-entpacken-XXXXXX")));
+        QTemporaryFile tmp(hilfen::ArbeitsVorlage(ziel.path(), hilfen::Arbeitsrest::Entpacken));
         if (!tmp.open()) {
             if (ablehnenUndFragen(ZipFehlertext(TempFehler, false), TempFehler, false))
                 break;
@@ -770,7 +771,7 @@ Ergebnis Retten(const QString& archiv, const ZipEreignisse& e, const Grenzen& g)
         return r;
     if (e.ProcessStarted)
         e.ProcessStarted();
-    QTemporaryFile neuDatei(ai.absoluteDir().filePath(QStringLiteral(".zq-retten-XXXXXX")));
+    QTemporaryFile neuDatei(hilfen::ArbeitsVorlage(ai.absolutePath(), hilfen::Arbeitsrest::Retten));
     if (!neuDatei.open()) {
         r.code = TempFehler;
         return r;

@@ -196,6 +196,58 @@ TEST_F(Start, NeinZuWeiterenMandantenBeendetOhneZuSpeichern)
     EXPECT_EQ(einstellung(QStringLiteral("State")), QStringLiteral("<fehlt>"));
 }
 
+// Whatever private work file or folder a killed run left in the data folder (or in a folder the
+// program keeps there) is gone after the start; the client files and names that only look alike stay.
+TEST_F(Start, EntferntJedenArbeitsrestImDatenordner)
+{
+    testmandanten::MandantVorbereiten(programm_, daten_, 0);
+    registry::SaveSetting(registry::App, frame::AbschnittFenster, QStringLiteral("Datenlaufwerk"), daten_ + QLatin1Char('/'));
+    // A name ending in "/" is a folder, made with a file in it.
+    const auto anlegen = [&](const QString& name) {
+        const QString pfad = daten_ + QLatin1Char('/') + name + (name.endsWith(QLatin1Char('/')) ? QStringLiteral("inhalt") : QString());
+        QDir().mkpath(QFileInfo(pfad).absolutePath());
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+        f.write("PIN 1234");
+    };
+    const QStringList reste = {
+        QStringLiteral(".zq-arbeit-archiv-Ab12Cd/"),
+        QStringLiteral(".zq-arbeit-archiv-Ef34Gh"),
+        QStringLiteral(".zq-entpacken-Ab12Cd"),
+        QStringLiteral("Reports/.zq-entpacken-Ef34Gh"),   // a restore of the report files
+        QStringLiteral(".zq-kopie-Ab12Cd"),
+        QStringLiteral("Sicherung/.zq-retten-Ab12Cd"),
+        QStringLiteral(".zq-Ab12Cd.pdf"),
+        QStringLiteral("ElsterAusgang/.zq-Ab12Cd.tmp"),
+        QStringLiteral("Mandant000/PSE/.zq-pse-Ab12Cd/"),
+    };
+    const QStringList bleiben = {
+        QStringLiteral("DUDE000.MDB"),
+        QStringLiteral("DUDE001.MDB"),
+        QStringLiteral("DUDE001.MDB-journal"),
+        QStringLiteral("zq-kopie-Ab12Cd"),
+        QStringLiteral(".zqkopie-Ab12Cd"),
+        QStringLiteral(".zq-Ab12Cd7.pdf"),
+        QStringLiteral(".zq-Ab12Cd.xml"),
+        QStringLiteral("Reports/Abrechnung.LST"),
+        QStringLiteral("Sicherung/ZQLohnSicherungMandanten.ZIP"),
+        QStringLiteral("Backup/DUDE001.MDB"),
+        QStringLiteral("ElsterAusgang/LStA_20240510-120000.xml"),
+        QStringLiteral("Mandant000/PSE/eric_private.p12"),
+    };
+    for (const QString& n : reste + bleiben.mid(1))
+        anlegen(n);
+    erg_ = hochfahren();
+    ASSERT_TRUE(erg_.fenster);
+    ASSERT_TRUE(m_.offen());
+
+    QStringList da;
+    for (const QString& n : reste + bleiben)
+        if (QFileInfo::exists(daten_ + QLatin1Char('/') + n))
+            da << n;
+    EXPECT_EQ(da.join(QStringLiteral(", ")).toStdString(), bleiben.join(QStringLiteral(", ")).toStdString());
+}
+
 TEST(ZweiteInstanz, WirdAbgewiesen)
 {
     dialoge::SkriptDialoge d;
