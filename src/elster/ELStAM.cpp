@@ -5,6 +5,7 @@
 #include "elster/ElsterHilfen.h"
 #include "elster/EricAufrufe.h"
 #include "elster/LStADokument.h"
+#include "elster/LStBVersand.h"
 #include "frame/Programm.h"
 #include "plattform/basis/Fehler.h"
 #include "plattform/dao/Dao.h"
@@ -375,8 +376,10 @@ QString ELStAMArbeitgeberLesen(data::Mandant& m, ELStAMArbeitgeber& ag)
                 ag.Finanzamt = rs["Finanzamt-Nr"].alsText().trimmed();
             }
         }
-    } catch (const basis::Fehler&) {
-        // Without the client row nothing is known; the messages below say what is missing.
+    } catch (const basis::Fehler& f) {
+        // An unread client row is no missing tax number: the clerk reads why nothing was sent.
+        ag = {};
+        return LStBDatenbankFehlerText(MandantNichtGelesen + u" Es wurde nichts gesendet."_s, f);
     }
     if (steuerNr.isEmpty())
         return u"Die Steuer-Nr des Mandanten fehlt. Bitte tragen Sie sie im Mandantenstamm ein."_s;

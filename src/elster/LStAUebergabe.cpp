@@ -2,9 +2,11 @@
 
 #include "data/Mandant.h"
 #include "elster/EricAufrufe.h"
+#include "elster/LStBVersand.h"
 #include "frame/Programm.h"
 #include "plattform/basis/Fehler.h"
 #include "plattform/dao/Dao.h"
+#include "plattform/dialoge/Dialoge.h"
 #include "plattform/eric/Eric.h"
 
 #include <QHash>
@@ -141,8 +143,9 @@ ElsterAngabenEinstellungen ElsterAngabenLesen(data::Mandant& m, const QList<Fina
                 steuerNr = rs.Fields(u"Steuer-Nr"_s).Value().toString();
             }
         }
-    } catch (const basis::Fehler&) {
-        // Without the client row the fields start empty; the check names what is missing.
+    } catch (const basis::Fehler& f) {
+        // The fields start without the client's defaults; the clerk learns why they are empty.
+        dialoge::MsgBox(LStBDatenbankFehlerText(MandantNichtGelesen, f), dialoge::vbNurOK);
     }
     const auto lesen = [&m](const char* schluessel, const QString& vorgabe) {
         return m.EinstellungLesen(QString::fromUtf8(schluessel), vorgabe);

@@ -104,7 +104,8 @@ QList<LStBListenZeile> LStBZeitraeumeZusammenfassen(const QList<LStBLaufZeile>& 
 // Builds the list of a tab for the payroll year. Tab 0 first deletes every print-preview row
 // (Status 99, every year); a flat-taxed pay run is left out (lstb::SqlEinzelnBesteuert), and so is
 // a run whose first day lies in the period of any certificate row of the employee.
-// A failing statement leaves the list empty (the window shows it empty, as before).
+// A list that cannot be read raises basis::Fehler (an empty list would tell the clerk there is
+// nothing to send); a failing delete of the preview rows only leaves them in place.
 QList<LStBListenZeile> LStBListeLesen(dao::Database& db, LStBListe liste, int AbrJahr);
 
 // Deletes the certificate rows of the keys given (the Delete key of tabs 1 and 2), each bound, in
@@ -172,7 +173,7 @@ QString LStBDatenlieferantHinweis();
 // "@" is the finding even when an earlier one was found. Without a finding the year's pay runs without
 // denomination codes are counted (db may be null: no count); runs without them are the last finding,
 // since their certificates would name no denomination: nothing is sent until the codes are taken
-// into the runs (the button "Konfessionsbelegung").
+// into the runs (the button "Konfessionsbelegung"). A count that cannot be read raises basis::Fehler.
 LStBArbeitgeberBefund ArbeitgeberDatenPruefen(const LStBArbeitgeber& ag, int AbrJahr, dao::Database* db);
 
 // The 13-digit ELSTER form of the employer's tax number; empty when it cannot be built.
@@ -208,7 +209,7 @@ LStBXmlErgebnis LStBXmlErzeugen(QString& Xml, dao::Database& db, const LStBXmlEi
 
 // The employee's tax-attribute history for the certificate from table ELStAM (status 31, 32, 34, 35,
 // oldest first) as <ELStAM> elements: the newest row valid at Von and every later one up to Bis;
-// empty when there is none.
+// empty when there is none. A table that cannot be read raises basis::Fehler.
 QString LStBELStAMVerlauf(dao::Database& db, std::int32_t PersonalNr, const QDate& Von, const QDate& Bis);
 
 // One amount of the certificate: the element and the pay-run fields whose period sum it is.
@@ -263,7 +264,8 @@ struct LStBPruefErgebnis {
 // check. An employee not found fails with "Fehler: Mitarbeiter nicht gefunden."; from payroll year
 // 2023 an empty identification number fails check 6 with "Fehler: Identifikationsnummer fehlt.";
 // a row whose document cannot be built fails
-// with the reason of LStBXmlErzeugen. The passed rows carry their documents.
+// with the reason of LStBXmlErzeugen. The passed rows carry their documents. A table that cannot be
+// read (a locked or damaged file) raises basis::Fehler and gives no verdict.
 LStBPruefErgebnis MarkierteZeilenPruefen(dao::Database& db, const LStBPruefKontext& k,
                                          const QList<LStBListenZeile>& markiert);
 

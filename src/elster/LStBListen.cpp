@@ -129,7 +129,7 @@ QList<LStBListenZeile> sendenLesen(dao::Database& db, int AbrJahr)
         // Left in place; they only hide their runs until the next switch succeeds.
     }
     QList<LStBLaufZeile> laeufe;
-    try {
+    {
         // Only individually taxed runs belong on a certificate; flat-taxed wages are not certified.
         dao::Recordset rs = db.OpenRecordset(
             u"SELECT PersonalNr, (SELECT Suchname FROM Personal WHERE Nr = Lohnjournal.PersonalNr) AS Suchname, Von, Bis"
@@ -147,8 +147,6 @@ QList<LStBListenZeile> sendenLesen(dao::Database& db, int AbrJahr)
             laeufe.append(l);
             rs.MoveNext();
         }
-    } catch (const basis::Fehler&) {
-        return {};
     }
     return LStBZeitraeumeZusammenfassen(laeufe);
 }
@@ -156,7 +154,7 @@ QList<LStBListenZeile> sendenLesen(dao::Database& db, int AbrJahr)
 QList<LStBListenZeile> zertifikateLesen(dao::Database& db, int AbrJahr, bool erledigt)
 {
     QList<LStBListenZeile> zeilen;
-    try {
+    {
         const QString bedingung = erledigt ? u" AND Status = 2 ORDER BY PersonalNr, Von"_s
                                            : u" AND (Status = 1 OR Status = 3) ORDER BY PersonalNr, VersandDatum"_s;
         dao::Recordset rs = db.OpenRecordset(
@@ -179,8 +177,6 @@ QList<LStBListenZeile> zertifikateLesen(dao::Database& db, int AbrJahr, bool erl
             zeilen.append(z);
             rs.MoveNext();
         }
-    } catch (const basis::Fehler&) {
-        return {};
     }
     return zeilen;
 }

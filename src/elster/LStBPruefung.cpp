@@ -1,9 +1,11 @@
 #include "elster/LStB.h"
 
 #include "data/Mandant.h"
+#include "elster/LStBVersand.h"
 #include "elster/LStBXml.h"
 #include "plattform/basis/Fehler.h"
 #include "plattform/dao/Dao.h"
+#include "plattform/dialoge/Dialoge.h"
 #include "plattform/eric/Eric.h"
 
 #include <QHash>
@@ -52,8 +54,9 @@ LStBArbeitgeber LStBArbeitgeberLesen(data::Mandant& m)
             faNr = t("Finanzamt-Nr");
             steuerNr = t("Steuer-Nr");
         }
-    } catch (const basis::Fehler&) {
-        // No client row: the fields start empty.
+    } catch (const basis::Fehler& f) {
+        // The fields start without the client's defaults; the clerk learns why they are empty.
+        dialoge::MsgBox(LStBDatenbankFehlerText(MandantNichtGelesen, f), dialoge::vbNurOK);
     }
     const QHash<QString, QString> vorgaben = {
         {u"ElsterLStAGName"_s, name},
@@ -142,15 +145,13 @@ LStBArbeitgeberBefund ArbeitgeberDatenPruefen(const LStBArbeitgeber& ag, int Abr
         return b;
     b.Text = u"Die allgemeinen Arbeitgeberangaben wurden geprüft"_s;
     if (db) {
-        try {
-            dao::Recordset rs = db->OpenRecordset(
-                u"SELECT Count(*) AS Anzahl FROM Lohnjournal WHERE Abrechnungsjahr = ? AND KonfessionskürzelAN IS NULL AND "_s
-                    + lstb::SqlEinzelnBesteuert(),
-                {AbrJahr}, dao::dbOpenSnapshot, dao::dbReadOnly);
-            if (!rs.Eof())
-                b.LaeufeOhneKonfession = static_cast<int>(rs["Anzahl"].alsLong());
-        } catch (const basis::Fehler&) {
-        }
+        // A count that cannot be read is no count of 0: the failure goes to the caller.
+        dao::Recordset rs = db->OpenRecordset(
+            u"SELECT Count(*) AS Anzahl FROM Lohnjournal WHERE Abrechnungsjahr = ? AND KonfessionskürzelAN IS NULL AND "_s
+                + lstb::SqlEinzelnBesteuert(),
+            {AbrJahr}, dao::dbOpenSnapshot, dao::dbReadOnly);
+        if (!rs.Eof())
+            b.LaeufeOhneKonfession = static_cast<int>(rs["Anzahl"].alsLong());
     }
     if (b.LaeufeOhneKonfession > 0) {
         b.Feld = LStBArbeitgeberFeld::Konfession;
@@ -260,19 +261,14 @@ QList<lstb::Lauf> imZeitraum(const QList<lstb::Lauf>& alle, const QDate& von, co
 LStBPruefErgebnis MarkierteZeilenPruefen(dao::Database& db, const LStBPruefKontext& k, const QList<LStBListenZeile>& markiert)
 {
     LStBPruefErgebnis e;
-    Bestand bestand;
-    bool gelesen = true;
-    try {
-        bestand = lesen(db, markiert, k.AbrJahr);
-    } catch (const basis::Fehler&) {
-        // Without the tables every row fails: nothing half-read goes out.
-        gelesen = false;
-    }
+    // A table that cannot be read gives no verdict at all: the failure goes to the caller, who
+    // reports it, rather than every row failing as if its employee were missing.
+    const Bestand bestand = lesen(db, markiert, k.AbrJahr);
     const QDateTime erstellt = k.Erstellt.isValid() ? k.Erstellt : QDateTime::currentDateTime();
     for (const LStBListenZeile& z : markiert) {
         QString urteil;
         const auto it = bestand.personen.constFind(z.PersonalNr);
-        if (!gelesen || it == bestand.personen.constEnd()) {
+        if (it == bestand.personen.constEnd()) {
             urteil = LStBPruefText(0);
         } else {
             const lstb::Person& p = *it;

@@ -150,6 +150,8 @@ QString LStBInTransaktion(data::Mandant& m, const std::function<void(dao::Databa
 // The message of a failed database step of a command, as the program reports them: Was, an empty
 // line, "Nr: " and the number, "Beschreibung: " and the database's own description.
 QString LStBDatenbankFehlerText(const QString& Was, const basis::Fehler& f);
+// The first line of that message when the client row (employer data) cannot be read.
+inline const QString MandantNichtGelesen = QStringLiteral("Die Angaben des Mandanten konnten nicht gelesen werden!");
 
 // The head of the message for data that were transmitted but could not be recorded: Was, the
 // ticket, Verb ("konnten"/"konnte"), the failure and the file that keeps the data.

@@ -111,15 +111,6 @@ Person PersonLesen(dao::Recordset& rs)
     return p;
 }
 
-bool Merkmale::operator==(const Merkmale& b) const
-{
-    // A run that stored Null where the next one stored 0 has the same attributes.
-    auto z = [](const std::optional<int>& v) { return v.value_or(0); };
-    return z(Steuerklasse) == z(b.Steuerklasse) && Faktor == b.Faktor && Kinder == b.Kinder && FreibetragJahr == b.FreibetragJahr
-        && FreibetragMonat == b.FreibetragMonat && HinzurechnungJahr == b.HinzurechnungJahr
-        && HinzurechnungMonat == b.HinzurechnungMonat && z(KonfAN) == z(b.KonfAN) && z(KonfEheg) == z(b.KonfEheg);
-}
-
 namespace {
 Merkmale merkmaleLesen(dao::Recordset& rs)
 {
@@ -292,17 +283,15 @@ QString konfession(const std::optional<int>& k)
     return u"--"_s;
 }
 
-// Null and 0 of a number attribute are the same value: neither changes the certificate.
-int ohneNull(const std::optional<int>& z) { return z.value_or(0); }
-
 QString faktorText(double f) { return QString::number(f, 'f', 3); }
 bool mitFaktor(const std::optional<int>& klasse, double f) { return klasse.value_or(0) == 4 && f > 0.0 && f < 1.0; }
 
-// One entry of the history in the form the ELStAM exchange gives the attributes.
-QString elstamElement(const QDate& ab, const Merkmale& m)
+// The attributes of one history entry as the document shows them, without its date. Two entries
+// whose texts are equal look alike on the certificate and its print, whatever the runs stored (Null,
+// 0 or -1 of a denomination, a factor outside class 4, no child allowance or a negative count).
+QString elstamInhalt(const Merkmale& m)
 {
-    QString x = u"<ELStAM gueltig_ab=\""_s + ab.toString(u"yyyy-MM-dd"_s) + u"\">"_s;
-    x += u"<Steuerklasse"_s;
+    QString x = u"<Steuerklasse"_s;
     if (mitFaktor(m.Steuerklasse, m.Faktor))
         x += u" faktor=\""_s + faktorText(m.Faktor) + u'"';
     x += u'>' + QString::number(m.Steuerklasse.value_or(0)) + u"</Steuerklasse>"_s;
@@ -317,57 +306,77 @@ QString elstamElement(const QDate& ab, const Merkmale& m)
     if (m.HinzurechnungJahr != Currency() || m.HinzurechnungMonat != Currency())
         x += u"<Hinzurechnungsbetrag jahr=\""_s + betrag(m.HinzurechnungJahr) + u"\" monat=\""_s + betrag(m.HinzurechnungMonat) +
              u"\"/>"_s;
-    x += u"</ELStAM>"_s;
     return x;
 }
 
-// The attributes of the pay runs as period entries (the forms up to 2011): an entry whenever the
-// value differs from the run before, the first run always.
-QString periodenAusLaeufen(const QList<Lauf>& laeufe, int jahr)
+// One entry of the history in the form the ELStAM exchange gives the attributes.
+QString elstamElement(const QDate& ab, const QString& inhalt)
 {
-    QString klassen, kirche, kircheEheg, freibetrag, hinzu, kinder;
-    const Lauf* vorher = nullptr;
-    for (const Lauf& l : laeufe) {
-        const QString ab = u"gueltig_ab=\""_s + ddmm(l.Von) + u'"';
-        const bool faktor = jahr >= 2010 && mitFaktor(l.m.Steuerklasse, l.m.Faktor);
-        if (!vorher || ohneNull(vorher->m.Steuerklasse) != ohneNull(l.m.Steuerklasse) || (faktor && vorher->m.Faktor != l.m.Faktor)) {
-            klassen += u"<Steuerklasse "_s + ab;
-            if (faktor)
-                klassen += u" faktor=\""_s + faktorText(l.m.Faktor) + u'"';
-            klassen += u'>' + QString::number(l.m.Steuerklasse.value_or(0)) + u"</Steuerklasse>"_s;
-        }
-        if (!vorher || ohneNull(vorher->m.KonfAN) != ohneNull(l.m.KonfAN)
-            || (jahr >= 2006 && ohneNull(vorher->m.KonfEheg) != ohneNull(l.m.KonfEheg))) {
-            kirche += u"<Kirchensteuerabzug konfession=\""_s + konfession(l.m.KonfAN) + u'"';
-            if (jahr >= 2006 && l.m.KonfEheg && *l.m.KonfEheg > 0)
-                kirche += u" ehegkonfession=\""_s + konfession(l.m.KonfEheg) + u'"';
-            kirche += u' ' + ab + u"/>"_s;
-        }
-        if (jahr <= 2005 && l.m.KonfEheg && *l.m.KonfEheg > 0 && (!vorher || ohneNull(vorher->m.KonfEheg) != ohneNull(l.m.KonfEheg)))
-            kircheEheg += u"<KirchensteuerabzugEheg konfession=\""_s + konfession(l.m.KonfEheg) + u"\" "_s + ab + u"/>"_s;
-        if (jahr >= 2005) {
-            if (l.m.FreibetragJahr != Currency() && (!vorher || vorher->m.FreibetragJahr != l.m.FreibetragJahr))
-                freibetrag += u"<Steuerfreibetrag "_s + ab + u'>' + betrag(l.m.FreibetragJahr) + u"</Steuerfreibetrag>"_s;
-            if (l.m.HinzurechnungJahr != Currency() && (!vorher || vorher->m.HinzurechnungJahr != l.m.HinzurechnungJahr))
-                hinzu += u"<Hinzurechnungsbetrag "_s + ab + u'>' + betrag(l.m.HinzurechnungJahr) + u"</Hinzurechnungsbetrag>"_s;
-            if (l.m.Kinder > 0.0 && (!vorher || vorher->m.Kinder != l.m.Kinder))
-                kinder += u"<Kinder "_s + ab + u'>' + QString::number(l.m.Kinder, 'f', 1) + u"</Kinder>"_s;
-        }
-        vorher = &l;
-    }
-    return klassen + kirche + kircheEheg + freibetrag + hinzu + kinder;
+    return u"<ELStAM gueltig_ab=\""_s + ab.toString(u"yyyy-MM-dd"_s) + u"\">"_s + inhalt + u"</ELStAM>"_s;
 }
 
-// The runs as ELStAM entries, for an employee excluded from the exchange: a new entry whenever an
-// attribute differs from the run before.
+// The attributes of the pay runs as period entries (the forms up to 2011): an entry whenever the
+// value shows differently from the run before, the first run always. Each list compares what its
+// entry shows (without the date), so that a value stored differently but shown alike (Null, 0 or -1
+// of a denomination, a factor outside class 4) starts no entry of its own.
+QString periodenAusLaeufen(const QList<Lauf>& laeufe, int jahr)
+{
+    struct Liste {
+        QString text;
+        QString vorher;
+        bool erste = true;
+        // Adds the entry when it shows something other than the run before; an empty entry shows
+        // nothing (and the list gets no entry) unless the list always has one.
+        void neu(const QString& inhalt, bool immer, const QString& eintrag)
+        {
+            if ((immer || !inhalt.isEmpty()) && (erste || inhalt != vorher))
+                text += eintrag;
+            vorher = inhalt;
+            erste = false;
+        }
+    };
+    Liste klassen, kirche, kircheEheg, freibetrag, hinzu, kinder;
+    for (const Lauf& l : laeufe) {
+        const QString ab = u"gueltig_ab=\""_s + ddmm(l.Von) + u'"';
+        QString klasse;
+        if (jahr >= 2010 && mitFaktor(l.m.Steuerklasse, l.m.Faktor))
+            klasse += u" faktor=\""_s + faktorText(l.m.Faktor) + u'"';
+        klasse += u'>' + QString::number(l.m.Steuerklasse.value_or(0)) + u"</Steuerklasse>"_s;
+        klassen.neu(klasse, true, u"<Steuerklasse "_s + ab + klasse);
+
+        QString konf = u"konfession=\""_s + konfession(l.m.KonfAN) + u'"';
+        if (jahr >= 2006 && l.m.KonfEheg && *l.m.KonfEheg > 0)
+            konf += u" ehegkonfession=\""_s + konfession(l.m.KonfEheg) + u'"';
+        kirche.neu(konf, true, u"<Kirchensteuerabzug "_s + konf + u' ' + ab + u"/>"_s);
+
+        if (jahr <= 2005) {
+            const QString eheg = l.m.KonfEheg && *l.m.KonfEheg > 0 ? konfession(l.m.KonfEheg) : QString();
+            kircheEheg.neu(eheg, false, u"<KirchensteuerabzugEheg konfession=\""_s + eheg + u"\" "_s + ab + u"/>"_s);
+        }
+        if (jahr >= 2005) {
+            const QString fb = l.m.FreibetragJahr != Currency() ? betrag(l.m.FreibetragJahr) : QString();
+            freibetrag.neu(fb, false, u"<Steuerfreibetrag "_s + ab + u'>' + fb + u"</Steuerfreibetrag>"_s);
+            const QString hz = l.m.HinzurechnungJahr != Currency() ? betrag(l.m.HinzurechnungJahr) : QString();
+            hinzu.neu(hz, false, u"<Hinzurechnungsbetrag "_s + ab + u'>' + hz + u"</Hinzurechnungsbetrag>"_s);
+            const QString ki = l.m.Kinder > 0.0 ? QString::number(l.m.Kinder, 'f', 1) : QString();
+            kinder.neu(ki, false, u"<Kinder "_s + ab + u'>' + ki + u"</Kinder>"_s);
+        }
+    }
+    return klassen.text + kirche.text + kircheEheg.text + freibetrag.text + hinzu.text + kinder.text;
+}
+
+// The runs as ELStAM entries, for an employee excluded from the exchange: a new entry whenever the
+// attributes show differently from the run before.
 QString elstamAusLaeufen(const QList<Lauf>& laeufe)
 {
-    QString x;
-    const Lauf* vorher = nullptr;
+    QString x, vorher;
+    bool erster = true;
     for (const Lauf& l : laeufe) {
-        if (!vorher || !(vorher->m == l.m))
-            x += elstamElement(l.Von, l.m);
-        vorher = &l;
+        const QString inhalt = elstamInhalt(l.m);
+        if (erster || inhalt != vorher)
+            x += elstamElement(l.Von, inhalt);
+        vorher = inhalt;
+        erster = false;
     }
     return x;
 }
@@ -419,17 +428,25 @@ QString ELStAMVerlaufText(const QList<ELStAMEintrag>& eintraege, const QDate& Vo
         for (qsizetype i = 0; i < eintraege.size(); ++i)
             if (eintraege[i].gueltigAb.isValid() && eintraege[i].gueltigAb <= Von)
                 erster = i;
-    QString x;
+    // An entry that shows what the one before it shows (the same attributes confirmed again) adds
+    // no block: the certificate names a change only where there is one.
+    QString x, vorher;
     for (qsizetype i = 0; i < eintraege.size(); ++i) {
         const ELStAMEintrag& e = eintraege[i];
         if (!e.gueltigAb.isValid() || e.gueltigAb > Bis)
             continue;
         if (Von.isValid() && e.gueltigAb <= Von && i != erster)
             continue;
-        x += elstamElement(e.gueltigAb, e.m);
+        const QString inhalt = elstamInhalt(e.m);
+        if (!x.isEmpty() && inhalt == vorher)
+            continue;
+        x += elstamElement(e.gueltigAb, inhalt);
+        vorher = inhalt;
     }
     return x;
 }
+
+bool Merkmale::operator==(const Merkmale& b) const { return elstamInhalt(*this) == elstamInhalt(b); }
 
 LStBXmlErgebnis Erzeugen(const Person& p, const QList<Lauf>& laeufe, const QString& elstamVerlauf, const Jahreswerte& j,
                          const LStBXmlEingabe& e)
@@ -561,15 +578,13 @@ LStBXmlErgebnis Erzeugen(const Person& p, const QList<Lauf>& laeufe, const QStri
 
 QString LStBELStAMVerlauf(dao::Database& db, std::int32_t PersonalNr, const QDate& Von, const QDate& Bis)
 {
+    // A table that cannot be read is no empty history: that would pass a certificate without its
+    // attributes, or fail the check as if the employee had none.
     QList<lstb::ELStAMEintrag> liste;
-    try {
-        dao::Recordset rs = db.OpenRecordset(lstb::SqlELStAM, {PersonalNr, Bis}, dao::dbOpenSnapshot, dao::dbReadOnly);
-        while (!rs.Eof()) {
-            liste << lstb::ELStAMLesen(rs);
-            rs.MoveNext();
-        }
-    } catch (const basis::Fehler&) {
-        return {};
+    dao::Recordset rs = db.OpenRecordset(lstb::SqlELStAM, {PersonalNr, Bis}, dao::dbOpenSnapshot, dao::dbReadOnly);
+    while (!rs.Eof()) {
+        liste << lstb::ELStAMLesen(rs);
+        rs.MoveNext();
     }
     return lstb::ELStAMVerlaufText(liste, Von, Bis);
 }

@@ -32,7 +32,8 @@ struct Merkmale {
     double Kinder = 0;
     basis::Currency FreibetragJahr, FreibetragMonat, HinzurechnungJahr, HinzurechnungMonat;
     std::optional<int> KonfAN, KonfEheg;
-    // Null and 0 of a number field compare equal: the certificate shows them alike.
+    // Equal when the certificate shows them alike: the same text of an ELStAM entry (so Null, 0 and
+    // -1 of a denomination are one value, a factor counts only in class 4, and so on).
     bool operator==(const Merkmale&) const;
 };
 

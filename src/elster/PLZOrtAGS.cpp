@@ -105,15 +105,13 @@ std::optional<QString> PLZOrtAGSTabelle::suchen(const QString& plz, const QStrin
 {
     if (!offen())
         return std::nullopt;
-    try {
-        dao::Recordset rs = d->db.OpenRecordset(u"SELECT AGS FROM PLZOrtAGS WHERE PLZ = ? AND Ort = ?"_s,
-                                                {plz.trimmed(), ort.trimmed()}, dao::dbOpenSnapshot, dao::dbReadOnly);
-        if (rs.Eof())
-            return std::nullopt;
-        return rs["AGS"].istNull() ? QString() : rs["AGS"].alsText();
-    } catch (const basis::Fehler&) {
+    // An open table that fails to answer raises: "not found" would fail the employee's check as if
+    // the address were wrong.
+    dao::Recordset rs = d->db.OpenRecordset(u"SELECT AGS FROM PLZOrtAGS WHERE PLZ = ? AND Ort = ?"_s,
+                                            {plz.trimmed(), ort.trimmed()}, dao::dbOpenSnapshot, dao::dbReadOnly);
+    if (rs.Eof())
         return std::nullopt;
-    }
+    return rs["AGS"].istNull() ? QString() : rs["AGS"].alsText();
 }
 
 QList<PLZOrtAGSZeile> PLZOrtAGSTabelle::nachPLZ(const QString& anfang, int grenze) const

@@ -39,7 +39,8 @@ public:
 
     bool offen() const;
     // The key of the row equal to post code and town (town compared case-insensitively); nullopt
-    // without a row, the empty text when the row's key is empty.
+    // without a row, the empty text when the row's key is empty. An open table that cannot be read
+    // raises basis::Fehler.
     std::optional<QString> suchen(const QString& plz, const QString& ort) const;
     // The rows whose post code begins with the text typed (digits only; anything else finds
     // nothing), ordered by post code and town; at most grenze rows.

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <map>
 
 using namespace Qt::StringLiterals;
 using abrechnungtest::geld;
@@ -352,6 +353,8 @@ TEST_F(LStBDatenTest, MerkmaleNurAusDemZeitraumDerBescheinigung)
                      {"Identifikationsnummer", u"86095742719"_s}});
     for (int j = 2013; j <= 2024; ++j)
         einfuegen("ELStAM", {{"PersonalNr", 20}, {"Status", 31}, {"gueltigAb", d(j, 1, 1)}, {"Steuerklasse", 1}});
+    // The same attributes confirmed again in April: the certificate shows no change there.
+    einfuegen("ELStAM", {{"PersonalNr", 20}, {"Status", 34}, {"gueltigAb", d(2024, 4, 1)}, {"Steuerklasse", 1}});
     einfuegen("ELStAM", {{"PersonalNr", 20}, {"Status", 32}, {"gueltigAb", d(2024, 7, 1)}, {"Steuerklasse", 3}});
     einfuegen("ELStAM", {{"PersonalNr", 20}, {"Status", 31}, {"gueltigAb", d(2025, 1, 1)}, {"Steuerklasse", 4}});
     for (int m = 1; m <= 12; ++m)
@@ -401,6 +404,77 @@ TEST_F(LStBDatenTest, NullUndNullWertSindDasselbeMerkmal)
     ASSERT_TRUE(r.Ok) << r.Fehler.toStdString();
     EXPECT_EQ(r.Meldung1.count(u"<Steuerklasse "_s), 1) << r.Meldung1.toStdString();
     EXPECT_EQ(r.Meldung1.count(u"<Kirchensteuerabzug "_s), 1) << r.Meldung1.toStdString();
+}
+
+// A new block (ELStAM form) or period entry (the forms up to 2011) starts only where the
+// certificate shows a change: Null, 0 and -1 of each compared field of two runs, and what the
+// document makes of them. A denomination of 0 or less reads "--"; a factor shows only in class 4;
+// a child allowance only above 0; an amount and a class show as stored.
+TEST_F(LStBDatenTest, NeuerBlockNurWoDieBescheinigungEineAenderungZeigt)
+{
+    const QVariant N;
+    struct Fall {
+        int jahr;
+        const char* feld;
+        QVariant jan, feb;
+        const char16_t* marke;   // the element counted
+        int erwartet;
+        abrechnungtest::Werte beide = {};
+    };
+    const QList<Fall> faelle = {
+        {2024, "KonfessionskürzelAN", 0, -1, u"<ELStAM ", 1},
+        {2024, "KonfessionskürzelAN", N, -1, u"<ELStAM ", 1},
+        {2024, "KonfessionskürzelAN", N, 0, u"<ELStAM ", 1},
+        {2024, "KonfessionskürzelEhegatte", 0, -1, u"<ELStAM ", 1},
+        {2024, "KonfessionskürzelEhegatte", N, -1, u"<ELStAM ", 1},
+        {2024, "KonfessionskürzelEhegatte", N, 0, u"<ELStAM ", 1},
+        {2024, "Anzahl Kinderfreibeträge", 0, -1, u"<ELStAM ", 1},
+        {2024, "Anzahl Kinderfreibeträge", N, -1, u"<ELStAM ", 1},
+        {2024, "Anzahl Kinderfreibeträge", N, 0, u"<ELStAM ", 1},
+        {2024, "Faktor", 0, -1, u"<ELStAM ", 1},
+        {2024, "Faktor", N, -1, u"<ELStAM ", 1},
+        {2024, "Faktor", N, 0, u"<ELStAM ", 1},
+        {2024, "Faktor", 0.9, 0.9001, u"<ELStAM ", 1, {{"Steuerklasse", 4}}},
+        {2024, "Faktor", 0.9, 0.8, u"<ELStAM ", 2, {{"Steuerklasse", 4}}},
+        {2024, "Steuerklasse", N, 0, u"<ELStAM ", 1},
+        {2024, "Steuerklasse", 0, -1, u"<ELStAM ", 2},
+        {2024, "Steuerklasse", N, -1, u"<ELStAM ", 2},
+        {2024, "Freibetrag jährlich", N, 0, u"<ELStAM ", 1},
+        {2024, "Freibetrag jährlich", 0, -1, u"<ELStAM ", 2},
+        {2024, "Freibetrag monatlich", N, 0, u"<ELStAM ", 1},
+        {2024, "Freibetrag monatlich", N, -1, u"<ELStAM ", 2},
+        {2024, "Hinzurechnung jährlich", N, 0, u"<ELStAM ", 1},
+        {2024, "Hinzurechnung jährlich", 0, -1, u"<ELStAM ", 2},
+        {2024, "Hinzurechnung monatlich", N, 0, u"<ELStAM ", 1},
+        {2024, "Hinzurechnung monatlich", N, -1, u"<ELStAM ", 2},
+        {2010, "KonfessionskürzelAN", 0, -1, u"<Kirchensteuerabzug ", 1},
+        {2010, "KonfessionskürzelAN", N, -1, u"<Kirchensteuerabzug ", 1},
+        {2010, "KonfessionskürzelEhegatte", 0, -1, u"<Kirchensteuerabzug ", 1},
+        {2010, "Faktor", 0.9, 0.9001, u"<Steuerklasse ", 1, {{"Steuerklasse", 4}}},
+    };
+    int nr = 100;
+    for (const Fall& f : faelle) {
+        ++nr;
+        SCOPED_TRACE(u"%1 %2: %3 / %4"_s.arg(f.jahr).arg(QString::fromUtf8(f.feld), f.jan.isNull() ? u"Null"_s : f.jan.toString(),
+                                                          f.feb.isNull() ? u"Null"_s : f.feb.toString())
+                         .toStdString());
+        mitarbeiter(nr, {{"Adresse 1", u"Merkmal, Max"_s}, {"Adresse 2", u"Weg 4"_s}, {"Adresse 3", u"10115 Berlin"_s},
+                         {"Geburtsdatum", d(1980, 1, 2)}, {"Identifikationsnummer", u"86095742719"_s}, {"ELStAMSperre", true}});
+        for (int monat : {1, 2}) {
+            std::map<std::string, QVariant> werte = {{"Brutto LSt", geld(2000)}, {"Steuerklasse", 1}};
+            for (const auto& [feld, wert] : f.beide)
+                werte[feld] = wert;
+            werte[f.feld] = monat == 1 ? f.jan : f.feb;
+            abrechnungtest::Werte w;
+            for (const auto& [feld, wert] : werte)
+                w.push_back({feld.c_str(), wert});
+            lauf(nr, f.jahr, monat, w);
+        }
+        QString xml;
+        const auto r = elster::LStBXmlErzeugen(xml, db(), {nr, d(f.jahr, 1, 1), d(f.jahr, 2, 28), f.jahr, arbeitgeber(), {}});
+        ASSERT_TRUE(r.Ok) << r.Fehler.toStdString();
+        EXPECT_EQ(r.Meldung1.count(QString::fromUtf16(f.marke)), f.erwartet) << r.Meldung1.toStdString();
+    }
 }
 
 TEST_F(LStBDatenTest, UebermittlungBestehtDieSchemapruefung)

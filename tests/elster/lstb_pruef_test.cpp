@@ -3,10 +3,14 @@
 #include "abrechnung/MandantFixture.h"
 #include "elster/Elster.h"
 #include "elster/LStB.h"
+#include "elster/ELStAM.h"
+#include "elster/LStAUebergabe.h"
 #include "elster/PLZOrtAGS.h"
+#include "plattform/basis/Fehler.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 using abrechnungtest::geld;
@@ -241,6 +245,62 @@ TEST_F(LStBPruefTest, ArbeitgeberpruefungInIhrerReihenfolge)
     einfuegen("Lohnjournal", {{"PersonalNr", 1}, {"Abrechnungsjahr", 2022}, {"Abrechnungsmonat", 1}});
     einfuegen("Lohnjournal", {{"PersonalNr", 1}, {"Abrechnungsjahr", 2022}, {"Abrechnungsmonat", 2}, {"KonfessionskürzelAN", 0}});
     EXPECT_EQ(elster::ArbeitgeberDatenPruefen(voll, 2022, &db()).LaeufeOhneKonfession, 1);
+}
+
+// A table that cannot be read gives no verdict: the check raises the database's failure rather
+// than failing every row as if its employee were missing, its history of attributes were empty or
+// its address named no state.
+TEST_F(LStBPruefTest, UnlesbareTabelleGibtKeinUrteil)
+{
+    mitarbeiterVoll(1, {{"AGS Wohnsitzbundesland", QVariant()}});   // the state from the key table
+    const QList<elster::LStBListenZeile> markiert = {zeile(1)};
+    ASSERT_EQ(elster::MarkierteZeilenPruefen(db(), kontext(2022), markiert).Urteile, QStringList{u"OK"_s});
+    for (const QString& tabelle : {u"Personal"_s, u"Lohnjournal"_s, u"ELStAM"_s, u"Jahreswerte"_s}) {
+        SCOPED_TRACE(tabelle.toStdString());
+        db().Execute(u"ALTER TABLE %1 RENAME TO Weg"_s.arg(tabelle), dao::dbFailOnError);
+        try {
+            const auto e = elster::MarkierteZeilenPruefen(db(), kontext(2022), markiert);
+            ADD_FAILURE() << e.Urteile.join(u" | "_s).toStdString();
+        } catch (const basis::Fehler& f) {
+            EXPECT_EQ(f.nummer(), 3078);
+            EXPECT_TRUE(f.beschreibung().contains(u"'"_s + tabelle + u"'"_s)) << f.what();
+        }
+        db().Execute(u"ALTER TABLE Weg RENAME TO %1"_s.arg(tabelle), dao::dbFailOnError);
+    }
+    // The municipality key table locked by another program.
+    sqlite3* fremd = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(ordner() + u"/ags.mdb"_s).constData(), &fremd, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(fremd, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(fremd);
+    try {
+        const auto e = elster::MarkierteZeilenPruefen(db(), kontext(2022), markiert);
+        ADD_FAILURE() << e.Urteile.join(u" | "_s).toStdString();
+    } catch (const basis::Fehler& f) {
+        EXPECT_EQ(f.nummer(), 3218);
+    }
+    sqlite3_exec(fremd, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(fremd);
+}
+
+// The client row that cannot be read is no missing tax number or name: the readers of the employer
+// data say so with the database's number and description.
+TEST_F(LStBPruefTest, UnlesbarerMandantIstKeinFehlendesFeld)
+{
+    db().Execute(u"UPDATE Mandanten SET [Adresse 1] = 'Muster GmbH', [Steuer-Nr] = '181/815/08155', [Finanzamt-Nr] = '9181'"_s,
+                 dao::dbFailOnError);
+    mandant().GlobaleRecordsets(data::Mandant::TabMandanten)->Requery();
+    elster::ELStAMArbeitgeber ag;
+    ASSERT_EQ(elster::ELStAMArbeitgeberLesen(mandant(), ag), QString());
+    db().Execute(u"ALTER TABLE Mandanten RENAME TO Weg"_s, dao::dbFailOnError);
+    const QString fehler = u"Die Angaben des Mandanten konnten nicht gelesen werden!%1\r\rNr: 3078\rBeschreibung: Das Microsoft "
+                           "Jet-Datenbankmodul kann die Eingabetabelle oder Abfrage 'Mandanten' nicht finden."_s;
+    EXPECT_EQ(elster::ELStAMArbeitgeberLesen(mandant(), ag), fehler.arg(u" Es wurde nichts gesendet."_s));
+    dialoge_.leeren();
+    dialoge_.antworte(dialoge::vbOK);
+    const auto e = elster::ElsterAngabenLesen(mandant(), {});
+    EXPECT_EQ(dialoge_.texte(), QStringList{fehler.arg(QString())});
+    EXPECT_EQ(e.Name, QString());
+    db().Execute(u"ALTER TABLE Weg RENAME TO Mandanten"_s, dao::dbFailOnError);
 }
 
 TEST_F(LStBPruefTest, ArbeitgeberdatenAusEinstellungenUndMandant)

@@ -52,6 +52,8 @@ const QString Fenstertitel = u"Elster-Datenübergabe"_s;
 const QString BeschaeftigtText =
     u"Daten werden übertragen. Verbindungsaufbau, Übertragung u. Serverantwort kann einige Zeit dauern. Bitte warten..."_s;
 const QString ArbeitgeberGeprueft = u"Die allgemeinen Arbeitgeberangaben wurden geprüft"_s;
+const QString LesefehlerPruefung = u"Die Daten der markierten Zeilen konnten nicht gelesen werden! Es wurde nichts geprüft."_s;
+const QString LesefehlerAbrechnungen = u"Die Abrechnungen des Jahres konnten nicht auf Konfessionskürzel geprüft werden!"_s;
 const QString OhneAuthentifizierung = u"Ohne korrekte und vollständige Angaben zur Authentifizierung können"_s + CR
     + u"ab ZQ-Lohn 21 leider keine Lohnsteuerbescheinigungen versandt werden."_s;
 
@@ -768,7 +770,20 @@ void mElsterLStBescheinigung::zeilenLoeschen()
 
 void mElsterLStBescheinigung::arbeitgeberPruefen(bool fokus)
 {
-    const LStBArbeitgeberBefund b = ArbeitgeberDatenPruefen(arbeitgeberAusFeldern(), m_.AbrJahr, m_.MandantDB());
+    LStBArbeitgeberBefund b;
+    try {
+        b = ArbeitgeberDatenPruefen(arbeitgeberAusFeldern(), m_.AbrJahr, m_.MandantDB());
+    } catch (const basis::Fehler& f) {
+        // The year's runs could not be counted: whether they carry their denominations is unknown,
+        // so nothing may be sent until a check succeeds.
+        knoepfe_[Knopf1]->setEnabled(false);
+        knoepfe_[Knopf2]->setEnabled(false);
+        seiten_->setCurrentIndex(1);
+        seiten_->setTabEnabled(0, false);
+        statusInfo_->setText(LesefehlerAbrechnungen);
+        dialoge::MsgBox(LStBDatenbankFehlerText(LesefehlerAbrechnungen, f), dialoge::vbNurOK);
+        return;
+    }
     lblSteuerNr_->setText(b.ElsterSteuerNr);
     const bool ok = !b.Fehler();
     knoepfe_[Knopf1]->setEnabled(ok);
@@ -833,7 +848,16 @@ void mElsterLStBescheinigung::listeAufbauen(int tab)
     knoepfe_[AlleMarkieren]->setEnabled(kopf.AlleMarkierenAktiv);
     knoepfe_[MarkierungAufheben]->setEnabled(kopf.AlleMarkierenAktiv);
 
-    z_->zeilen = m_.MandantDB() ? LStBListeLesen(*m_.MandantDB(), static_cast<LStBListe>(tab), m_.AbrJahr) : QList<LStBListenZeile>{};
+    z_->zeilen.clear();
+    try {
+        if (m_.MandantDB())
+            z_->zeilen = LStBListeLesen(*m_.MandantDB(), static_cast<LStBListe>(tab), m_.AbrJahr);
+    } catch (const basis::Fehler& f) {
+        // An unread list is no empty one: the clerk learns why nothing is listed.
+        QApplication::restoreOverrideCursor();
+        dialoge::MsgBox(LStBDatenbankFehlerText(u"Die Liste konnte nicht gelesen werden!"_s, f), dialoge::vbNurOK);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
     // Each cell gets its value as it is: a ";" in a search name stays in its column.
     steuerelemente::RecordsetModel* modell = gitter_->modell();
     for (int r = 0; r < z_->zeilen.size(); ++r) {
@@ -850,7 +874,7 @@ void mElsterLStBescheinigung::listeAufbauen(int tab)
 
 // The check of the marked rows: the verdict into each row's status column, the passed rows with
 // their documents into GepruefteDaten. Returns the failed and the passed rows.
-std::pair<int, int> mElsterLStBescheinigung::markierteZeilenPruefen()
+std::optional<std::pair<int, int>> mElsterLStBescheinigung::markierteZeilenPruefen()
 {
     z_->gepruefte.clear();
     const QList<int> marks = markierte();
@@ -862,7 +886,7 @@ std::pair<int, int> mElsterLStBescheinigung::markierteZeilenPruefen()
             zeilen << r;
         }
     if (markiert.isEmpty() || !m_.MandantDB())
-        return {0, 0};
+        return std::pair{0, 0};
     if (!z_->ags)
         z_->ags = std::make_unique<PLZOrtAGSTabelle>(PLZOrtAGSTabelle::Pfad(m_.ProgrammPfad));
     LStBPruefKontext k;
@@ -871,7 +895,14 @@ std::pair<int, int> mElsterLStBescheinigung::markierteZeilenPruefen()
     k.agsSuche = z_->ags->suche();
     k.Arbeitgeber = arbeitgeberAusFeldern();
     k.nachZeile = [] { QCoreApplication::processEvents(); };
-    const LStBPruefErgebnis e = MarkierteZeilenPruefen(*m_.MandantDB(), k, markiert);
+    LStBPruefErgebnis e;
+    try {
+        e = MarkierteZeilenPruefen(*m_.MandantDB(), k, markiert);
+    } catch (const basis::Fehler& f) {
+        // Unread data are no verdict: the clerk reads the database's words, the rows keep theirs.
+        dialoge::MsgBox(LStBDatenbankFehlerText(LesefehlerPruefung, f), dialoge::vbNurOK);
+        return std::nullopt;
+    }
     for (int i = 0; i < zeilen.size() && i < e.Urteile.size(); ++i) {
         z_->zeilen[zeilen[i]].StatusText = e.Urteile[i];
         gitter_->modell()->setzeUngebunden(zeilen[i], 4, basis::Wert(e.Urteile[i]));
@@ -882,7 +913,7 @@ std::pair<int, int> mElsterLStBescheinigung::markierteZeilenPruefen()
     gitter_->setCurrentIndex(gitter_->model()->index(zeilen.first(), 0));
     for (int r : zeilen)
         gitter_->selectionModel()->select(gitter_->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    return {e.Fehlerhaft, e.Geprueft};
+    return std::pair{e.Fehlerhaft, e.Geprueft};
 }
 
 // The documents were built by the check; a row without them is built here (the print preview).
@@ -916,8 +947,8 @@ void mElsterLStBescheinigung::senden()
     z_->gepruefte.clear();
     if (!LStBVersandVorpruefen(gitter_->modell()->zeilenAnzahl(), static_cast<int>(markierte().size())))
         return;
-    const auto [fehlerhaft, bestanden] = markierteZeilenPruefen();
-    if (!LStBVersandBestaetigen(fehlerhaft, bestanden, titel_->text()))
+    const auto geprueft = markierteZeilenPruefen();
+    if (!geprueft || !LStBVersandBestaetigen(geprueft->first, geprueft->second, titel_->text()))
         return;
     LStBKontext k = kontext();
     const LStBVersandErgebnis e = LStBSenden(k, z_->gepruefte, erzeuger());
@@ -967,8 +998,9 @@ void mElsterLStBescheinigung::druckvorschau()
     druck::DruckFenster f;
     f.Caption = windowTitle();
     const auto pruefen = [this] {
-        markierteZeilenPruefen();
         std::vector<LStBVorschauZeile> v;
+        if (!markierteZeilenPruefen())
+            return v;
         for (const LStBGepruefteZeile& g : z_->gepruefte)
             v.push_back({g.PersonalNr, g.Bundesland, g.Von, g.Bis});
         return v;

@@ -96,7 +96,9 @@ private:
     LStBKontext kontext();
     void uebernehmen(const LStBKontext& k);
     void ende(const LStBBefehlsende& e);
-    std::pair<int, int> markierteZeilenPruefen();
+    // The failed and the passed rows; none when the data could not be read (reported, every
+    // row keeps the verdict it showed).
+    std::optional<std::pair<int, int>> markierteZeilenPruefen();
     // Runs one step of a slot; a database failure is reported and leaves the window usable (with
     // mitAbschluss also the command's closing step).
     void abgesichert(const std::function<void()>& arbeit, bool mitAbschluss = false);

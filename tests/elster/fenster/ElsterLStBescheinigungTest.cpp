@@ -34,6 +34,7 @@
 #include <QItemSelectionModel>
 #include <QFile>
 #include <QTimer>
+#include <sqlite3.h>
 #include "elster/fenster/ElsterAdressen.h"
 
 using namespace Qt::StringLiterals;
@@ -711,6 +712,80 @@ TEST_F(LStBFenster, DatenbankfehlerBeendenNurDenBefehl)
     }
     elster::setzeSeitenOeffner(vorher);
     EXPECT_TRUE(seiten.isEmpty());
+}
+
+// Another program holds the client file's write lock (a second connection in the middle of its
+// commit). The check of the marked rows reports the database's own words and gives no verdict: no
+// row reads as if its employee were missing, and the verdicts of the last check stay.
+TEST_F(LStBFenster, GesperrteDatenbankIstKeinFehlenderMitarbeiter)
+{
+    bereit();
+    belegschaft();
+    auto w = fenster();
+    ASSERT_TRUE(w->aktiviert());
+    ASSERT_EQ(w->gitter()->modell()->zeilenAnzahl(), 4);
+    w->knopf(mElsterLStBescheinigung::AlleMarkieren)->click();
+    dialoge_.leeren();
+    dialoge_.antworte(dialoge::vbNein);
+    w->knopf(mElsterLStBescheinigung::Knopf1)->click();
+    ASSERT_EQ(dialoge_.texte().size(), 1) << dialoge_.texte().join(u" | "_s).toStdString();
+    const QStringList urteile = {u"OK"_s, u"OK"_s, u"OK"_s, u"Fehler: Adresszeile 3 fehlt."_s};
+    auto urteileIst = [&] {
+        QStringList l;
+        for (int z = 0; z < w->gitter()->modell()->zeilenAnzahl(); ++z)
+            l << w->gitter()->modell()->anzeigeText(z, 4);
+        return l;
+    };
+    ASSERT_EQ(urteileIst(), urteile);
+
+    sqlite3* fremd = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(db().Name()).constData(), &fremd, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(fremd, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(fremd);
+    const QString gesperrt = u"Die Daten der markierten Zeilen konnten nicht gelesen werden! Es wurde nichts geprüft.\r\r"
+                             "Nr: 3218\rBeschreibung: Aktualisieren nicht möglich; momentan gesperrt."_s;
+    // Both commands that check: the send and the print preview.
+    for (int knopf : {int(mElsterLStBescheinigung::Knopf1), int(mElsterLStBescheinigung::Knopf2)}) {
+        SCOPED_TRACE(knopf);
+        dialoge_.leeren();
+        dialoge_.antworte(dialoge::vbOK);
+        w->knopf(knopf)->click();
+        EXPECT_EQ(dialoge_.texte(), QStringList{gesperrt});
+        EXPECT_EQ(urteileIst(), urteile);
+        EXPECT_TRUE(w->findChild<QWidget*>(u"C1Elastic1"_s)->isEnabled());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    sqlite3_exec(fremd, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(fremd);
+    EXPECT_EQ(anzahl(u"1 = 1"_s), 0);
+}
+
+// The locked file is named as such when the window counts the year's runs without denominations:
+// the count is not taken for 0, and the sending stays locked until a check succeeds.
+TEST_F(LStBFenster, GesperrteDatenbankIstKeineGepruefteKonfession)
+{
+    bereit();
+    belegschaft();
+    auto w = fenster();
+    ASSERT_TRUE(w->aktiviert());
+    ASSERT_TRUE(w->knopf(mElsterLStBescheinigung::Knopf1)->isEnabled());
+    sqlite3* fremd = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(db().Name()).constData(), &fremd, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(fremd, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(fremd);
+    dialoge_.leeren();
+    dialoge_.antworte(dialoge::vbOK);
+    w->arbeitgeberPruefen(false);
+    const QString konfession = u"Die Abrechnungen des Jahres konnten nicht auf Konfessionskürzel geprüft werden!"_s;
+    EXPECT_EQ(dialoge_.texte(),
+              QStringList{konfession + u"\r\rNr: 3218\rBeschreibung: Aktualisieren nicht möglich; momentan gesperrt."_s});
+    EXPECT_EQ(w->statusInfo()->text(), konfession);
+    EXPECT_FALSE(w->knopf(mElsterLStBescheinigung::Knopf1)->isEnabled());
+    EXPECT_FALSE(w->seiten()->isTabEnabled(0));
+
+    sqlite3_exec(fremd, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(fremd);
+    w->arbeitgeberPruefen(false);
+    EXPECT_TRUE(w->knopf(mElsterLStBescheinigung::Knopf1)->isEnabled());
+    EXPECT_TRUE(w->seiten()->isTabEnabled(0));
 }
 
 TEST_F(LStBFenster, DruckvorschauPrueftDrucktUndLaesstKeineVorschauzeile)
