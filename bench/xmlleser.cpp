@@ -1,5 +1,7 @@
 // The readers of outside XML on hostile answers of 1, 5 and 10 MB: the certificate print's reader
-// (XmlMeldungAuswerten) on endless nesting and on one endless text, the protocol evaluation
+// (XmlMeldungAuswerten) on endless nesting, on one endless text, on one element with endless
+// attributes, on one endless start tag, on elements each with as many attributes as it takes and
+// on start tags each as long as it takes (read to the end), the protocol evaluation
 // (ProtokollAuswerten) on opening tags that are never closed and on long unclosed blocks, and the
 // Id list of a retrieval answer (AbholIdsErmitteln) on Ids without "</Id>". Each reader must refuse
 // or read its input in time proportional to its size; the benchmark shows the time per size.
@@ -56,6 +58,55 @@ void XmlMeldung_LangerText(benchmark::State& state)
     lesen(state, dok, [&](const QString& d) { druck::XmlMeldungAuswerten(d, 2023, v, basis); });
 }
 
+// " a0=\"\" a1=\"\" ..." with n attributes.
+QString attribute(int n)
+{
+    QString s;
+    for (int i = 0; i < n; ++i)
+        s += u" a%1=\"\""_s.arg(i);
+    return s;
+}
+
+void XmlMeldung_VieleAttribute(benchmark::State& state)
+{
+    const qsizetype groesse = state.range(0) * MB;
+    QString dok = u"<Lohnsteuerbescheinigung><Arbeitgeber"_s;
+    dok.reserve(groesse + 64);
+    for (int i = 0; dok.size() < groesse; ++i)
+        dok += u" a%1=\"\""_s.arg(i);
+    dok += u"/></Lohnsteuerbescheinigung>"_s;
+    std::vector<druck::DruckVariable> v{1};
+    const std::size_t basis = druck::XmlMeldungSlotsAnlegen(v);
+    lesen(state, dok, [&](const QString& d) { druck::XmlMeldungAuswerten(d, 2023, v, basis); });
+}
+
+void XmlMeldung_LangeMarke(benchmark::State& state)
+{
+    const QString dok = auffuellen(u"<Lohnsteuerbescheinigung><Arbeitgeber name=\""_s, u"Korn &amp; Söhne "_s,
+                                   u"\"/></Lohnsteuerbescheinigung>"_s, state.range(0) * MB);
+    std::vector<druck::DruckVariable> v{1};
+    const std::size_t basis = druck::XmlMeldungSlotsAnlegen(v);
+    lesen(state, dok, [&](const QString& d) { druck::XmlMeldungAuswerten(d, 2023, v, basis); });
+}
+
+void XmlMeldung_AttributeJeElement(benchmark::State& state)
+{
+    const QString dok = auffuellen(u"<Lohnsteuerbescheinigung>"_s, u"<Arbeitgeber"_s + attribute(64) + u"/>"_s,
+                                   u"</Lohnsteuerbescheinigung>"_s, state.range(0) * MB);
+    std::vector<druck::DruckVariable> v{1};
+    const std::size_t basis = druck::XmlMeldungSlotsAnlegen(v);
+    lesen(state, dok, [&](const QString& d) { druck::XmlMeldungAuswerten(d, 2023, v, basis); });
+}
+
+void XmlMeldung_LangeMarken(benchmark::State& state)
+{
+    const QString dok = auffuellen(u"<Lohnsteuerbescheinigung>"_s, u"<Arbeitgeber name=\""_s + QString(8000, u'x') + u"\"/>"_s,
+                                   u"</Lohnsteuerbescheinigung>"_s, state.range(0) * MB);
+    std::vector<druck::DruckVariable> v{1};
+    const std::size_t basis = druck::XmlMeldungSlotsAnlegen(v);
+    lesen(state, dok, [&](const QString& d) { druck::XmlMeldungAuswerten(d, 2023, v, basis); });
+}
+
 // Without a transfer ticket no row is looked for, so the evaluation needs no open client.
 void Protokoll_Ungeschlossen(benchmark::State& state)
 {
@@ -91,6 +142,10 @@ void AbholIds_OhneAnfuehrung(benchmark::State& state)
 
 BENCHMARK(XmlMeldung_Verschachtelt)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(XmlMeldung_LangerText)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(XmlMeldung_VieleAttribute)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(XmlMeldung_LangeMarke)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(XmlMeldung_AttributeJeElement)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(XmlMeldung_LangeMarken)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(Protokoll_Ungeschlossen)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(Protokoll_LangeBloecke)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(AbholIds_OhneSchluss)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);

@@ -38,13 +38,73 @@ constexpr std::size_t TiefeHoechstens = 64;
 constexpr std::size_t ElementeHoechstens = 20000;
 // A value of a certificate is short; what an element holds beyond this is not kept.
 constexpr qsizetype TextHoechstens = 64 * 1024;
+// The elements of a certificate carry at most three attributes, a few dozen in all, and their start
+// tags are a few dozen characters long. Qt's reader takes time growing with the square of an
+// element's attributes, and every attribute read is kept, so the attributes of an element and of
+// the document and the length of every tag are bounded before the reader sees the document.
+constexpr int AttributeHoechstens = 64;
+constexpr int AttributeImDokumentHoechstens = 20000;
+constexpr qsizetype MarkeHoechstens = 8 * 1024;
+
+// Whether the text keeps within the bounds of its tags: at most AttributeHoechstens attributes in
+// a tag and AttributeImDokumentHoechstens in all, and at most MarkeHoechstens characters from a
+// tag's "<" to its ">". One pass over the text; comments, CDATA sections and processing
+// instructions are stepped over, and an attribute is counted at its "=" outside quotes. Anything
+// else that is not well-formed is left to the reader, which refuses it; a document type
+// declaration is refused here already, as the reader would.
+bool markenInGrenzen(QStringView xml)
+{
+    const qsizetype n = xml.size();
+    qsizetype i = 0;
+    int imDokument = 0;
+    const auto ueberspringen = [&](QStringView schluss) {
+        const qsizetype ende = xml.indexOf(schluss, i);
+        i = ende < 0 ? n : ende + schluss.size();
+    };
+    while ((i = xml.indexOf(u'<', i)) >= 0) {
+        const QStringView rest = xml.sliced(i);
+        if (rest.startsWith(u"<!--")) {
+            i += 4;
+            ueberspringen(u"-->");
+        } else if (rest.startsWith(u"<![CDATA[")) {
+            i += 9;
+            ueberspringen(u"]]>");
+        } else if (rest.startsWith(u"<?")) {
+            i += 2;
+            ueberspringen(u"?>");
+        } else if (rest.startsWith(u"<!")) {
+            return false;
+        } else {
+            const qsizetype anfang = i;
+            int attribute = 0;
+            QChar anfuehrung;
+            for (++i; i < n; ++i) {
+                if (i - anfang >= MarkeHoechstens)
+                    return false;
+                const QChar c = xml[i];
+                if (!anfuehrung.isNull()) {
+                    if (c == anfuehrung)
+                        anfuehrung = QChar();
+                } else if (c == u'"' || c == u'\'') {
+                    anfuehrung = c;
+                } else if (c == u'=') {
+                    if (++attribute > AttributeHoechstens || ++imDokument > AttributeImDokumentHoechstens)
+                        return false;
+                } else if (c == u'>') {
+                    break;
+                }
+            }
+        }
+    }
+    return true;
+}
 
 class Dokument {
 public:
     explicit Dokument(const QString& xml)
     {
         k_.push_back({});
-        if (xml.size() > ZeichenHoechstens || xml.trimmed().isEmpty())
+        if (xml.size() > ZeichenHoechstens || xml.trimmed().isEmpty() || !markenInGrenzen(xml))
             return;
         // The reader gets the text as UTF-8 through a device, so that it decodes a few kilobytes at a
         // time instead of a second copy of the whole. The text is decoded already: a declaration at

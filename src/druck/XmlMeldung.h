@@ -22,7 +22,8 @@ std::size_t XmlMeldungSlotsAnlegen(std::vector<DruckVariable>& variablen);
 // Fills the certificate variables at base + 1 to base + 125 from one document. Every slot is
 // emptied first, so nothing of the previous record survives a missing or broken part: a missing
 // element gives the empty text, a missing or impossible date gives no date, an unreadable
-// document (not well-formed, or with a document type declaration) leaves every slot empty. Texts
+// document (not well-formed, with a document type declaration, or beyond the size, nesting and
+// attributes a certificate has) leaves every slot empty. Texts
 // come out with their character references decoded. Slots the payroll year does not use keep an
 // empty name.
 void XmlMeldungAuswerten(const QString& dokument, int abrJahr, std::vector<DruckVariable>& variablen, std::size_t basis);

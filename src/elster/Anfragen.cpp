@@ -56,9 +56,7 @@ QString AbholungNutzdatenHeader(const QString& DatenLieferant, const QString& Nu
 {
     return u"<NutzdatenHeader version=\"11\"><NutzdatenTicket>"_s + NutzdatenTicket
         + u"</NutzdatenTicket><Empfaenger id=\"L\">CS</Empfaenger><Hersteller><ProduktName>"_s + XmlMaskieren(frame::ProduktName)
-        + u"</ProduktName><ProduktVersion>%1.%2.%3</ProduktVersion></Hersteller><DatenLieferant>"_s.arg(frame::VersionHaupt)
-              .arg(frame::VersionNeben)
-              .arg(frame::VersionRevision)
+        + u"</ProduktName><ProduktVersion>"_s + basis::VersionVoll() + u"</ProduktVersion></Hersteller><DatenLieferant>"_s
         + DatenLieferant + u"</DatenLieferant></NutzdatenHeader>"_s;
 }
 

@@ -340,7 +340,7 @@ QString ELStAMDatenteil(const QList<ELStAMZeile>& zeilen, ELStAMArt art, const E
     QString x = u"<DatenTeil><Nutzdatenblock><NutzdatenHeader version=\"11\"><NutzdatenTicket>"_s + XmlMaskieren(nutzdatenTicket)
         + u"</NutzdatenTicket><Empfaenger id=\"F\">"_s + XmlMaskieren(ag.Finanzamt)
         + u"</Empfaenger><Hersteller><ProduktName>"_s + XmlMaskieren(frame::ProduktName) + u"</ProduktName><ProduktVersion>"_s
-        + u"%1.%2.%3"_s.arg(frame::VersionHaupt).arg(frame::VersionNeben).arg(frame::VersionRevision)
+        + basis::VersionVoll()
         + u"</ProduktVersion></Hersteller><DatenLieferant>"_s
         + XmlMaskieren(TextBereinigen(ag.Name)) + u"</DatenLieferant></NutzdatenHeader><Nutzdaten><ELStAMAnfragen version=\"1\">"
                                                   "<Arbeitgeber><Name>"_s
@@ -429,7 +429,7 @@ ELStAMSendung ELStAMSenden(data::Mandant& m, ELStAMArt art, const ELStAMArbeitge
     eric::Puffer th = eric::EricRueckgabepufferErzeugen();
     const std::int32_t thr = EricTransferheaderErzeugen(datenteil, u"ElsterLohn"_s, u"ELStAM_Lokal"_s, u"send-Auth"_s, QString(),
                                                          eric::HerstellerID, XmlMaskieren(TextBereinigen(ag.Name)),
-                                                         u"%1.%2"_s.arg(frame::VersionHaupt).arg(frame::VersionNeben),
+                                                         basis::VersionKurz(),
                                                          oeffentlicherSchluessel, th);
     const QString dokument = RueckgabepufferLesen(th, true);
     if (thr != 0) {

@@ -121,7 +121,7 @@ QString LStADokument(const LStAAngaben& a, auswertungen::LStAWertArray& WertArra
     x += element(u"NutzdatenTicket"_s, u"1"_s);
     x += u"<Empfaenger id=\"F\">"_s + XmlMaskieren(FinanzamtNummer(a)) + u"</Empfaenger>"_s;
     x += u"<Hersteller>"_s + element(u"ProduktName"_s, XmlMaskieren(frame::ProduktName))
-        + element(u"ProduktVersion"_s, u"%1.%2.%3"_s.arg(frame::VersionHaupt).arg(frame::VersionNeben).arg(frame::VersionRevision))
+        + element(u"ProduktVersion"_s, basis::VersionVoll())
         + u"</Hersteller>"_s;
     x += element(u"DatenLieferant"_s, DatenLieferantText(a, true));
     x += u"</NutzdatenHeader><Nutzdaten>"_s;
@@ -176,7 +176,7 @@ std::int32_t LStADokumentPruefen(const QString& datenteil, int jahr, QString* be
     eric::Puffer th = eric::EricRueckgabepufferErzeugen();
     std::int32_t r = EricTransferheaderErzeugen(datenteil, u"ElsterAnmeldung"_s, u"LStA"_s, u"send-Auth"_s, QString(),
                                                 eric::HerstellerID, lieferant,
-                                                u"%1.%2"_s.arg(frame::VersionHaupt).arg(frame::VersionNeben), QString(), th);
+                                                basis::VersionKurz(), QString(), th);
     const QString dokument = RueckgabepufferLesen(th, true);
     if (r != 0) {
         if (befunde)

@@ -121,7 +121,7 @@ LStASendeErgebnis LStASenden(data::Mandant& m, LStAVorgang& v, bool NurProtokoll
     eric::Puffer th = eric::EricRueckgabepufferErzeugen();
     e.Code = EricTransferheaderErzeugen(datenteil, u"ElsterAnmeldung"_s, u"LStA"_s, u"send-Auth"_s, e.Testmerker, eric::HerstellerID,
                                         DatenLieferantText(v.Angaben, true),
-                                        u"%1.%2"_s.arg(frame::VersionHaupt).arg(frame::VersionNeben), e.OeffentlicherSchluessel, th);
+                                        basis::VersionKurz(), e.OeffentlicherSchluessel, th);
     if (e.Code != 0) {
         eric::EricRueckgabepufferFreigeben(th);
         e.FehlerText = EricFehlerText(e.Code);
@@ -139,7 +139,7 @@ LStASendeErgebnis LStASenden(data::Mandant& m, LStAVorgang& v, bool NurProtokoll
     druck.duplex = 0;
     e.PdfDatei = LStAPdfDatei(m.DatenPfad, v.PdfBasisName, NurProtokoll);
     druck.pdfDatei = e.PdfDatei;
-    druck.fusszeile = u"Übermittelt mit ZQ-Lohn "_s + QString::number(frame::VersionHaupt);
+    druck.fusszeile = u"Übermittelt mit "_s + basis::ProgrammTitel();
 
     eric::Puffer rueck = eric::EricRueckgabepufferErzeugen();
     eric::Puffer antwort = eric::EricRueckgabepufferErzeugen();

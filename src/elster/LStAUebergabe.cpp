@@ -3,8 +3,8 @@
 #include "data/Mandant.h"
 #include "elster/EricAufrufe.h"
 #include "elster/LStBVersand.h"
-#include "frame/Programm.h"
 #include "plattform/basis/Fehler.h"
+#include "plattform/basis/Version.h"
 #include "plattform/dao/Dao.h"
 #include "plattform/dialoge/Dialoge.h"
 #include "plattform/eric/Eric.h"
@@ -45,7 +45,7 @@ QString LStAPdfBasisName(int mandantNr, int jahr, const QString& zeitraumText)
 
 QString LStAMeldungsTitel(const QString& fensterTitel)
 {
-    return frame::ProduktName + u" "_s + QString::number(frame::VersionHaupt) + u" / "_s + fensterTitel;
+    return basis::ProgrammTitel() + u" / "_s + fensterTitel;
 }
 
 namespace {
@@ -249,8 +249,8 @@ QString LStAKeineBundeslaenderText()
 {
     return u"Achtung! Es konnten keine Bundesländer über die Elster-Funktionen eingelesen werden!\r\r"
            "Folgende möglichen Ursachen kommen nach unserem Kenntnisstand in Frage:\r\r"
-           "- Die Installation von ZQ-Lohn "_s
-        + QString::number(frame::VersionHaupt)
+           "- Die Installation von "_s
+        + basis::ProgrammTitel()
         + u" wurde nicht komplett durchgeführt\r"
           "  Zur Lösung installieren Sie erneut von unserer CD, im Dialog für\r"
           "  'Komponenten auswählen' wählen Sie die 'Normale Installation' aus\r\r"

@@ -322,7 +322,7 @@ LStBProtokollErgebnis ProtokollAnfordern(LStBKontext& k, std::optional<std::int3
     Puffersatz p;
     k.TransferHandle = 0;
     k.TestMerker = k.TestModus ? LStBTestmerkerAbholung : QString();
-    const QString version = u"%1.%2"_s.arg(frame::VersionHaupt).arg(frame::VersionNeben);
+    const QString version = basis::VersionKurz();
     const QString kopf = u"Protokoll für Transferticket: "_s + abholTicket + CR + CR;
 
     auto diagnose = [&](const QString& tag, const QString& wert, bool umbruch) {

@@ -25,7 +25,7 @@ namespace {
 const QString CR = u"\r"_s;
 const QString CRLF = u"\r\n"_s;
 
-QString versionClient() { return u"%1.%2"_s.arg(frame::VersionHaupt).arg(frame::VersionNeben); }
+QString versionClient() { return basis::VersionKurz(); }
 
 void melden(const QString& text, int stil = dialoge::vbNurOK, const QString& titel = QString())
 {
@@ -91,10 +91,8 @@ void LStBNutzdatenHeader(QString& Xml, const QString& NutzdatenTicket, const QSt
 {
     Xml += u"<Nutzdatenblock><NutzdatenHeader version=\"11\"><NutzdatenTicket>"_s + XmlMaskieren(NutzdatenTicket)
         + u"</NutzdatenTicket><Empfaenger id=\"L\">"_s + XmlMaskieren(Bundesland) + u"</Empfaenger><Hersteller><ProduktName>"_s
-        + XmlMaskieren(frame::ProduktName) + u"</ProduktName><ProduktVersion>%1.%2.%3</ProduktVersion></Hersteller>"_s
-              .arg(frame::VersionHaupt)
-              .arg(frame::VersionNeben)
-              .arg(frame::VersionRevision)
+        + XmlMaskieren(frame::ProduktName) + u"</ProduktName><ProduktVersion>"_s + basis::VersionVoll()
+        + u"</ProduktVersion></Hersteller>"_s
         + u"<DatenLieferant>"_s + LStBDatenLieferant(Datenlieferant) + u"</DatenLieferant></NutzdatenHeader><Nutzdaten>"_s;
 }
 

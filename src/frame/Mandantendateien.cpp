@@ -74,7 +74,7 @@ void Sicherung(data::Mandant& m, Rahmen& r, bool sichern)
     const QByteArray vorher = sichern ? QByteArray() : pruefsumme(haupt);
     FensterAufruf a{QStringLiteral("ZipSicherung"), true, true, {}};
     a.eingaben[QStringLiteral("SicherungOptionen")] =
-        QVariantList{sichern, QStringLiteral("Datensicherung ZQ-Lohn 27"), haupt,
+        QVariantList{sichern, QStringLiteral("Datensicherung ") + ProgrammTitel, haupt,
                      SicherungsMaske(mitTrenner(m.DatenPfad), BerichtsOrdner(m.DatenPfad)), QStringLiteral("ZQLohnSicherung")};
     r.fensterOeffnen(a);
     // A restored file may carry another client password: a changed file is opened with its password.

@@ -12,8 +12,8 @@
 
 namespace frame {
 
-inline const QString ProgrammTitel = QStringLiteral("ZQ-Lohn 27");
-inline const QString ProduktName = QStringLiteral("ZQ-Lohn");
+inline const QString ProgrammTitel = basis::ProgrammTitel();
+inline const QString ProduktName = basis::ProduktName.toString();
 inline constexpr int VersionHaupt = basis::VersionHaupt;
 inline constexpr int VersionNeben = basis::VersionNeben;
 inline constexpr int VersionRevision = basis::VersionRevision;

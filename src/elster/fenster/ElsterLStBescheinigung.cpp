@@ -557,7 +557,7 @@ void mElsterLStBescheinigung::befehlAusfuehren(int index)
     datenLieferant_ = XmlMaskieren(TextBereinigen(arbeitgeberText(10)));
     diagnoseText_.clear();
     druck_ = eric::DruckParameter{};
-    druck_.fusszeile = u"Übermittelt mit ZQ-Lohn "_s + QString::number(frame::VersionHaupt);
+    druck_.fusszeile = u"Übermittelt mit "_s + basis::ProgrammTitel();
 
     const int tab = aktuelleListe();
     switch (index) {

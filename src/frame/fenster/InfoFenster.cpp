@@ -42,8 +42,8 @@ QString InfoText()
 QString WebUpdateText()
 {
     const QString p = ProduktName;
-    return QStringLiteral("Aktueller Programmstand: ") + p + QStringLiteral(" Version: ") + QString::number(VersionHaupt) + QLatin1Char('.') +
-           QString::number(VersionNeben) + QStringLiteral(" Release: ") + QString::number(VersionRevision) +
+    return QStringLiteral("Aktueller Programmstand: ") + p + QStringLiteral(" Version: ") + basis::VersionKurz() +
+           QStringLiteral(" Release: ") + QString::number(VersionRevision) +
            QStringLiteral("\r\r"
                           "Bevor Sie ein Update herunterladen, sollten Sie die Release-Informationen anzeigen lassen. "
                           "Damit wird eine Textdatei im Explorer angezeigt, so dass Sie erkennen können, ob ein neuerer Release-Stand "

@@ -361,7 +361,7 @@ std::int32_t EricVersion(Puffer p)
             + "</Produktversion><Dateiversion>" + intern::xmlText(datei) + "</Dateiversion></Bibliothek>";
     };
     QByteArray x = "<EricVersion>";
-    x += bibliothek(u"ZQ-Lohn ELSTER (lokal, ohne Übermittlung)"_s, u"%1.%2"_s.arg(basis::VersionHaupt).arg(basis::VersionNeben), u"zq_eric"_s);
+    x += bibliothek(u"ZQ-Lohn ELSTER (lokal, ohne Übermittlung)"_s, basis::VersionVoll(), u"zq_eric"_s);
     x += bibliothek(u"OpenSSL"_s, QString::fromLatin1(OpenSSL_version(OPENSSL_VERSION_STRING)), u"libcrypto"_s);
     x += bibliothek(u"libxml2"_s, QString::fromLatin1(LIBXML_DOTTED_VERSION), u"libxml2"_s);
     x += "</EricVersion>";

@@ -131,7 +131,9 @@ Dok xmlLesen(const QByteArray& text, QString& fehler)
         return nullptr;
     }
     // Neither XML_PARSE_NOENT nor XML_PARSE_DTDLOAD: entities stay unexpanded, nothing is fetched.
-    const int optionen = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
+    // XML_PARSE_BIG_LINES: without it a node keeps its line in 16 bits, and a schema finding beyond
+    // line 65535 would name line 65535.
+    const int optionen = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA | XML_PARSE_BIG_LINES;
     Dok dok(xmlCtxtReadMemory(ctxt.get(), text.constData(), static_cast<int>(text.size()), "dokument.xml", "UTF-8", optionen));
     if (!dok || !ctxt->wellFormed) {
         fehler = meldung(xmlCtxtGetLastError(ctxt.get()));

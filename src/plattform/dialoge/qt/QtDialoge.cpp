@@ -1,5 +1,7 @@
 #include "plattform/dialoge/qt/QtDialoge.h"
 
+#include "plattform/basis/Version.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -14,7 +16,7 @@ namespace dialoge {
 
 namespace {
 // A box that names no caption of its own carries the program title.
-QString programmTitel(const QString& titel) { return titel.isEmpty() ? QStringLiteral("ZQ-Lohn 27") : titel; }
+QString programmTitel(const QString& titel) { return titel.isEmpty() ? basis::ProgrammTitel() : titel; }
 
 // "Name (*.a)|*.a|Alle (*.*)|*.*" becomes Qt's "Name (*.a);;Alle (*.*)".
 QString qtFilter(const QString& filter)
