@@ -77,7 +77,7 @@ public:
 
     // --- The procedures of the pay run ------------------------------------------------------------
     void PersonalDatenLaden(int NeueAbrechnung);
-    float KKBeitragssaetzeLaden(std::optional<std::int32_t> KassenNr, int Beitragsgruppe, const QDate& Stichtag);
+    konstanten::Satz KKBeitragssaetzeLaden(std::optional<std::int32_t> KassenNr, int Beitragsgruppe, const QDate& Stichtag);
     void ELStAMMerkmaleLaden(std::int32_t PersonalNr, const QDate& Stichtag);
     int KonfessionUmsetzen(int Code) const;
     void FestbezuegeEinfuegen();
@@ -93,7 +93,7 @@ public:
     void SteuernBerechnen();
     // The flat-rate wage tax of a line amount at rate percent; before April 1999 an employee-borne
     // tax is computed on the amount grossed down by the flat taxes it carries.
-    Currency PauschalLStBerechnen(Currency Betrag, float Satz, bool ANTraegt) const;
+    Currency PauschalLStBerechnen(Currency Betrag, konstanten::Satz satz, bool ANTraegt) const;
 
     // --- The run --------------------------------------------------------------------------------
     Lohnjournal J;
@@ -124,10 +124,11 @@ public:
     bool BestandsschutzGleitzone = false;
     bool BestandsschutzGleitzone2022 = false;
     QString SVSchluessel = QStringLiteral("   ");
-    float KVSatzKasse = 0;
-    double KVZusatzSatz = 0;
-    float SatzU1 = 0;
-    float SatzU2 = 0;
+    // The fund's rates as the decimals they are written in (a REAL column rounded to four places).
+    konstanten::Satz KVSatzKasse;
+    konstanten::Satz KVZusatzSatz;
+    konstanten::Satz SatzU1;
+    konstanten::Satz SatzU2;
     Currency KVZusatzBetragFreiwillig;
     Currency NachgewieseneANZahlungen;   // in cent
     Currency AGZuschussFreiwilligeKVPV;  // in cent
@@ -154,7 +155,7 @@ private:
     void Sonderbehandlung(Currency& betrag, char16_t code, bool svPflicht, int kennz, int lzz, const Lohnzeile& z,
                           Currency& pauschSteuer, bool& anTraegt, Currency solzFaktor, Currency kircheFaktor,
                           int steuerZiffer, bool& urlaubGesehen);
-    Currency pauschal(Currency betrag, float satz, bool anTraegt, Currency solz, Currency kirche) const;
+    Currency pauschal(Currency betrag, konstanten::Satz satz, bool anTraegt, Currency solz, Currency kirche) const;
     void meldung(const QString& text) const;
     bool personalLesen(dao::Recordset& rs);
     dao::Recordset* personalTab();

@@ -9,6 +9,21 @@ namespace abrechnung {
 
 using intern::feld;
 
+namespace {
+
+// A rate the run stored in its Single or Double column, back as its decimal; a value outside any
+// rate's range gives 0 as a missing one does.
+konstanten::Satz gespeicherterSatz(double d)
+{
+    try {
+        return konstanten::Satz::ausDouble(d);
+    } catch (const basis::Fehler&) {
+        return {};
+    }
+}
+
+} // namespace
+
 dao::Recordset* Abrechnung::personalTab()
 {
     return m_.GlobaleRecordsets(data::Mandant::TabPersonal);
@@ -153,8 +168,8 @@ void Abrechnung::PersonalDatenLaden(int NeueAbrechnung)
 
     // 7. Closed or locked month: the run's stored copies count.
     if (!MonatOffen) {
-        KVSatzKasse = J.KKProzent;
-        KVZusatzSatz = lohnsteuer::RundenDouble(J.KVZusatzProzentAN, 2);
+        KVSatzKasse = gespeicherterSatz(J.KKProzent);
+        KVZusatzSatz = gespeicherterSatz(lohnsteuer::RundenDouble(J.KVZusatzProzentAN, 2));
         KVZusatzBetragFreiwillig = J.KVZusatzBetragFreiwilligAN;
         SVSchluessel = (J.SVInternerSchluessel + QStringLiteral("   ")).left(3);
         KiStPflicht = J.KiStVerteilung;
@@ -173,7 +188,7 @@ void Abrechnung::PersonalDatenLaden(int NeueAbrechnung)
     }
 
     // 8.
-    KVZusatzSatz = 0;
+    KVZusatzSatz = konstanten::Satz();
 
     // 9. to 14. The period of a new run and its days.
     if (NeueAbrechnung != 0) {
@@ -275,7 +290,7 @@ void Abrechnung::PersonalDatenLaden(int NeueAbrechnung)
     const int g = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? c.unicode() - u'0' : 0;
     if (g >= 1 && g <= 3) {
         KVSatzKasse = KKBeitragssaetzeLaden(P.KrankenkassenNr, g, ersterTag);
-        if (KVSatzKasse == 0)
+        if (KVSatzKasse == konstanten::Satz())
             meldung(QStringLiteral("Achtung! Es ist kein Prozentwert für die Berechnung\r"
                                    "der Krankenversicherung vorhanden!\r\r"
                                    "Bitte prüfen Sie die Krankenkassen-Beitragssätze\r"
@@ -283,14 +298,15 @@ void Abrechnung::PersonalDatenLaden(int NeueAbrechnung)
     } else if (g == 5) {
         KVSatzKasse = KKBeitragssaetzeLaden(P.KrankenkassenNr, g, ersterTag);
     }
-    J.KKProzent = KVSatzKasse;
+    // The run keeps the rates in their columns as they always were (Single and Double).
+    J.KKProzent = static_cast<float>(KVSatzKasse.alsDouble());
 
     // 27. Levy rates from the run's levy fund.
     if (U1Pflicht || U2Pflicht)
         KKBeitragssaetzeLaden(std::nullopt, g, ersterTag);
 
     // 28. to 30.
-    J.KVZusatzProzentAN = KVZusatzSatz;
+    J.KVZusatzProzentAN = KVZusatzSatz.alsDouble();
     KiStPauschalArt = P.KiStBeiPauschalenLohnarten;
     J.KiStBeiPauschalenLohnarten = KiStPauschalArt;
     J.PV = P.Pflegeversicherung;
@@ -342,10 +358,11 @@ bool Abrechnung::gueltigeBeitragszeile(std::int32_t kasse, const QDate& stichtag
     return false;
 }
 
-float Abrechnung::KKBeitragssaetzeLaden(std::optional<std::int32_t> KassenNr, int Beitragsgruppe, const QDate& Stichtag)
+konstanten::Satz Abrechnung::KKBeitragssaetzeLaden(std::optional<std::int32_t> KassenNr, int Beitragsgruppe, const QDate& Stichtag)
 {
+    using konstanten::Satz;
     const int jahr = m_.AbrJahr;
-    float satz = 0;
+    Satz satz;
     if (KassenNr) {
         try {
             if (jahr < 2009) {
@@ -353,16 +370,16 @@ float Abrechnung::KKBeitragssaetzeLaden(std::optional<std::int32_t> KassenNr, in
                     const dao::Recordset& rs = d_->kkBeitragssaetze;
                     const char* spalte = Beitragsgruppe == 1 ? "Normal" : Beitragsgruppe == 2 ? "Erhöht" : Beitragsgruppe == 3 ? "Ermäßigt" : nullptr;
                     if (spalte)
-                        satz = static_cast<float>(intern::zahlOpt(d_->beitragsFelder(rs, spalte)).value_or(0));
+                        satz = Satz::ausDouble(intern::zahlOpt(d_->beitragsFelder(rs, spalte)).value_or(0));
                 }
             } else {
-                satz = Beitragsgruppe == 1 ? K.SatzKVNormal : Beitragsgruppe == 3 ? K.SatzKVErmaessigt : 0.0f;
-                KVZusatzSatz = 0;
+                satz = Beitragsgruppe == 1 ? K.SatzKVNormal : Beitragsgruppe == 3 ? K.SatzKVErmaessigt : Satz();
+                KVZusatzSatz = Satz();
                 if (jahr <= 2014) {
-                    KVZusatzSatz = lohnsteuer::RundenDouble(static_cast<double>(K.SatzKVZusatzDurchschnitt), 2);
+                    KVZusatzSatz = K.SatzKVZusatzDurchschnitt;
                 } else if (gueltigeBeitragszeile(*KassenNr, Stichtag)) {
                     const double z = intern::zahlOpt(d_->beitragsFelder(d_->kkBeitragssaetze, "KVZusatzProzentAN")).value_or(0);
-                    KVZusatzSatz = lohnsteuer::RundenDouble(z, 2);
+                    KVZusatzSatz = Satz::ausDouble(lohnsteuer::RundenDouble(z, 2));
                 }
             }
         } catch (const basis::Fehler&) {
@@ -370,14 +387,14 @@ float Abrechnung::KKBeitragssaetzeLaden(std::optional<std::int32_t> KassenNr, in
     }
 
     // Levy rates, on every call, from the run's levy fund.
-    SatzU1 = SatzU2 = 0;
+    SatzU1 = SatzU2 = Satz();
     const std::int32_t u = J.UmlagenKKNr;
     if (u > 0) {
         try {
             if (gueltigeBeitragszeile(u, Stichtag)) {
                 const dao::Recordset& rs = d_->kkBeitragssaetze;
-                SatzU1 = static_cast<float>(intern::zahlOpt(d_->beitragsFelder(rs, "Umlage 1")).value_or(0));
-                SatzU2 = static_cast<float>(intern::zahlOpt(d_->beitragsFelder(rs, "Umlage 2")).value_or(0));
+                SatzU1 = Satz::ausDouble(intern::zahlOpt(d_->beitragsFelder(rs, "Umlage 1")).value_or(0));
+                SatzU2 = Satz::ausDouble(intern::zahlOpt(d_->beitragsFelder(rs, "Umlage 2")).value_or(0));
             }
         } catch (const basis::Fehler&) {
         }

@@ -16,17 +16,17 @@ void Sozialversicherung::pauschaleSteuern(Abrechnung& a)
 {
     Lohnjournal& J = a.J;
     const konstanten::JahresKonstanten& K = a.K;
-    auto anteil = [](Currency betrag, float satz) { return R2(M(D(betrag) * D(satz) / 100)); };
+    auto anteil = [](Currency betrag, Satz satz) { return R2(M(prozent(betrag, satz))); };
 
     if (J.PauschaleLSt > Currency()) {
         // The surcharge on the employer's flat tax stays at four decimals.
-        J.PauschaleSolZ = M(D(J.PauschaleLSt) * D(K.SolZSatz) / 100);
+        J.PauschaleSolZ = M(prozent(J.PauschaleLSt, K.SolZSatz));
         switch (a.KiStPauschalArt) {
         case 0: J.PauschaleKiSt = Currency(); break;
         case 1: J.PauschaleKiSt = anteil(J.PauschaleLSt, K.SatzKiStPauschal); break;
         case 2: J.PauschaleKiSt = anteil(J.PauschaleLSt, K.SatzKiStNormal); break;
         case 3:
-            if (K.SatzKiStPauschalLandForst > 0)
+            if (K.SatzKiStPauschalLandForst > Satz())
                 J.PauschaleKiSt = anteil(J.PauschaleLSt, K.SatzKiStPauschalLandForst);
             break;
         default: break;
@@ -43,7 +43,7 @@ void Sozialversicherung::pauschaleSteuern(Abrechnung& a)
         case 1: summe += anteil(X, K.SatzKiStPauschal); break;
         case 2: summe += anteil(X, K.SatzKiStNormal); break;
         case 3:
-            if (K.SatzKiStPauschalLandForst > 0)
+            if (K.SatzKiStPauschalLandForst > Satz())
                 summe += anteil(X, K.SatzKiStPauschalLandForst);
             break;
         default: break;
@@ -61,13 +61,13 @@ void Sozialversicherung::umlagen(Abrechnung& a)
     Lohnjournal& J = a.J;
     const int jahr = a.mandant().AbrJahr;
     const bool gleitzone = w_.GleitzoneAktiv && !J.NiedriglohnVerzichtRVReduzierung;
-    auto umlage = [](Currency basis, float satz) { return M(D(basis) * D(satz) / 100); };
+    auto umlage = [](Currency basis, Satz satz) { return M(prozent(basis, satz)); };
 
     // Since the levy act of 2006 U1 and U2 are due on the actual pay also in the Gleitzone and the
     // Übergangsbereich; only the insolvency levy keeps the reduced base.
     const bool u1u2Gleitzone = gleitzone && jahr < 2006;
-    auto u1u2 = [&](bool pflicht, float satz, Currency& feld) {
-        if (!pflicht || satz <= 0)
+    auto u1u2 = [&](bool pflicht, Satz satz, Currency& feld) {
+        if (!pflicht || satz <= Satz())
             return;
         if (u1u2Gleitzone) {
             feld = umlage(J.NiedriglohnFiktiverVerdienst, satz);
@@ -83,8 +83,8 @@ void Sozialversicherung::umlagen(Abrechnung& a)
     u1u2(a.U1Pflicht, a.SatzU1, J.Umlage1);
     u1u2(a.U2Pflicht, a.SatzU2, J.Umlage2);
 
-    const float satz = a.K.SatzInsolvenzgeldumlage;
-    if (satz > 0) {
+    const Satz satz = a.K.SatzInsolvenzgeldumlage;
+    if (satz > Satz()) {
         if (gleitzone)
             J.Insolvenzgeldumlage = umlage(J.NiedriglohnFiktiverVerdienst, satz);
         else if (J.BruttoSV > Currency())
@@ -97,7 +97,7 @@ void Sozialversicherung::umlagen(Abrechnung& a)
 void Sozialversicherung::kammerbeitrag(Abrechnung& a)
 {
     Lohnjournal& J = a.J;
-    auto beitrag = [](Currency basis) { return M(D(basis) * 0.15 / 100); };
+    auto beitrag = [](Currency basis) { return M(prozent(basis, 0.15)); };
     switch (J.KammerNr) {
     case 1:   // Saarland: on the health and care base
         J.Kammerbeitrag = beitrag(J.BruttoKV);
@@ -155,13 +155,13 @@ void Sozialversicherung::minijob(Abrechnung& a)
         } else {
             const Currency PG = J.PauschalGeringfuegig;
             if (kv == u'1')
-                J.PauschalKV = M(10 * D(PG) / 100);
+                J.PauschalKV = M(prozent(PG, 10));
             if (rv == u'1' || rv == u'2')
-                J.PauschalRV = M(12 * D(PG) / 100);
+                J.PauschalRV = M(prozent(PG, 12));
             if (rv == u'3' || rv == u'4') {
-                const Currency Cmin = M(D(M(D(mindestbasis()) * D(K.SatzRV))) / 100);
-                J.PauschalRV = M(12 * D(PG) / 100);
-                Currency C = M(D(PG) * D(K.SatzRV) / 100);
+                const Currency Cmin = M(Anteil(M(mindestbasis() * K.SatzRV)) / 100);
+                J.PauschalRV = M(prozent(PG, 12));
+                Currency C = M(prozent(PG, K.SatzRV));
                 if (Cmin > C)
                     C = Cmin;
                 J.PauschalRVAufstockung = C - J.PauschalRV;
@@ -185,30 +185,30 @@ void Sozialversicherung::minijob(Abrechnung& a)
             const char16_t kv = zeichen(J.MinijobPauschalschluessel, 1);
             const char16_t rv = zeichen(J.MinijobPauschalschluessel, 2);
             if (kv == u'1')
-                J.MinijobKV = R2(D(MG) * D(mp.MinijobSatzKV) / 100);
+                J.MinijobKV = R2(prozent(MG, mp.MinijobSatzKV));
             if (rv == u'1' || rv == u'2') {
-                J.MinijobRV = R2(D(MG) * D(mp.MinijobSatzRV) / 100);
+                J.MinijobRV = R2(prozent(MG, mp.MinijobSatzRV));
             } else if (rv == u'3' || rv == u'4') {
-                J.MinijobRV = R2(D(MG) * D(mp.MinijobSatzRV) / 100);
-                Currency Cmin = R2(M(D(M(D(mindestbasis()) * D(K.SatzRV))) / 100));
+                J.MinijobRV = R2(prozent(MG, mp.MinijobSatzRV));
+                Currency Cmin = R2(M(Anteil(M(mindestbasis() * K.SatzRV)) / 100));
                 const Currency zusatz = a.personalGeladen ? a.P.GeringfuegigZusatzeinkommen : Currency();
                 if (MG + zusatz > K.RVMindestBemessungsgrundlage)
                     Cmin = Currency();
-                Currency C = R2(M(D(MG) * D(K.SatzRV) / 100));
+                Currency C = R2(M(prozent(MG, K.SatzRV)));
                 if (Cmin > C)
                     C = Cmin;
                 J.MinijobRVAufstockung = C - J.MinijobRV;
             }
             a.MinijobPSV = J.MinijobKV + J.MinijobRV;
             if (a.MinijobU1Pflicht)
-                J.MinijobU1Betrag = R2(D(MG) * D(mp.MinijobSatzU1) / 100);
+                J.MinijobU1Betrag = R2(prozent(MG, mp.MinijobSatzU1));
             if (a.MinijobU2Pflicht)
-                J.MinijobU2Betrag = R2(D(MG) * D(mp.MinijobSatzU2) / 100);
+                J.MinijobU2Betrag = R2(prozent(MG, mp.MinijobSatzU2));
             // A Minijob run bears the Minijob levies instead of the ordinary ones.
             J.Umlage1 = Currency();
             J.Umlage2 = Currency();
-            if (K.SatzInsolvenzgeldumlage > 0)
-                J.Insolvenzgeldumlage = M(D(MG) * D(K.SatzInsolvenzgeldumlage) / 100);
+            if (K.SatzInsolvenzgeldumlage > Satz())
+                J.Insolvenzgeldumlage = M(prozent(MG, K.SatzInsolvenzgeldumlage));
         }
     }
     J.NettoBezuege -= J.MinijobRVAufstockung;

@@ -180,28 +180,32 @@ void Sozialversicherung::gleitzone(Abrechnung& a)
 
     const Currency von = mp.NiedriglohnVon;
     const Currency bis = mp.NiedriglohnBis;
-    const double G = D(von - Currency::ausCent(1));
-    const double OG = D(bis);
-    const double F = D(mp.GleitzoneFaktorF);
-    const double FB = D(mp.GleitzoneFaktorFBisher);
+    const Currency G = von - Currency::ausCent(1);
+    const Satz F = mp.GleitzoneFaktorF;
+    const Satz FB = mp.GleitzoneFaktorFBisher;
     const Currency K = J.NiedriglohnOhneGleitzoneneinfluss;
     const Currency H = J.NiedriglohnHinzurechnung;
 
-    auto phi400 = [&](double A) { return (A - 400) * (2 - F) + F * 400; };
-    auto phi = [&](double A) { return (A - G) * (OG / (OG - G) - G / (OG - G) * F) + G * F; };
-    auto phi450 = [&](double A) { return (A - 450) * (OG / (OG - 450) - 450 / (OG - 450) * F) + 450 * F; };
-    auto phi2022 = [&](double A) { return (A - 450) * (1300.0 / 850 - 450.0 / 850 * FB) + FB * 450; };
+    // The reduced base (A - g) x (og / (og - g) - g / (og - g) x f) + g x f as one exact fraction:
+    // its cent must not depend on how a binary number rounds the factor or the quotients.
+    auto formel = [](Currency A, Currency g, Currency og, Satz f) {
+        using Zahl = Anteil::Zahl;
+        const Zahl S = Satz::Skala;
+        const Zahl a = static_cast<Zahl>(A.roh()) - g.roh();
+        const Zahl gf = static_cast<Zahl>(g.roh()) * f.roh();
+        const Zahl spanne = static_cast<Zahl>(og.roh()) - g.roh();
+        return Anteil::bruch(a * (static_cast<Zahl>(og.roh()) * S - gf) + gf * spanne, S * spanne);
+    };
+    auto phi400 = [&](Currency A) { return (A - Currency::ausGanzzahl(400)) * (Satz(2) - F) + Currency::ausGanzzahl(400) * F; };
+    auto phi = [&](Currency A) { return formel(A, G, bis, F); };
+    auto phi450 = [&](Currency A) { return formel(A, Currency::ausGanzzahl(450), bis, F); };
+    auto phi2022 = [&](Currency A) { return formel(A, Currency::ausGanzzahl(450), Currency::ausGanzzahl(1300), FB); };
 
     // The employee's own share of the fictive income of all low-pay jobs; nothing when A is 0.
-    auto anteilVor2013 = [&](Currency A, double wert) -> std::optional<Currency> {
+    auto anteil = [&](Currency A, Anteil wert) -> std::optional<Currency> {
         if (A.istNull())
             return std::nullopt;
-        return R2(D(A - H) * wert / D(A));
-    };
-    auto anteilAb2013 = [&](Currency A, double wert) -> std::optional<Currency> {
-        if (A.istNull())
-            return std::nullopt;
-        return R2(D(A - H) / D(A) * wert);
+        return R2(wert.mal(A - H, A));
     };
     auto setze = [&](std::optional<Currency> v) {
         if (v)
@@ -234,28 +238,28 @@ void Sozialversicherung::gleitzone(Abrechnung& a)
         if (A >= von && A <= bis) {
             A += K;
             if (jahr < 2013)
-                setze(H.istNull() ? std::optional<Currency>(R2(phi400(D(A)))) : anteilVor2013(A, phi400(D(A))));
+                setze(H.istNull() ? std::optional<Currency>(R2(phi400(A))) : anteil(A, phi400(A)));
             else
-                setze(H.istNull() ? std::optional<Currency>(R2(phi(D(A)))) : anteilAb2013(A, phi(D(A))));
+                setze(H.istNull() ? std::optional<Currency>(R2(phi(A))) : anteil(A, phi(A)));
             anteilig();
         } else if (schutz2022(A)) {
             A += K;
             w_.UebergangsbereichNeu = false;
             w_.Bestandsschutz2022Aktiv = true;
-            setze(H.istNull() ? std::optional<Currency>(R2(phi2022(D(A)))) : anteilAb2013(A, phi2022(D(A))));
+            setze(H.istNull() ? std::optional<Currency>(R2(phi2022(A))) : anteil(A, phi2022(A)));
             anteilig();
         } else if (schutz2013(A)) {
             A += K;
-            setze(R2(phi400(D(A))));
+            setze(R2(phi400(A)));
             anteilig();
         } else if (A < von) {
             A += K;
             if (H.istNull())
-                setze(R2(D(A) * F));
+                setze(R2(A * F));
             else if (jahr < 2013)
-                setze(anteilVor2013(A, phi400(D(A))));
+                setze(anteil(A, phi400(A)));
             else
-                setze(anteilAb2013(A, phi450(D(A))));
+                setze(anteil(A, phi450(A)));
             anteilig();
         } else {
             w_.GleitzoneAktiv = false;
@@ -267,16 +271,16 @@ void Sozialversicherung::gleitzone(Abrechnung& a)
         Currency A = monatsEntgelt();
         if (A >= von && A <= bis) {
             A += K;
-            setze(R2(jahr < 2013 ? phi400(D(A)) : phi(D(A))));
+            setze(R2(jahr < 2013 ? phi400(A) : phi(A)));
             anteilig();
             w_.GleitzoneNurAV = true;
         } else if (schutz2013(A)) {
-            setze(R2(phi400(D(A))));
+            setze(R2(phi400(A)));
             anteilig();
             w_.GleitzoneNurAV = true;
         } else if (A < von) {
             A += K;
-            setze(R2(D(A) * F));
+            setze(R2(A * F));
             anteilig();
             w_.GleitzoneNurAV = true;
         }
@@ -311,8 +315,8 @@ int PVKinderZaehlen(const QString& geburtsdaten, int jahr, int monat)
 
 void Sozialversicherung::PVSatzNachKindern(Abrechnung& a)
 {
-    w_.SatzPVBisher = 0;
-    w_.SatzPVReduzierung = 0;
+    w_.SatzPVBisher = Satz();
+    w_.SatzPVReduzierung = Satz();
     const int jahr = a.mandant().AbrJahr;
     const int monat = a.GewaehlterMonat;
     if (!((jahr == 2023 && monat >= 7) || jahr >= 2024))
@@ -324,7 +328,7 @@ void Sozialversicherung::PVSatzNachKindern(Abrechnung& a)
     a.J.PVKinderUnter25 = anzahl;
     if (anzahl < 2)
         return;
-    static constexpr float saetze[] = {3.15f, 2.9f, 2.65f, 2.4f};
+    static constexpr Satz saetze[] = {3.15, 2.9, 2.65, 2.4};
     w_.SatzPVBisher = w_.SatzPV;
     w_.SatzPV = saetze[anzahl - 2];
     w_.SatzPVReduzierung = w_.SatzPVBisher - w_.SatzPV;

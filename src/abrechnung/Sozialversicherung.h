@@ -47,9 +47,9 @@ struct SVArbeitswerte {
     int SVTage = 0;
     basis::Currency Monatsgrenze;         // RV/AV ceiling of the month, then the KV/PV ceiling
     basis::Currency BruttoSVOhneEZ;       // Brutto SV before the one-off part; 0 without one
-    float SatzPV = 0;                     // the care rate of this run (the year's or by children)
-    float SatzPVBisher = 0;               // the year's rate when the children's rate replaced it
-    float SatzPVReduzierung = 0;          // SatzPVBisher - SatzPV; 0 when nothing was replaced
+    konstanten::Satz SatzPV;              // the care rate of this run (the year's or by children)
+    konstanten::Satz SatzPVBisher;        // the year's rate when the children's rate replaced it
+    konstanten::Satz SatzPVReduzierung;   // SatzPVBisher - SatzPV; 0 when nothing was replaced
 };
 
 class Sozialversicherung : public SozialversicherungsSchritt {

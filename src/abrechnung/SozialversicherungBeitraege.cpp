@@ -48,9 +48,9 @@ void Sozialversicherung::rentenversicherung(Abrechnung& a)
     const int v = ziffer(a.SVSchluessel, 1);
     const Currency B = J.BruttoSV;
     const Currency E = J.EFZGFeiertagKurzarbeit;
-    const double F = D(J.NiedriglohnFiktiverVerdienst);
+    const Currency F = J.NiedriglohnFiktiverVerdienst;
     const Currency H = J.NiedriglohnHinzurechnung;
-    const double h = D(K.SatzRV) * 0.5;
+    const Satz S = K.SatzRV; // each side bears half: amount x S / 200
 
     if (v == 0) {
         J.Rentenversicherung = Currency();
@@ -58,21 +58,21 @@ void Sozialversicherung::rentenversicherung(Abrechnung& a)
         return;
     }
     if (v == 1 || v == 2) {
-        J.Rentenversicherung = R2(M(D(B - E) * h / 100));
+        J.Rentenversicherung = R2(M((B - E) * S / 200));
         J.RVAGAnteil = J.Rentenversicherung;
         if (w_.GleitzoneAktiv && !J.NiedriglohnVerzichtRVReduzierung) {
-            const Currency T = R2(D(R2(F * (h / 100)) * 2));
+            const Currency T = R2(F * S / 200) * 2;
             if (w_.UebergangsbereichNeu) {
                 J.RVAGAnteil = T;
                 if (const auto basis = uebergangsBasis(B, H, w_.SVTage, K))
-                    J.Rentenversicherung = R2(D(*basis) * (h / 100));
+                    J.Rentenversicherung = R2(*basis * S / 200);
                 J.RVAGAnteil = J.RVAGAnteil - J.Rentenversicherung;
             } else {
                 J.Rentenversicherung = T - J.RVAGAnteil;
                 if (w_.Bestandsschutz2022Aktiv) {
                     // Protected like a Minijob: the employer's flat rate, the employee's top-up.
-                    const Currency V = R2(D(R2(D(B) * (h / 100)) * 2));
-                    const Currency W = R2(D(B) * (D(K.MinijobParameter.MinijobSatzRV) / 100));
+                    const Currency V = R2(B * S / 200) * 2;
+                    const Currency W = R2(prozent(B, K.MinijobParameter.MinijobSatzRV));
                     const char16_t c = zeichen(J.MinijobPauschalschluessel, 2);
                     J.Rentenversicherung = (c == u'3' || c == u'4') ? V - W : Currency();
                     J.RVAGAnteil = W;
@@ -80,12 +80,12 @@ void Sozialversicherung::rentenversicherung(Abrechnung& a)
             }
         }
         if (w_.FeiertagKurzarbeit)
-            J.RVAGAnteil += R2(M(D(E) * D(K.SatzRV) / 100));
+            J.RVAGAnteil += R2(M(prozent(E, K.SatzRV)));
         return;
     }
     if (v == 3 || v == 4) {
         J.Rentenversicherung = Currency();
-        J.RVAGAnteil = R2(M(D(B) * h / 100));
+        J.RVAGAnteil = R2(M(B * S / 200));
     }
 }
 
@@ -99,7 +99,7 @@ void Sozialversicherung::kurzarbeitRV(Abrechnung& a)
         F = R2(w_.Monatsgrenze - J.BruttoSVRechenwert);
     const int v = ziffer(a.SVSchluessel, 1);
     if (F > Currency() && v >= 1 && v <= 9) {
-        J.KuGFiktivRV = R2(M(D(F) * D(a.K.SatzRV) / 100));
+        J.KuGFiktivRV = R2(M(prozent(F, a.K.SatzRV)));
         J.RVAGAnteil = R2(J.RVAGAnteil + J.KuGFiktivRV);
     }
 }
@@ -113,10 +113,10 @@ void Sozialversicherung::arbeitslosenversicherung(Abrechnung& a)
     const int d = ziffer(a.SVSchluessel, 2);
     const Currency B = J.BruttoSV;
     const Currency E = J.EFZGFeiertagKurzarbeit;
-    const double F = D(J.NiedriglohnFiktiverVerdienst);
-    const double h = D(K.SatzAV) * 0.5;
+    const Currency F = J.NiedriglohnFiktiverVerdienst;
+    const Satz S = K.SatzAV; // each side bears half: amount x S / 200
     const bool reduziert = w_.GleitzoneAktiv || w_.GleitzoneNurAV;
-    auto T = [&] { return R2(D(R2(F * (h / 100)) * 2)); };
+    auto T = [&] { return R2(F * S / 200) * 2; };
 
     if (d == 0) {
         J.Arbeitslosenversicherung = Currency();
@@ -124,23 +124,23 @@ void Sozialversicherung::arbeitslosenversicherung(Abrechnung& a)
         return;
     }
     if (d == 1) {
-        J.Arbeitslosenversicherung = R2(M(D(B - E) * h / 100));
+        J.Arbeitslosenversicherung = R2(M((B - E) * S / 200));
         J.AVAGAnteil = J.Arbeitslosenversicherung;
         if (reduziert && w_.UebergangsbereichNeu) {
             J.AVAGAnteil = T();
             if (const auto basis = uebergangsBasis(B, J.NiedriglohnHinzurechnung, w_.SVTage, K))
-                J.Arbeitslosenversicherung = R2(D(*basis) * (h / 100));
+                J.Arbeitslosenversicherung = R2(*basis * S / 200);
             J.AVAGAnteil = J.AVAGAnteil - J.Arbeitslosenversicherung;
         }
         if (reduziert && !w_.UebergangsbereichNeu)
             J.Arbeitslosenversicherung = T() - J.AVAGAnteil;
         if (E > Currency())
-            J.AVAGAnteil += R2(M(D(E) * D(K.SatzAV) / 100));
+            J.AVAGAnteil += R2(M(prozent(E, K.SatzAV)));
         return;
     }
     if (d == 2) {
         J.Arbeitslosenversicherung = Currency();
-        J.AVAGAnteil = R2(M(D(B) * h / 100));
+        J.AVAGAnteil = R2(M(B * S / 200));
         if (J.SonderfallAVkeinAGAnteil) {
             if (reduziert)
                 J.AVAGAnteil = T() - J.AVAGAnteil;
@@ -148,7 +148,7 @@ void Sozialversicherung::arbeitslosenversicherung(Abrechnung& a)
             J.AVAGAnteil = Currency();
         }
         if (w_.GleitzoneAktiv && w_.UebergangsbereichNeu) {
-            J.AVAGAnteil = R2(F * (h / 100));
+            J.AVAGAnteil = R2(F * S / 200);
             J.Arbeitslosenversicherung = Currency();
         }
     }
@@ -192,51 +192,50 @@ bool Sozialversicherung::krankenversicherung(Abrechnung& a)
     J.Krankenversicherung = J.KVAGAnteil = J.Pflegeversicherung = J.PflegeversicherungAGAnteil = Currency();
     if (J.BruttoKV <= Currency())
         return false;
-    const float r = a.KVSatzKasse;
-    if (r <= 0)
+    // The fund's rate is the half rate each side bears.
+    const Satz r = a.KVSatzKasse;
+    if (r <= Satz())
         return true;
 
     const Currency Kb = J.BruttoKV;
     const Currency E = J.EFZGFeiertagKurzarbeit;
-    const double F = D(J.NiedriglohnFiktiverVerdienst);
-    const double Z = a.KVZusatzSatz;
-    const double rd = D(r);
+    const Currency F = J.NiedriglohnFiktiverVerdienst;
+    const Satz Z = a.KVZusatzSatz;
 
-    J.KVAGAnteil = R2(M(D(M(D(Kb - E) * rd)) / 100));
+    // The product of amount and rate is formed as money before it is divided by 100.
+    J.KVAGAnteil = R2(M(Anteil(M((Kb - E) * r)) / 100));
     if (jahr < 2015) {
-        const float satz = r + K.SatzKVZusatzDurchschnitt;
-        J.Krankenversicherung = R2(M(D(Kb) * D(satz) / 100));
+        J.Krankenversicherung = R2(M(prozent(Kb, r + K.SatzKVZusatzDurchschnitt)));
     } else if (jahr <= 2018) {
-        J.KVZusatzBetragAN = R2(M(D(Kb) * Z / 100));
+        J.KVZusatzBetragAN = R2(M(prozent(Kb, Z)));
         J.Krankenversicherung = J.KVAGAnteil + J.KVZusatzBetragAN;
     } else {
-        J.KVZusatzBetragAN = R2(M(D(M(D(Kb - E) * (Z * 0.5))) / 100));
+        J.KVZusatzBetragAN = R2(M(Anteil(M((Kb - E) * Z / 2)) / 100));
         J.KVZusatzBetragAG = J.KVZusatzBetragAN;
         J.Krankenversicherung = J.KVAGAnteil + J.KVZusatzBetragAN;
         if (E > Currency()) {
-            const float doppelt = 2 * r;
-            J.KVAGAnteil += R2(M(D(E) * D(doppelt) / 100));
-            J.KVZusatzBetragAG += R2(M(D(E) * Z / 100));
+            J.KVAGAnteil += R2(M(prozent(E, r * 2)));
+            J.KVZusatzBetragAG += R2(M(prozent(E, Z)));
         }
     }
 
     if (!w_.GleitzoneAktiv)
         return true;
-    const Currency T = R2(D(R2(F * (rd / 100)) * 2));
+    const Currency T = R2(prozent(F, r)) * 2;
     if (jahr < 2015) {
-        J.Krankenversicherung = (T + R2(F * (D(K.SatzKVZusatzDurchschnitt) / 100))) - J.KVAGAnteil;
+        J.Krankenversicherung = (T + R2(prozent(F, K.SatzKVZusatzDurchschnitt))) - J.KVAGAnteil;
     } else if (jahr <= 2018) {
-        J.KVZusatzBetragAN = R2(M(F * Z / 100));
+        J.KVZusatzBetragAN = R2(M(prozent(F, Z)));
         J.Krankenversicherung = (T + J.KVZusatzBetragAN) - J.KVAGAnteil;
     } else if (!w_.UebergangsbereichNeu) {
-        const Currency z = R2(R3T(F * (Z * 0.5) / 100));
+        const Currency z = R2(R3T(F * Z / 200));
         J.KVZusatzBetragAN = R2(z * 2 - J.KVZusatzBetragAG);
         J.Krankenversicherung = (T + J.KVZusatzBetragAN) - J.KVAGAnteil;
     } else {
         const Currency b = uebergangsBasis(Kb, J.NiedriglohnHinzurechnung, w_.SVTage, K).value_or(Currency());
-        J.KVZusatzBetragAN = R2(R3T(D(b) * (Z * 0.5) / 100));
-        J.KVZusatzBetragAG = R2(R2(R3T(F * (Z * 0.5) / 100)) * 2) - J.KVZusatzBetragAN;
-        const Currency anteil = R2(D(b) * (rd / 100));
+        J.KVZusatzBetragAN = R2(R3T(b * Z / 200));
+        J.KVZusatzBetragAG = R2(R2(R3T(F * Z / 200)) * 2) - J.KVZusatzBetragAN;
+        const Currency anteil = R2(prozent(b, r));
         J.Krankenversicherung = anteil + J.KVZusatzBetragAN;
         J.KVAGAnteil = T - anteil;
     }
@@ -256,13 +255,13 @@ void Sozialversicherung::pflegeversicherung(Abrechnung& a)
         return;
     const Currency B = J.BruttoKV;
     const Currency E = J.EFZGFeiertagKurzarbeit;
-    const double F = D(J.NiedriglohnFiktiverVerdienst);
-    const float A = K.SatzPVAGAnteil;
-    const float Z = K.PVKinderlosZuschlag;
+    const Currency F = J.NiedriglohnFiktiverVerdienst;
+    const Satz A = K.SatzPVAGAnteil;
+    const Satz Z = K.PVKinderlosZuschlag;
     const bool ohneZuschlag = a.KeinPVKinderzuschlag;
 
     // The ordinary formulas take the product of amount and rate as money before dividing by 100.
-    auto anteil = [](Currency betrag, float satz) { return R2(D(M(D(betrag) * D(satz))) / 100); };
+    auto anteil = [](Currency betrag, Satz satz) { return R2(Anteil(M(betrag * satz)) / 100); };
 
     if (jahr < 2005) {
         J.Pflegeversicherung = anteil(B, w_.SatzPV - A);
@@ -272,25 +271,25 @@ void Sozialversicherung::pflegeversicherung(Abrechnung& a)
     } else {
         J.Pflegeversicherung = anteil(B - E, w_.SatzPV - A) + anteil(B - E, Z);
     }
-    const float S = w_.SatzPV;
+    const Satz S = w_.SatzPV;
     J.PflegeversicherungAGAnteil = anteil(B - E, A);
     if (w_.FeiertagKurzarbeit)
-        J.PflegeversicherungAGAnteil += anteil(E, S + (ohneZuschlag ? 0.0f : Z));
+        J.PflegeversicherungAGAnteil += anteil(E, S + (ohneZuschlag ? Satz() : Z));
 
     if (!w_.GleitzoneAktiv)
         return;
-    auto T = [&](float s) { return R2(D(R2(F * D(s) * 0.5 / 100)) * 2); };
+    auto T = [&](Satz s) { return R2(F * s / 200) * 2; };
     if (jahr < 2005) {
         J.Pflegeversicherung = T(S) - J.PflegeversicherungAGAnteil;
     } else if (w_.UebergangsbereichNeu) {
         const Currency P = uebergangsBasis(B, J.NiedriglohnHinzurechnung, w_.SVTage, K).value_or(Currency());
-        const Currency AN = R2(D(P) * D(S - A) / 100);
+        const Currency AN = R2(prozent(P, S - A));
         Currency gesamt;
         if (ohneZuschlag) {
-            gesamt = w_.SatzPVReduzierung > 0 ? T(w_.SatzPVBisher) - R2(D(P) * D(w_.SatzPVReduzierung) / 100) : T(S);
+            gesamt = w_.SatzPVReduzierung > Satz() ? T(w_.SatzPVBisher) - R2(prozent(P, w_.SatzPVReduzierung)) : T(S);
             J.Pflegeversicherung = AN;
         } else {
-            const Currency W = R2(F * D(Z) / 100);
+            const Currency W = R2(prozent(F, Z));
             gesamt = T(S) + W;
             J.Pflegeversicherung = AN + W;
         }
@@ -298,7 +297,7 @@ void Sozialversicherung::pflegeversicherung(Abrechnung& a)
     } else {
         J.Pflegeversicherung = T(S) - J.PflegeversicherungAGAnteil;
         if (!ohneZuschlag)
-            J.Pflegeversicherung += R2(F * D(Z) / 100);
+            J.Pflegeversicherung += R2(prozent(F, Z));
     }
 }
 
@@ -318,7 +317,7 @@ void Sozialversicherung::personengruppen(Abrechnung& a)
         verschieben(J.AVAGAnteil, J.Arbeitslosenversicherung);
         if (mitZusatz && a.mandant().AbrJahr > 2014) {
             // The trainee's health share carries the additional contribution at the average rate.
-            J.KVZusatzBetragAN = R2(M(D(J.BruttoKV) * D(a.K.SatzKVZusatzDurchschnitt) / 100));
+            J.KVZusatzBetragAN = R2(M(prozent(J.BruttoKV, a.K.SatzKVZusatzDurchschnitt)));
             J.Krankenversicherung = J.KVAGAnteil + J.KVZusatzBetragAN;
             // That share holds the whole additional contribution and goes to the employer below;
             // the employer's half computed by the health section would count a second time in
@@ -362,19 +361,18 @@ void Sozialversicherung::kurzarbeitKVPV(Abrechnung& a)
         F = R2(w_.Monatsgrenze - J.BruttoKV);
     if (F <= Currency())
         return;
-    const float r = a.KVSatzKasse;
-    if (r > 0) {
-        const float doppelt = 2 * r;
+    const Satz r = a.KVSatzKasse;
+    if (r > Satz()) {
         if (a.mandant().AbrJahr < 2015) {
-            J.KuGFiktivKV = R2(M(D(F) * D(doppelt) / 100)) + R2(M(D(F) * D(a.K.SatzKVZusatzDurchschnitt) / 100));
+            J.KuGFiktivKV = R2(M(prozent(F, r * 2))) + R2(M(prozent(F, a.K.SatzKVZusatzDurchschnitt)));
         } else {
-            J.KuGFiktivKV = R2(M(D(F) * D(doppelt) / 100));
-            J.KVZusatzBetragAG += R2(M(D(F) * a.KVZusatzSatz / 100));
+            J.KuGFiktivKV = R2(M(prozent(F, r * 2)));
+            J.KVZusatzBetragAG += R2(M(prozent(F, a.KVZusatzSatz)));
         }
         J.KVAGAnteil = R2(J.KVAGAnteil + J.KuGFiktivKV);
     }
     if (J.PV == 0) {
-        J.KuGFiktivPV = R2(M(D(F) * D(w_.SatzPV) / 100));
+        J.KuGFiktivPV = R2(M(prozent(F, w_.SatzPV)));
         J.PflegeversicherungAGAnteil = R2(J.PflegeversicherungAGAnteil + J.KuGFiktivPV);
     }
 }

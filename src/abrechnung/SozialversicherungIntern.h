@@ -5,20 +5,29 @@
 //   M(x)   a double converted into money: four decimals, halves to even;
 //   R2(x)  rounded to cents, halves away from zero (Runden with two places);
 //   R3T(x) cut after the third decimal (Runden with three places, mode 3).
-// Rates stay single precision until they meet an amount, then widen to double.
+// Rates are exact decimals (konstanten::Satz); where one meets an amount the product is an exact
+// Anteil, and the same three roundings of an Anteil are exact. Only the formulas that divide by
+// amounts (the reduced base of the Gleitzone and Übergangsbereich, the extrapolation to 30 days)
+// compute in double.
 #include "abrechnung/Sozialversicherung.h"
+#include "konstanten/Satz.h"
 #include "lohnsteuer/LohnsteuerBerechnung.h"
 
 namespace abrechnung::sv {
 
 using basis::Currency;
+using konstanten::Anteil;
+using konstanten::prozent;
+using konstanten::Satz;
+using konstanten::M;
+using konstanten::R2;
+using konstanten::R3T;
 
 inline Currency M(double x) { return Currency::ausDouble(x); }
 inline Currency R2(double x) { return lohnsteuer::Runden(x, 2); }
 inline Currency R2(Currency x) { return lohnsteuer::Runden(x, 2); }
 inline Currency R3T(double x) { return lohnsteuer::Runden(x, 3, lohnsteuer::Abschneiden); }
 inline double D(Currency c) { return c.alsDouble(); }
-inline double D(float f) { return static_cast<double>(f); }
 
 // The exact product of two amounts as money (halves to even at the fourth decimal).
 inline Currency mal(Currency a, Currency b)

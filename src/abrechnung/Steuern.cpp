@@ -72,7 +72,7 @@ void Abrechnung::DatensatzFuellen(LohnsteuerDaten& d, int lzz, Currency re4, Cur
             d.PVZ = 1;
     }
     if (jahr >= 2015)
-        d.KVZ = KVZusatzSatz;
+        d.KVZ = KVZusatzSatz.alsDouble(); // the flow chart reads it as the shortest decimal: exact
     d.JRE4ENT = (jahr == 2022 && EnergiepreispauschaleVorhanden) ? Currency::ausGanzzahl(30000) : Currency();
     d.PVA = 0;
     if (jahr >= 2024) {
@@ -140,7 +140,7 @@ void Abrechnung::SteuernBerechnen()
             if (d.SOLZLZZ > Currency())
                 J.Solidaritaetszuschlag += d.SOLZLZZ.geteilt(std::int64_t{100});
             if (d.BK > Currency())
-                J.Kirchensteuer += lohnsteuer::Runden(d.BK.alsDouble() * static_cast<double>(K.SatzKiStNormal) / 10000.0, 2, 2);
+                J.Kirchensteuer += konstanten::R2Ab(d.BK * K.SatzKiStNormal / 10000);
             if (jahr >= 2012 && d.VKVLZZ > Currency())
                 J.BeruecksichtigteANZahlungenPrivatKVoderPflichtPV += lohnsteuer::Runden(d.VKVLZZ.alsDouble() / 100.0, 2);
         } catch (const basis::Fehler&) {
@@ -190,7 +190,7 @@ void Abrechnung::SteuernBerechnen()
                     if (d.SOLZS > Currency())
                         J.EZSolZ = d.SOLZS.geteilt(std::int64_t{100});
                     if (d.BKS > Currency())
-                        J.EZKiSt = lohnsteuer::Runden(d.BKS.alsDouble() * static_cast<double>(K.SatzKiStNormal) / 10000.0, 2, 2);
+                        J.EZKiSt = konstanten::R2Ab(d.BKS * K.SatzKiStNormal / 10000);
                     if (jahr >= 2012 && d.VKVSONST > Currency())
                         J.BeruecksichtigteANZahlungenPrivatKVoderPflichtPV += lohnsteuer::Runden(d.VKVSONST.alsDouble() / 100.0, 2);
                 } else {
@@ -210,9 +210,9 @@ void Abrechnung::SteuernBerechnen()
                     }
                     J.EZLSt = t;
                     if (t > Currency()) {
-                        J.EZSolZ = Currency::ausDouble(t.alsDouble() * static_cast<double>(K.SolZSatz) / 100.0);
+                        J.EZSolZ = konstanten::M(konstanten::prozent(t, K.SolZSatz));
                         if (KiStPflicht > 0)
-                            J.EZKiSt = Currency::ausDouble(t.alsDouble() * static_cast<double>(K.SatzKiStNormal) / 100.0);
+                            J.EZKiSt = konstanten::M(konstanten::prozent(t, K.SatzKiStNormal));
                     }
                 }
             } catch (const basis::Fehler&) {
@@ -233,8 +233,7 @@ void Abrechnung::SteuernBerechnen()
         if (minijobRegelung(jahr, GewaehlterMonat)) {
             if (!J.MinijobPauschalschluessel.isEmpty() && J.MinijobPauschalschluessel.at(0) == QLatin1Char('1')) {
                 try {
-                    J.MinijobPauschSteuer = Currency::ausDouble(J.MinijobGesamtBrutto.alsDouble()
-                                                                * static_cast<double>(K.MinijobParameter.MinijobPauschalLSt) / 100.0);
+                    J.MinijobPauschSteuer = konstanten::M(konstanten::prozent(J.MinijobGesamtBrutto, K.MinijobParameter.MinijobPauschalLSt));
                     MinijobPSt = J.MinijobPauschSteuer;
                 } catch (const basis::Fehler&) {
                 }

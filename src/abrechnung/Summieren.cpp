@@ -30,42 +30,40 @@ bool ersterIst(const QString& s, char16_t c)
     return !s.isEmpty() && s.at(0).unicode() == c;
 }
 
-// A percentage as the factor the flat-tax rule works with: the Single rate divided by 100 in single
-// precision, then taken as money.
-Currency prozentFaktor(float satz)
-{
-    return Currency::ausDouble(static_cast<double>(satz / 100.0f));
-}
+using konstanten::Anteil;
+using konstanten::Satz;
 
-Currency prozentVon(Currency betrag, float satz)
-{
-    return Currency::ausDouble(betrag.alsDouble() * static_cast<double>(satz) / 100.0);
-}
+// A percentage as the factor the flat-tax rule works with (5.5 % is 0.055), taken as money.
+Currency prozentFaktor(Satz satz) { return konstanten::alsFaktor(satz); }
+
+// The flat tax of an amount, four decimals.
+Currency prozentVon(Currency betrag, Satz satz) { return konstanten::M(konstanten::prozent(betrag, satz)); }
 
 } // namespace
 
-Currency Abrechnung::pauschal(Currency betrag, float satz, bool anTraegt, Currency solz, Currency kirche) const
+Currency Abrechnung::pauschal(Currency betrag, Satz satz, bool anTraegt, Currency solz, Currency kirche) const
 {
     if (Neuregelung1999 || !anTraegt)
         return prozentVon(betrag, satz);
     // Before April 1999 an employee-borne flat tax is levied on the amount net of the flat taxes
     // themselves: the combined burden of wage tax, solidarity surcharge and church tax grosses it down.
-    const double s = static_cast<double>(satz);
-    const Currency last = Currency::ausDouble(s * solz.alsDouble() + s + kirche.alsDouble() * s);
-    const Currency basis = Currency::ausDouble(betrag.alsDouble() * 100.0 / (100.0 + last.alsDouble()));
+    const Currency eins = Currency::ausGanzzahl(1);
+    const Currency hundert = Currency::ausGanzzahl(100);
+    const Currency last = konstanten::M(solz * satz + eins * satz + kirche * satz);
+    const Currency basis = konstanten::M(Anteil(betrag).mal(hundert, hundert + last));
     return prozentVon(basis, satz);
 }
 
-Currency Abrechnung::PauschalLStBerechnen(Currency Betrag, float Satz, bool ANTraegt) const
+Currency Abrechnung::PauschalLStBerechnen(Currency Betrag, Satz satz, bool ANTraegt) const
 {
     Currency kirche;
     switch (KiStPauschalArt) {
     case 1: kirche = prozentFaktor(K.SatzKiStPauschal); break;
     case 2: kirche = prozentFaktor(K.SatzKiStNormal); break;
-    case 3: if (K.SatzKiStPauschalLandForst > 0) kirche = prozentFaktor(K.SatzKiStPauschalLandForst); break;
+    case 3: if (K.SatzKiStPauschalLandForst > Satz()) kirche = prozentFaktor(K.SatzKiStPauschalLandForst); break;
     default: break;
     }
-    return pauschal(Betrag, Satz, ANTraegt, prozentFaktor(K.SolZSatz), kirche);
+    return pauschal(Betrag, satz, ANTraegt, prozentFaktor(K.SolZSatz), kirche);
 }
 
 void Abrechnung::Sonderbehandlung(Currency& betrag, char16_t code, bool svPflicht, int kennz, int lzz,
@@ -74,7 +72,7 @@ void Abrechnung::Sonderbehandlung(Currency& betrag, char16_t code, bool svPflich
 {
     const int jahr = m_.AbrJahr;
     // The shared steps of the flat-rate kinds: tax, Pauschale LSt, base element.
-    auto pauschalArt = [&](float satz, int element, bool immerStufe1) {
+    auto pauschalArt = [&](Satz satz, int element, bool immerStufe1) {
         steuer = immerStufe1 ? prozentVon(betrag, satz) : pauschal(betrag, satz, anTraegt, solz, kirche);
         J.PauschaleLSt += steuer;
         BruttoAnteile[element] += betrag;
@@ -195,7 +193,7 @@ void Abrechnung::LohnzeilenSummieren()
     switch (KiStPauschalArt) {
     case 1: kirche = prozentFaktor(K.SatzKiStPauschal); break;
     case 2: kirche = prozentFaktor(K.SatzKiStNormal); break;
-    case 3: if (K.SatzKiStPauschalLandForst > 0) kirche = prozentFaktor(K.SatzKiStPauschalLandForst); break;
+    case 3: if (K.SatzKiStPauschalLandForst > Satz()) kirche = prozentFaktor(K.SatzKiStPauschalLandForst); break;
     default: break;
     }
     // 2. The taxation digit of the marginal-employment key.
@@ -362,7 +360,7 @@ void Abrechnung::ZeilenBetragBerechnen(int zeile, std::optional<double> Menge, s
                 switch (KiStPauschalArt) {
                 case 1: kirche = prozentFaktor(K.SatzKiStPauschal); break;
                 case 2: kirche = prozentFaktor(K.SatzKiStNormal); break;
-                case 3: if (K.SatzKiStPauschalLandForst > 0) kirche = prozentFaktor(K.SatzKiStPauschalLandForst); break;
+                case 3: if (K.SatzKiStPauschalLandForst > Satz()) kirche = prozentFaktor(K.SatzKiStPauschalLandForst); break;
                 default: break;
                 }
                 break;
@@ -380,7 +378,7 @@ void Abrechnung::ZeilenBetragBerechnen(int zeile, std::optional<double> Menge, s
 
             // 7. Special kinds.
             const float richtung = Hinzufuegen ? 1.0f : -1.0f;
-            auto f = [&](float satz) { return pauschal(betrag, satz, e, solz, kirche); };
+            auto f = [&](Satz satz) { return pauschal(betrag, satz, e, solz, kirche); };
             const bool minijobAN = ersterIst(J.MinijobPauschalschluessel, u'4');
             const int kennz = z.Kennzeichen.value_or(0);
             switch (kennz) {

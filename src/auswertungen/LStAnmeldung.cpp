@@ -229,8 +229,9 @@ LStAnmeldungSummen LStAnmeldungBerechnen(data::Mandant& m, int zeitraum, long en
     const Zeitraumbedingung b = bedingung(jahr, zeitraum, *monate);
     const Currency pkist = g("SPKiSt");
     if (jahr <= 2006 && pkist > Currency()) {
-        const double anteil = static_cast<double>(kiStPauschalAnteilEv.value_or(konstanten::aktuell().KiStPauschalAnteilEv));
-        z[k.Erste] = CentRunden(Currency::ausDouble(pkist.alsDouble() * anteil / 100.0));
+        const konstanten::Satz anteil = kiStPauschalAnteilEv ? konstanten::Satz::ausDouble(*kiStPauschalAnteilEv)
+                                                             : konstanten::aktuell().KiStPauschalAnteilEv;
+        z[k.Erste] = CentRunden(konstanten::M(konstanten::prozent(pkist, anteil)));
         z[k.Erste + 1] = pkist - z[k.Erste];
     }
     if (g("SKiSt") > Currency() || g("SEZKiSt") > Currency()) {

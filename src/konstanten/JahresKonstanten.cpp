@@ -76,52 +76,52 @@ constexpr std::array<Ab<std::int64_t>, 3> RVMindestBemessungsgrundlagen{{
 }};
 
 struct RVAV {
-    float rv;
-    float av;
+    Satz rv;
+    Satz av;
 };
 // Pension and unemployment rates; before April 1999 20.3 and 6.5. The last entry holds for every
 // later year: letting later years fall back to the rates of 1997 would compute far too high
 // contributions.
 constexpr std::array<Ab<RVAV>, 15> SaetzeRVAV{{
-    {199904, {19.5f, 6.5f}}, {200001, {19.3f, 6.5f}}, {200101, {19.1f, 6.5f}}, {200301, {19.5f, 6.5f}},
-    {200701, {19.9f, 4.2f}}, {200801, {19.9f, 3.3f}}, {200901, {19.9f, 2.8f}}, {201101, {19.9f, 3.0f}},
-    {201201, {19.6f, 3.0f}}, {201301, {18.9f, 3.0f}}, {201501, {18.7f, 3.0f}}, {201801, {18.6f, 3.0f}},
-    {201901, {18.6f, 2.5f}}, {202001, {18.6f, 2.4f}}, {202301, {18.6f, 2.6f}},
+    {199904, {19.5, 6.5}}, {200001, {19.3, 6.5}}, {200101, {19.1, 6.5}}, {200301, {19.5, 6.5}},
+    {200701, {19.9, 4.2}}, {200801, {19.9, 3.3}}, {200901, {19.9, 2.8}}, {201101, {19.9, 3.0}},
+    {201201, {19.6, 3.0}}, {201301, {18.9, 3.0}}, {201501, {18.7, 3.0}}, {201801, {18.6, 3.0}},
+    {201901, {18.6, 2.5}}, {202001, {18.6, 2.4}}, {202301, {18.6, 2.6}},
 }};
 
 struct PV {
-    float satz;
-    float agAnteil;
-    float agAnteilSachsen; // Saxony kept the Day of Repentance, so its employers pay 0.5 less
+    Satz satz;
+    Satz agAnteil;
+    Satz agAnteilSachsen; // Saxony kept the Day of Repentance, so its employers pay 0.5 less
 };
 constexpr std::array<Ab<PV>, 7> SaetzePV{{
-    {0, {1.7f, 0.85f, 0.35f}},          {200807, {1.95f, 0.975f, 0.475f}}, {201301, {2.05f, 1.025f, 0.525f}},
-    {201501, {2.35f, 1.175f, 0.675f}},  {201701, {2.55f, 1.275f, 0.775f}}, {201901, {3.05f, 1.525f, 1.025f}},
-    {202307, {3.4f, 1.7f, 1.2f}},
+    {0, {1.7, 0.85, 0.35}},          {200807, {1.95, 0.975, 0.475}}, {201301, {2.05, 1.025, 0.525}},
+    {201501, {2.35, 1.175, 0.675}},  {201701, {2.55, 1.275, 0.775}}, {201901, {3.05, 1.525, 1.025}},
+    {202307, {3.4, 1.7, 1.2}},
 }};
 
-constexpr std::array<Ab<float>, 3> PVKinderlosZuschlaege{{
-    {200501, 0.25f}, {202201, 0.35f}, {202307, 0.6f},
+constexpr std::array<Ab<Satz>, 3> PVKinderlosZuschlaege{{
+    {200501, 0.25}, {202201, 0.35}, {202307, 0.6},
 }};
 
-constexpr std::array<Ab<float>, 11> SaetzeInsolvenzgeldumlage{{
-    {200901, 0.1f},  {201001, 0.41f}, {201101, 0.0f},  {201201, 0.04f}, {201301, 0.15f}, {201601, 0.12f},
-    {201701, 0.09f}, {201801, 0.06f}, {202101, 0.12f}, {202201, 0.09f}, {202301, 0.06f},
+constexpr std::array<Ab<Satz>, 11> SaetzeInsolvenzgeldumlage{{
+    {200901, 0.1},  {201001, 0.41}, {201101, 0.0},  {201201, 0.04}, {201301, 0.15}, {201601, 0.12},
+    {201701, 0.09}, {201801, 0.06}, {202101, 0.12}, {202201, 0.09}, {202301, 0.06},
 }};
 
 struct KV {
-    float normal;
-    float ermaessigt;
+    Satz normal;
+    Satz ermaessigt;
 };
 constexpr std::array<Ab<KV>, 3> SaetzeKV{{
-    {200901, {7.3f, 7.0f}}, {200907, {7.0f, 6.7f}}, {201101, {7.3f, 7.0f}},
+    {200901, {7.3, 7.0}}, {200907, {7.0, 6.7}}, {201101, {7.3, 7.0}},
 }};
 
 // From July 2005 to 2014 the additional employee contribution, from 2015 the average additional
 // rate of the year.
-constexpr std::array<Ab<float>, 8> SaetzeKVZusatzDurchschnitt{{
-    {200507, 0.9f}, {201601, 1.1f}, {201801, 1.0f}, {201901, 0.9f},
-    {202001, 1.1f}, {202101, 1.3f}, {202301, 1.6f}, {202401, 1.7f},
+constexpr std::array<Ab<Satz>, 8> SaetzeKVZusatzDurchschnitt{{
+    {200507, 0.9}, {201601, 1.1}, {201801, 1.0}, {201901, 0.9},
+    {202001, 1.1}, {202101, 1.3}, {202301, 1.6}, {202401, 1.7},
 }};
 
 // Validity dates of the Minijob record: a fixed date (yyyymmdd), or relative to the payroll year.
@@ -132,46 +132,46 @@ constexpr int EinunddreissigsterDezember = -2;
 struct Minijob {
     int von;
     int bis;
-    float satzKV;
-    float satzRV;
-    float satzU1;
-    float satzU2;
-    float faktorF;
+    Satz satzKV;
+    Satz satzRV;
+    Satz satzU1;
+    Satz satzU2;
+    Satz faktorF;
     std::int64_t niedriglohnVonCent;
     std::int64_t niedriglohnBis;
-    float faktorFBisher; // 0: not set in this period
+    Satz faktorFBisher; // 0: not set in this period
 };
 constexpr int J = ErsterJanuar;
 constexpr int D = EinunddreissigsterDezember;
 constexpr std::array<Ab<Minijob>, 28> MinijobWerte{{
-    {200301, {20030401, D, 11, 12, 1.2f, 0.1f, 0.5995f, 40001, 800, 0}},
-    {200401, {J, D, 11, 12, 1.2f, 0.1f, 0.5952f, 40001, 800, 0}},
-    {200501, {J, D, 11, 12, 0.1f, 0.0f, 0.5952f, 40001, 800, 0}},
-    {200601, {J, 20060630, 11, 12, 0.1f, 0.0f, 0.5967f, 40001, 800, 0}},
-    {200607, {20060701, D, 13, 15, 0.1f, 0.0f, 0.716f, 40001, 800, 0}},
-    {200701, {J, D, 13, 15, 0.1f, 0.0f, 0.7673f, 40001, 800, 0}},
-    {200801, {J, D, 13, 15, 0.1f, 0.0f, 0.7732f, 40001, 800, 0}},
-    {200901, {J, D, 13, 15, 0.6f, 0.07f, 0.7472f, 40001, 800, 0}},
-    {201001, {J, D, 13, 15, 0.6f, 0.07f, 0.7585f, 40001, 800, 0}},
-    {201101, {J, D, 13, 15, 0.6f, 0.14f, 0.7435f, 40001, 800, 0}},
-    {201201, {J, D, 13, 15, 0.7f, 0.14f, 0.7491f, 40001, 800, 0}},
-    {201301, {J, D, 13, 15, 0.7f, 0.14f, 0.7605f, 45001, 850, 0}},
-    {201401, {J, D, 13, 15, 0.7f, 0.14f, 0.7605f, 45001, 850, 0}},
-    {201501, {J, D, 13, 15, 0.7f, 0.24f, 0.7585f, 45001, 850, 0}},
-    {201509, {20150901, D, 13, 15, 1.0f, 0.3f, 0.7585f, 45001, 850, 0}},
-    {201601, {J, D, 13, 15, 1.0f, 0.3f, 0.7547f, 45001, 850, 0}},
-    {201701, {J, D, 13, 15, 0.9f, 0.3f, 0.7509f, 45001, 850, 0}},
-    {201801, {J, D, 13, 15, 0.9f, 0.24f, 0.7547f, 45001, 850, 0}},
-    {201901, {J, Null, 13, 15, 0.9f, 0.24f, 0.7566f, 45001, 850, 0}},
-    {201906, {J, Null, 13, 15, 0.9f, 0.19f, 0.7566f, 45001, 850, 0}},
-    {201907, {20190701, Null, 13, 15, 0.9f, 0.19f, 0.7566f, 45001, 1300, 0}},
-    {202001, {J, D, 13, 15, 0.9f, 0.19f, 0.7547f, 45001, 1300, 0}},
-    {202010, {20201001, D, 13, 15, 1.0f, 0.39f, 0.7547f, 45001, 1300, 0}},
-    {202101, {J, D, 13, 15, 1.0f, 0.39f, 0.7509f, 45001, 1300, 0}},
-    {202201, {J, 20220930, 13, 15, 0.9f, 0.29f, 0.7509f, 45001, 1300, 0}},
-    {202210, {20221001, D, 13, 15, 0.9f, 0.29f, 0.7009f, 52001, 1600, 0.7509f}},
-    {202301, {J, D, 13, 15, 1.1f, 0.24f, 0.6922f, 52001, 2000, 0.7417f}},
-    {202401, {20240101, Null, 13, 15, 1.1f, 0.24f, 0.6846f, 53801, 2000, 0.7417f}},
+    {200301, {20030401, D, 11, 12, 1.2, 0.1, 0.5995, 40001, 800, 0}},
+    {200401, {J, D, 11, 12, 1.2, 0.1, 0.5952, 40001, 800, 0}},
+    {200501, {J, D, 11, 12, 0.1, 0.0, 0.5952, 40001, 800, 0}},
+    {200601, {J, 20060630, 11, 12, 0.1, 0.0, 0.5967, 40001, 800, 0}},
+    {200607, {20060701, D, 13, 15, 0.1, 0.0, 0.716, 40001, 800, 0}},
+    {200701, {J, D, 13, 15, 0.1, 0.0, 0.7673, 40001, 800, 0}},
+    {200801, {J, D, 13, 15, 0.1, 0.0, 0.7732, 40001, 800, 0}},
+    {200901, {J, D, 13, 15, 0.6, 0.07, 0.7472, 40001, 800, 0}},
+    {201001, {J, D, 13, 15, 0.6, 0.07, 0.7585, 40001, 800, 0}},
+    {201101, {J, D, 13, 15, 0.6, 0.14, 0.7435, 40001, 800, 0}},
+    {201201, {J, D, 13, 15, 0.7, 0.14, 0.7491, 40001, 800, 0}},
+    {201301, {J, D, 13, 15, 0.7, 0.14, 0.7605, 45001, 850, 0}},
+    {201401, {J, D, 13, 15, 0.7, 0.14, 0.7605, 45001, 850, 0}},
+    {201501, {J, D, 13, 15, 0.7, 0.24, 0.7585, 45001, 850, 0}},
+    {201509, {20150901, D, 13, 15, 1.0, 0.3, 0.7585, 45001, 850, 0}},
+    {201601, {J, D, 13, 15, 1.0, 0.3, 0.7547, 45001, 850, 0}},
+    {201701, {J, D, 13, 15, 0.9, 0.3, 0.7509, 45001, 850, 0}},
+    {201801, {J, D, 13, 15, 0.9, 0.24, 0.7547, 45001, 850, 0}},
+    {201901, {J, Null, 13, 15, 0.9, 0.24, 0.7566, 45001, 850, 0}},
+    {201906, {J, Null, 13, 15, 0.9, 0.19, 0.7566, 45001, 850, 0}},
+    {201907, {20190701, Null, 13, 15, 0.9, 0.19, 0.7566, 45001, 1300, 0}},
+    {202001, {J, D, 13, 15, 0.9, 0.19, 0.7547, 45001, 1300, 0}},
+    {202010, {20201001, D, 13, 15, 1.0, 0.39, 0.7547, 45001, 1300, 0}},
+    {202101, {J, D, 13, 15, 1.0, 0.39, 0.7509, 45001, 1300, 0}},
+    {202201, {J, 20220930, 13, 15, 0.9, 0.29, 0.7509, 45001, 1300, 0}},
+    {202210, {20221001, D, 13, 15, 0.9, 0.29, 0.7009, 52001, 1600, 0.7509}},
+    {202301, {J, D, 13, 15, 1.1, 0.24, 0.6922, 52001, 2000, 0.7417}},
+    {202401, {20240101, Null, 13, 15, 1.1, 0.24, 0.6846, 53801, 2000, 0.7417}},
 }};
 
 QDate minijobDatum(int code, int jahr)
@@ -187,30 +187,30 @@ QDate minijobDatum(int code, int jahr)
 // Church tax of a state: the rates on wage tax and on flat taxes, the monthly minimum (from 2009)
 // and how the flat church tax is split between the Protestant and the Catholic church.
 struct Kirchensteuer {
-    float normal;
-    float pauschal;
-    float pauschalLandForst;
+    Satz normal;
+    Satz pauschal;
+    Satz pauschalLandForst;
     std::int64_t mindestCent;
-    float anteilEv;
-    float anteilRk;
+    Satz anteilEv;
+    Satz anteilRk;
 };
 
 bool kirchensteuerDesLandes(int land, int jahr, Kirchensteuer& k)
 {
     switch (land) {
     case 1: {
-        const float p = jahr >= 2005 ? 6.5f : 7.0f;
+        const Satz p = jahr >= 2005 ? Satz(6.5) : Satz(7.0);
         k = {8, p, p, 0, 50, 50};
         return true;
     }
-    case 2: k = {8, 7, 7, 0, 33.33f, 66.67f}; return true;
+    case 2: k = {8, 7, 7, 0, 33.33, 66.67}; return true;
     case 3:
     case 4:
     case 17: k = {9, 5, 5, 0, 75, 25}; return true;
-    case 5: k = {jahr >= 2001 ? 9.0f : 8.0f, 7, 7, 0, 80, 20}; return true;
+    case 5: k = {jahr >= 2001 ? Satz(9) : Satz(8), 7, 7, 0, 80, 20}; return true;
     case 6: {
-        const float p = jahr >= 2001 ? 4.0f : 4.5f;
-        k = {jahr >= 2001 ? 9.0f : 8.0f, p, p, 30, 80, 20};
+        const Satz p = jahr >= 2001 ? Satz(4.0) : Satz(4.5);
+        k = {jahr >= 2001 ? Satz(9) : Satz(8), p, p, 30, 80, 20};
         return true;
     }
     case 7: k = {9, 7, 0, 15, 50, 50}; return true;
@@ -222,7 +222,7 @@ bool kirchensteuerDesLandes(int land, int jahr, Kirchensteuer& k)
     case 13: k = {9, 5, 5, 30, 85, 15}; return true;
     case 14: k = {9, 5, 5, 30, 73, 27}; return true;
     case 15: {
-        const float p = jahr >= 2001 ? 6.0f : 7.0f;
+        const Satz p = jahr >= 2001 ? Satz(6.0) : Satz(7.0);
         k = {9, p, p, 30, 88, 12};
         return true;
     }
@@ -376,8 +376,8 @@ JahresKonstanten JahresParameter(int jahr, int monat, int bundesland, bool insol
     if (const auto* z = gueltig(PVKinderlosZuschlaege, p))
         k.PVKinderlosZuschlag = *z;
 
-    k.SatzRV = 20.3f;
-    k.SatzAV = 6.5f;
+    k.SatzRV = 20.3;
+    k.SatzAV = 6.5;
     if (const auto* s = gueltig(SaetzeRVAV, p)) {
         k.SatzRV = s->rv;
         k.SatzAV = s->av;
@@ -390,7 +390,7 @@ JahresKonstanten JahresParameter(int jahr, int monat, int bundesland, bool insol
     k.PauschLSt37b = 30;
     k.PauschSteuerJobticket = 25;
     k.PauschLStKurzfristigAusland = 30;
-    k.SolZSatz = jahr <= 1997 ? 7.5f : 5.5f;
+    k.SolZSatz = jahr <= 1997 ? Satz(7.5) : Satz(5.5);
     k.PauschSteuerFahrgeld = 15;
     k.PauschSteuerDirektversicherung = 20;
     k.PauschSteuerMahlzeiten = 25;
@@ -403,7 +403,7 @@ JahresKonstanten JahresParameter(int jahr, int monat, int bundesland, bool insol
     if (const auto* s = gueltig(SaetzeInsolvenzgeldumlage, p))
         k.SatzInsolvenzgeldumlage = *s;
     if (insolvenzgeldUmlageBefreit)
-        k.SatzInsolvenzgeldumlage = 0;
+        k.SatzInsolvenzgeldumlage = Satz();
 
     if (const auto* kv = gueltig(SaetzeKV, p)) {
         k.SatzKVNormal = kv->normal;

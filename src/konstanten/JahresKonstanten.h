@@ -10,7 +10,8 @@
 //
 // Amounts are in the currency of the period: DM before 2002, euro from 2002. For a period before
 // 2002 that the client already keeps in euro, WaehrungSetzen() (Waehrung.h) converts the four DM
-// amounts. Rates are percent as single-precision numbers, as the pay-run arithmetic expects them.
+// amounts. Rates are percent (factor F a plain factor) held exactly as written (Satz.h).
+#include "konstanten/Satz.h"
 #include "plattform/basis/Currency.h"
 
 #include <QDate>
@@ -31,15 +32,15 @@ bool Ostgruppe(int bundesland);
 struct GleitzoneParameter {
     QDate MinijobGueltigVon;          // null before 2003
     QDate MinijobGueltigBis;          // null: open-ended, or before 2003 no values
-    float MinijobSatzKV = 0;          // employer's flat health contribution, percent
-    float MinijobSatzRV = 0;          // employer's flat pension contribution, percent
-    float MinijobPauschalLSt = 0;     // uniform flat wage tax, percent
-    float MinijobSatzU1 = 0;          // levy U1 for Minijobs, percent
-    float MinijobSatzU2 = 0;          // levy U2 for Minijobs, percent
-    float GleitzoneFaktorF = 0;       // factor F of the period (a plain factor)
+    Satz MinijobSatzKV;          // employer's flat health contribution, percent
+    Satz MinijobSatzRV;          // employer's flat pension contribution, percent
+    Satz MinijobPauschalLSt;     // uniform flat wage tax, percent
+    Satz MinijobSatzU1;          // levy U1 for Minijobs, percent
+    Satz MinijobSatzU2;          // levy U2 for Minijobs, percent
+    Satz GleitzoneFaktorF;       // factor F of the period (a plain factor)
     basis::Currency NiedriglohnVon;   // lowest monthly pay inside the range
     basis::Currency NiedriglohnBis;   // highest monthly pay inside the range
-    float GleitzoneFaktorFBisher = 0; // factor F before October 2022, for protected employees
+    Satz GleitzoneFaktorFBisher; // factor F before October 2022, for protected employees
 
     bool operator==(const GleitzoneParameter&) const = default;
 };
@@ -56,35 +57,35 @@ struct JahresKonstanten {
     basis::Currency BemessungsgrenzeRVAV;       // yearly, west or east
     basis::Currency BemessungsgrenzeKVPV;       // yearly
     basis::Currency Geringverdienergrenze;      // monthly low-earner limit of trainees
-    float SatzRV = 0;
-    float SatzAV = 0;
-    float SatzPV = 0;
-    float SatzPVAGAnteil = 0;
-    float PauschSteuerDirektversicherung = 0;
-    float PauschSteuerFahrgeld = 0;
-    float PauschSteuerMahlzeiten = 0;
-    float PauschLStGeringfuegig = 0;
-    float PauschLStKurzfristig = 0;
-    float PauschLStLandForst = 0;
-    float PauschLSt37b = 0;
-    float SatzKiStNormal = 0;
-    float SatzKiStPauschal = 0;
-    float SatzKiStPauschalLandForst = 0;
+    Satz SatzRV;
+    Satz SatzAV;
+    Satz SatzPV;
+    Satz SatzPVAGAnteil;
+    Satz PauschSteuerDirektversicherung;
+    Satz PauschSteuerFahrgeld;
+    Satz PauschSteuerMahlzeiten;
+    Satz PauschLStGeringfuegig;
+    Satz PauschLStKurzfristig;
+    Satz PauschLStLandForst;
+    Satz PauschLSt37b;
+    Satz SatzKiStNormal;
+    Satz SatzKiStPauschal;
+    Satz SatzKiStPauschalLandForst;
     basis::Currency KiStMindestMonatsbetrag;
-    float KiStPauschalAnteilEv = 0;
-    float KiStPauschalAnteilRk = 0;
+    Satz KiStPauschalAnteilEv;
+    Satz KiStPauschalAnteilRk;
     // Church-tax denomination names of the state and year; the index is the code stored with an
     // employee ("Konfession"), 0 "Ohne", 1 "Evangelisch", 2 "Römisch-Katholisch", then by state.
     QStringList Konfessionen;
-    float SolZSatz = 0;
+    Satz SolZSatz;
     basis::Currency RVMindestBemessungsgrundlage; // monthly
-    float PVKinderlosZuschlag = 0;
-    float SatzKVZusatzDurchschnitt = 0;
-    float SatzInsolvenzgeldumlage = 0;
-    float SatzKVNormal = 0;
-    float SatzKVErmaessigt = 0;
-    float PauschSteuerJobticket = 0;
-    float PauschLStKurzfristigAusland = 0;
+    Satz PVKinderlosZuschlag;
+    Satz SatzKVZusatzDurchschnitt;
+    Satz SatzInsolvenzgeldumlage;
+    Satz SatzKVNormal;
+    Satz SatzKVErmaessigt;
+    Satz PauschSteuerJobticket;
+    Satz PauschLStKurzfristigAusland;
     GleitzoneParameter MinijobParameter;
 
     // The currency of the period, set by WaehrungSetzen (Waehrung.h): whether the amounts are

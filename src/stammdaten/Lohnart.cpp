@@ -34,7 +34,7 @@ QStringList LohnsteuerOptionsTexte(const konstanten::JahresKonstanten& k)
             QStringLiteral("Steuerfrei"),
             QStringLiteral("Netto-Bezug/-Abzug"),
             QStringLiteral("Sonstiger Bezug"),
-            QStringLiteral("Minijob Pauschsteuer (") + SatzText(k.MinijobParameter.MinijobPauschalLSt) + QStringLiteral(" %)")};
+            QStringLiteral("Minijob Pauschsteuer (") + SatzText(static_cast<float>(k.MinijobParameter.MinijobPauschalLSt.alsDouble())) + QStringLiteral(" %)")};
 }
 
 const QStringList& ZahlungszeitraumTexte()

@@ -15,8 +15,8 @@ const QString SatzFormat = QStringLiteral("#0.00#\\%");
 
 QString datum(const QDate& d) { return basis::Format(d.isValid() ? basis::Wert(d) : basis::Wert(), DatumsFormat); }
 QString geld(basis::Currency c) { return basis::Format(c, GeldFormat); }
-// A single-precision rate is shown by its own decimal digits (0.475, not 0.4749999).
-QString satz(float s) { return basis::Format(basis::Wert(s), SatzFormat); }
+// A rate is shown by its own decimal digits (0.475, not 0.4749999), as a Single shows them.
+QString satz(konstanten::Satz s) { return basis::Format(basis::Wert(static_cast<float>(s.alsDouble())), SatzFormat); }
 
 } // namespace
 

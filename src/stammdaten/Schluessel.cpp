@@ -126,8 +126,8 @@ const std::map<CodeListe, Zeilen>& listen()
     return l;
 }
 
-// A rate as the lists show it: the Single in its shortest German form.
-QString satz(float f) { return basis::CStr(QVariant(f)); }
+// A rate as the lists show it: as a Single in its shortest German form.
+QString satz(konstanten::Satz s) { return basis::CStr(QVariant(static_cast<float>(s.alsDouble()))); }
 
 // The key padded with blanks and cut to n characters.
 QString gepolstert(const QString& s, int n) { return (s + QString(n, QLatin1Char(' '))).left(n); }

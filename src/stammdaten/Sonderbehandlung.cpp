@@ -7,8 +7,8 @@ namespace stammdaten {
 
 QStringList SonderbehandlungsListe(const konstanten::JahresKonstanten& k)
 {
-    auto satz = [](const char* anfang, float s, const char* ende) {
-        return QString::fromUtf8(anfang) + SatzText(s) + QString::fromUtf8(ende);
+    auto satz = [](const char* anfang, konstanten::Satz s, const char* ende) {
+        return QString::fromUtf8(anfang) + SatzText(static_cast<float>(s.alsDouble())) + QString::fromUtf8(ende);
     };
     return {
         QStringLiteral("0;Keine"),

@@ -67,7 +67,7 @@ void angestellter(Abrechnung& a, double zusatz)
     a.J.PV = 0;
     a.SVSchluessel = QStringLiteral("111");
     a.KVSatzKasse = 7.3f;
-    a.KVZusatzSatz = zusatz;
+    a.KVZusatzSatz = konstanten::Satz::ausDouble(zusatz);
     a.J.KVZusatzProzentAN = zusatz;
     a.U1Pflicht = a.U2Pflicht = true;
     a.SatzU1 = 1.6f;
@@ -128,7 +128,7 @@ protected:
         s.lst = d.LSTLZZ.geteilt(std::int64_t{100});
         s.solz = d.SOLZLZZ.geteilt(std::int64_t{100});
         if (kiSt > 0)
-            s.kist = lohnsteuer::Runden(d.BK.alsDouble() * static_cast<double>(a_.K.SatzKiStNormal) / 10000.0, 2, 2);
+            s.kist = lohnsteuer::Runden(d.BK.alsDouble() * a_.K.SatzKiStNormal.alsDouble() / 10000.0, 2, 2);
         return s;
     }
 

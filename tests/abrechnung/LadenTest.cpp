@@ -212,13 +212,13 @@ TEST_F(LadenTest, GeschlossenerMonatRechnetMitDenKopienDerAbrechnung)
     EXPECT_EQ(a_.J.Steuerklasse, 5);
     EXPECT_EQ(a_.J.SVInternerSchluessel, vorher.SVInternerSchluessel);
     EXPECT_FALSE(a_.J.Von.isValid());
-    EXPECT_EQ(a_.KVSatzKasse, 7.3f);
-    EXPECT_EQ(a_.KVZusatzSatz, 0.85);
+    EXPECT_EQ(a_.KVSatzKasse, konstanten::Satz(7.3));
+    EXPECT_EQ(a_.KVZusatzSatz, konstanten::Satz(0.85));
     EXPECT_EQ(a_.SVSchluessel, QStringLiteral("3  "));
     EXPECT_EQ(a_.KiStPflicht, 2);
     EXPECT_FALSE(a_.BestandsschutzGleitzone);
     EXPECT_TRUE(a_.U1Pflicht);
-    EXPECT_EQ(a_.SatzU1, 1.6f);
+    EXPECT_EQ(a_.SatzU1, konstanten::Satz(1.6));
     EXPECT_EQ(a_.NachgewieseneANZahlungen, Currency::ausDouble(8000));
     EXPECT_EQ(a_.AGZuschussFreiwilligeKVPV, Currency::ausDouble(5000));
 }
@@ -245,10 +245,10 @@ TEST_F(LadenTest, BeitragssaetzeDerKasse)
         std::optional<int> kasse;
         int gruppe;
         int umlagenKasse;
-        float satz;
-        double zusatz;
-        float u1;
-        float u2;
+        konstanten::Satz satz;
+        konstanten::Satz zusatz;
+        konstanten::Satz u1;
+        konstanten::Satz u2;
     };
     const Fall faelle[] = {
         {"2005 allgemein, Bis am Stichtag", 2005, 6, 3, 1, 3, 7.1f, -1, 2.5f, 0.3f},
@@ -270,10 +270,10 @@ TEST_F(LadenTest, BeitragssaetzeDerKasse)
         a_.J = Lohnjournal{};
         a_.J.UmlagenKKNr = f.umlagenKasse;
         a_.KVZusatzSatz = -1;
-        const float satz = a_.KKBeitragssaetzeLaden(f.kasse, f.gruppe, QDate(f.jahr, f.monat, 1));
-        const float erwartet = f.satz == -1 ? a_.K.SatzKVNormal : f.satz == -2 ? a_.K.SatzKVErmaessigt : f.satz;
+        const konstanten::Satz satz = a_.KKBeitragssaetzeLaden(f.kasse, f.gruppe, QDate(f.jahr, f.monat, 1));
+        const konstanten::Satz erwartet = f.satz == -1 ? a_.K.SatzKVNormal : f.satz == -2 ? a_.K.SatzKVErmaessigt : f.satz;
         EXPECT_EQ(satz, erwartet);
-        EXPECT_DOUBLE_EQ(a_.KVZusatzSatz, f.zusatz);
+        EXPECT_EQ(a_.KVZusatzSatz, f.zusatz);
         EXPECT_EQ(a_.SatzU1, f.u1);
         EXPECT_EQ(a_.SatzU2, f.u2);
     }
@@ -298,7 +298,7 @@ TEST_F(LadenTest, FehlenderSatzWirdFuerGruppeEinsBisDreiGemeldet)
     // From 2009 the statutory rate counts.
     periode(2024, 5, 7);
     neu(1);
-    EXPECT_EQ(a_.J.KKProzent, a_.K.SatzKVErmaessigt);
+    EXPECT_EQ(a_.J.KKProzent, static_cast<float>(a_.K.SatzKVErmaessigt.alsDouble()));
     EXPECT_GT(a_.J.KKProzent, 0.0f);
 }
 

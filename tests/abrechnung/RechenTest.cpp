@@ -370,7 +370,7 @@ public:
     Erwartet rechnen(lohnsteuer::LohnsteuerDaten d, double mal = 1) const
     {
         lohnsteuer::LohnsteuerBerechnen(d);
-        const double satz = a_.K.SatzKiStNormal;
+        const double satz = a_.K.SatzKiStNormal.alsDouble();
         return {Currency::ausDouble(d.LSTLZZ.alsDouble() * mal).geteilt(std::int64_t{100}),
                 Currency::ausDouble(d.SOLZLZZ.alsDouble() * mal).geteilt(std::int64_t{100}),
                 lohnsteuer::Runden(Currency::ausDouble(d.BK.alsDouble() * mal).alsDouble() * satz / 10000.0, 2, 2)};
@@ -547,7 +547,7 @@ TEST_F(SteuerTest, SonstigerBezug)
     EXPECT_GT(d.STS, Currency());
     EXPECT_EQ(a_.J.EZLSt, d.STS.geteilt(std::int64_t{100}));
     EXPECT_EQ(a_.J.EZSolZ, d.SOLZS.geteilt(std::int64_t{100}));
-    EXPECT_EQ(a_.J.EZKiSt, lohnsteuer::Runden(d.BKS.alsDouble() * a_.K.SatzKiStNormal / 10000.0, 2, 2));
+    EXPECT_EQ(a_.J.EZKiSt, lohnsteuer::Runden(d.BKS.alsDouble() * a_.K.SatzKiStNormal.alsDouble() / 10000.0, 2, 2));
     EXPECT_EQ(a_.SteuernEZ, a_.J.EZLSt + a_.J.EZKiSt + a_.J.EZSolZ);
     EXPECT_EQ(a_.J.BruttoLSt, eur(5700));
 
@@ -580,8 +580,8 @@ TEST_F(SteuerTest, SonstigerBezugVor2002AlsDifferenz)
     const Currency t = mit.LSTLZZ.geteilt(std::int64_t{100}) - ohne.LSTLZZ.geteilt(std::int64_t{100});
     EXPECT_GT(t, Currency());
     EXPECT_EQ(a_.J.EZLSt, t);
-    EXPECT_EQ(a_.J.EZSolZ, Currency::ausDouble(t.alsDouble() * a_.K.SolZSatz / 100.0));
-    EXPECT_EQ(a_.J.EZKiSt, Currency::ausDouble(t.alsDouble() * a_.K.SatzKiStNormal / 100.0));
+    EXPECT_EQ(a_.J.EZSolZ, Currency::ausDouble(t.alsDouble() * a_.K.SolZSatz.alsDouble() / 100.0));
+    EXPECT_EQ(a_.J.EZKiSt, Currency::ausDouble(t.alsDouble() * a_.K.SatzKiStNormal.alsDouble() / 100.0));
 }
 
 TEST_F(SteuerTest, FehlendeSteuerTageUndFehlenderRechenwertWerdenGemeldet)

@@ -382,8 +382,8 @@ TEST_F(SozialversicherungTest, UebergangsbereichEineAufCentGerundeteBasisFuerAll
             ASSERT_TRUE(sv_.arbeitswerte().UebergangsbereichNeu);
             const double basis = lohnsteuer::Runden((static_cast<double>(euro) - G) * (OG / (OG - G)), 2).alsDouble();
             auto anteil = [&](double satz) { return lohnsteuer::Runden(basis * satz / 100, 2); };
-            const Currency rv = anteil(static_cast<double>(a_.K.SatzRV) * 0.5);
-            const Currency av = anteil(static_cast<double>(a_.K.SatzAV) * 0.5);
+            const Currency rv = anteil(a_.K.SatzRV.alsDouble() * 0.5);
+            const Currency av = anteil(a_.K.SatzAV.alsDouble() * 0.5);
             const Currency kv = anteil(7.3);
             if (a_.J.Rentenversicherung != rv || a_.J.Arbeitslosenversicherung != av
                 || a_.J.Krankenversicherung - a_.J.KVZusatzBetragAN != kv) {
@@ -402,8 +402,8 @@ TEST_F(SozialversicherungTest, UebergangsbereichEineAufCentGerundeteBasisFuerAll
 Vorher kv(double b, float r, double z, Vorher weiter = {})
 {
     return brutto(b, [=](Abrechnung& a) {
-        a.KVSatzKasse = r;
-        a.KVZusatzSatz = z;
+        a.KVSatzKasse = konstanten::Satz::ausDouble(r);
+        a.KVZusatzSatz = konstanten::Satz::ausDouble(z);
         if (weiter)
             weiter(a);
     });
@@ -497,7 +497,7 @@ TEST_F(SozialversicherungTest, PflegeversicherungMitKinderlosenzuschlagUndKinder
 
 TEST_F(SozialversicherungTest, KindersatzGiltNurImLaufUndAendertDieJahreskonstantenNicht)
 {
-    const float programmweit = konstanten::aktuell().SatzPV;
+    const konstanten::Satz programmweit = konstanten::aktuell().SatzPV;
     neu(2023, 7);
     pv(2000, kinder("01.03.2013;15.06.2011"))(a_);
     a_.KVSatzKasse = 7.3f;
@@ -505,9 +505,9 @@ TEST_F(SozialversicherungTest, KindersatzGiltNurImLaufUndAendertDieJahreskonstan
     rechnen();
     // Short-time work takes the run's rate for two children.
     EXPECT_EQ(a_.J.KuGFiktivPV, eur(31.50));
-    EXPECT_FLOAT_EQ(sv_.arbeitswerte().SatzPV, 3.15f);
-    EXPECT_FLOAT_EQ(sv_.arbeitswerte().SatzPVBisher, 3.4f);
-    EXPECT_FLOAT_EQ(a_.K.SatzPV, 3.4f);
+    EXPECT_EQ(sv_.arbeitswerte().SatzPV, konstanten::Satz(3.15));
+    EXPECT_EQ(sv_.arbeitswerte().SatzPVBisher, konstanten::Satz(3.4));
+    EXPECT_EQ(a_.K.SatzPV, konstanten::Satz(3.4));
     EXPECT_EQ(konstanten::aktuell().SatzPV, programmweit);
     // The next run starts again from the year's rate.
     a_.KeinPVKinderzuschlag = false;
@@ -572,7 +572,7 @@ TEST_F(SozialversicherungTest, KirchensteuerUndSolidaritaetszuschlagAufPauschale
             a.K.SolZSatz = 5.5f;
             a.K.SatzKiStPauschal = 7;
             a.K.SatzKiStNormal = 9;
-            a.K.SatzKiStPauschalLandForst = landForst;
+            a.K.SatzKiStPauschalLandForst = konstanten::Satz::ausDouble(landForst);
             a.KiStPauschalArt = art;
             a.J.PauschaleLSt = eur(ag);
             a.J.PauschaleLStANAbzug = eur(an);
@@ -598,8 +598,8 @@ TEST_F(SozialversicherungTest, UmlagenU1U2UndInsolvenzgeldumlage)
         return brutto(b, [=](Abrechnung& a) {
             a.J.EZSVBrutto = eur(ez);
             a.U1Pflicht = a.U2Pflicht = true;
-            a.SatzU1 = u1;
-            a.SatzU2 = u2;
+            a.SatzU1 = konstanten::Satz::ausDouble(u1);
+            a.SatzU2 = konstanten::Satz::ausDouble(u2);
             if (weiter)
                 weiter(a);
         });
@@ -731,6 +731,80 @@ Vorher altesVerfahren(double pg, const char* schluessel)
         a.J.PauschalSchluessel = QString::fromLatin1(schluessel);
         a.SVSchluessel = QStringLiteral("000");
     };
+}
+
+// Products whose exact value ends in half a cent, branch by branch and across the years the rates
+// change: each share is the rate as written applied to the pay, rounded half up to the cent (the
+// levies keep four decimals, halves to even). A rate held as a binary number below its decimal
+// (1.525 as 1.52499997) turned several of them a cent short. Expected values worked by hand.
+TEST_F(SozialversicherungTest, HalbeCentNachDemSatzWieGeschrieben)
+{
+    auto mitKind = [](Abrechnung& a) { a.KeinPVKinderzuschlag = true; };
+    auto kv = [](Abrechnung& a) { a.KVSatzKasse = 7.3f; a.KVZusatzSatz = 1.7; };
+    auto umlagen = [](Abrechnung& a) {
+        a.U1Pflicht = a.U2Pflicht = true;
+        a.SatzU1 = 3.3f;
+        a.SatzU2 = 0.39f;
+    };
+    auto uebergang = [](Abrechnung& a) {
+        a.J.NiedriglohnAnwenden = true;
+        a.KeinPVKinderzuschlag = true;
+    };
+    pruefen({
+        // Care 2019 to June 2023: 3.05 %, each side 1.525 %; 4,500.00 x 1.525 % = 68.625.
+        {"Pflege Juni 2022 ein Kind", 2022, 6, pv(4500, mitKind),
+         {{"Pflegeversicherung", 68.63}, {"PflegeversicherungAGAnteil", 68.63}}},
+        {"Pflege Juni 2023 ein Kind", 2023, 6, pv(4500, kinder("01.03.2013")),
+         {{"Pflegeversicherung", 68.63}, {"PflegeversicherungAGAnteil", 68.63}}},
+        {"Pflege Juni 2023 drei Kinder", 2023, 6, pv(4500, kinder("01.03.2013;15.06.2011;02.02.2010")),
+         {{"Pflegeversicherung", 68.63}, {"PflegeversicherungAGAnteil", 68.63}}},
+        // Childless 2021: 38.125 each side, plus 0.25 % of 2,500.00 = 6.25.
+        {"Pflege Juni 2021 kinderlos", 2021, 6, pv(2500),
+         {{"Pflegeversicherung", 44.38}, {"PflegeversicherungAGAnteil", 38.13}}},
+        // 2015 to 2016: 2.35 %, each side 1.175 %; 3,500.00 x 1.175 % = 41.125, surcharge 8.75.
+        {"Pflege Juni 2016 kinderlos", 2016, 6, pv(3500),
+         {{"Pflegeversicherung", 49.88}, {"PflegeversicherungAGAnteil", 41.13}}},
+        // 2013 to 2014: 2.05 %, each side 1.025 %; 2,500.00 x 1.025 % = 25.625.
+        {"Pflege Juni 2014 ein Kind", 2014, 6, pv(2500, mitKind),
+         {{"Pflegeversicherung", 25.63}, {"PflegeversicherungAGAnteil", 25.63}}},
+        // Saxony 2021: employer 1.025 %, employee 2.025 % (50.625).
+        {"Pflege Sachsen Juni 2021 ein Kind", 2021, 6, pv(2500, mitKind),
+         {{"Pflegeversicherung", 50.63}, {"PflegeversicherungAGAnteil", 25.63}}, 13},
+        // From July 2023 3.4 %, employer 1.7 %; two children 3.15 %: employee 1.45 % of 3,010.00 = 43.645.
+        {"Pflege August 2023 zwei Kinder", 2023, 8, pv(3010, kinder("01.03.2013;15.06.2011")),
+         {{"Pflegeversicherung", 43.65}, {"PflegeversicherungAGAnteil", 51.17}}},
+        // Childless from July 2023: 1.7 % of 2,505.00 = 42.585, surcharge 0.6 % = 15.03.
+        {"Pflege August 2023 kinderlos", 2023, 8, pv(2505),
+         {{"Pflegeversicherung", 57.62}, {"PflegeversicherungAGAnteil", 42.59}}},
+        // Pension 2008: 19.9 %, each side 9.95 % of 2,010.00 = 199.995.
+        {"Rente 2008", 2008, 6, brutto(2010), {{"Rentenversicherung", 200.00}, {"RV AGAnteil", 200.00}}},
+        // Unemployment 2023: 2.6 %, each side 1.3 % of 2,005.00 = 26.065.
+        {"Arbeitslosen 2023", 2023, 6, brutto(2005),
+         {{"Arbeitslosenversicherung", 26.07}, {"AV AGAnteil", 26.07}}},
+        // Health 2024: 7.3 % = 219.73 each side; additional 1.7 %, each side 0.85 % of 3,010.00 = 25.585.
+        {"Kranken 2024 mit Zusatzbeitrag", 2024, 6, brutto(3010, kv),
+         {{"KV AGAnteil", 219.73}, {"KVZusatzBetragAN", 25.59}, {"KVZusatzBetragAG", 25.59}, {"Krankenversicherung", 245.32}}},
+        // Health 2008: the fund's 6.95 % of 3,010.00 = 209.195; the employee adds 0.9 %: 7.85 % = 236.285.
+        {"Kranken 2008 Kassensatz", 2008, 6, brutto(3010, [](Abrechnung& a) { a.KVSatzKasse = 6.95f; }),
+         {{"KV AGAnteil", 209.20}, {"Krankenversicherung", 236.29}}},
+        // Levies keep four decimals: 2,000.15 x 3.3 % = 66.00495 -> 66.0050.
+        {"Umlage 1", 2023, 6, brutto(2000.15, umlagen), {{"Umlage1", 66.0050}}},
+        // 2,000.50 x 0.39 % = 7.80195 -> 7.8020.
+        {"Umlage 2", 2023, 6, brutto(2000.50, umlagen), {{"Umlage2", 7.8020}}},
+        // 2023: 0.06 % of 2,000.25 = 1.20015 -> 1.2002.
+        {"Insolvenzgeldumlage 2023", 2023, 6, brutto(2000.25), {{"Insolvenzgeldumlage", 1.2002}}},
+        // Minijob 2023: U2 0.24 % of 506.25 = 1.215.
+        {"Minijob Umlage 2", 2023, 6, minijob(506.25, "100", [](Abrechnung& a) { a.MinijobU2Pflicht = true; }),
+         {{"Minijob U2Betrag", 1.22}}},
+        // Gleitzone June 2022 (F 0.7509, 450 to 1,300): 593.21 gives the base 500.00; both halves
+        // 1.525 % of 500.00 = 7.625 -> 7.63, together 15.26; the employer 1.525 % of 593.21 = 9.05.
+        {"Gleitzone Juni 2022", 2022, 6, pv(593.21, uebergang),
+         {{"Niedriglohn Fiktiver Verdienst", 500.00}, {"Pflegeversicherung", 6.21}, {"PflegeversicherungAGAnteil", 9.05}}},
+        // Übergangsbereich June 2023 (F 0.6922, 520 to 2,000): 594.00 gives the total base 441.95
+        // (2 x 6.74 = 13.48) and the employee's base 100.00 (1.525 % = 1.525 -> 1.53).
+        {"Uebergangsbereich Juni 2023", 2023, 6, pv(594, uebergang),
+         {{"Niedriglohn Fiktiver Verdienst", 441.95}, {"Pflegeversicherung", 1.53}, {"PflegeversicherungAGAnteil", 11.95}}},
+    });
 }
 
 TEST_F(SozialversicherungTest, MinijobPauschalenUndRVAufstockung)

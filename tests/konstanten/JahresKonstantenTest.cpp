@@ -20,7 +20,7 @@ std::string periode(int jahr, int monat, int land)
 // west) and the pension rate from April 1999.
 TEST(JahresKonstanten, GueltigkeitGeringverdienergrenzeUndRVSatzImJahr)
 {
-    struct Fall { int jahr, monat, land; QDate von, bis; double gering; float satzRV; };
+    struct Fall { int jahr, monat, land; QDate von, bis; double gering; Satz satzRV; };
     const Fall faelle[] = {
         {1999, 3, 4, QDate(1999, 1, 1), QDate(1999, 3, 31), 530, 20.3f},
         {1999, 3, 10, QDate(1999, 1, 1), QDate(1999, 3, 31), 630, 20.3f},
@@ -73,7 +73,7 @@ TEST(JahresKonstanten, BemessungsgrenzenNachLandesgruppe)
 // childless surcharge from 2005.
 TEST(JahresKonstanten, PflegeversicherungMitSachsenUndKinderlosZuschlag)
 {
-    struct Fall { int jahr, monat, land; float satz, agAnteil, kinderlos; };
+    struct Fall { int jahr, monat, land; Satz satz, agAnteil, kinderlos; };
     const Fall faelle[] = {
         {2004, 12, 13, 1.7f, 0.35f, 0},       {2005, 1, 10, 1.7f, 0.85f, 0.25f},
         {2008, 6, 13, 1.7f, 0.35f, 0.25f},    {2008, 7, 13, 1.95f, 0.475f, 0.25f},
@@ -94,7 +94,7 @@ TEST(JahresKonstanten, PflegeversicherungMitSachsenUndKinderlosZuschlag)
 // Rates that change by year or within a year, and the insolvency levy of an exempted client.
 TEST(JahresKonstanten, SaetzeKVAVUndInsolvenzgeldumlage)
 {
-    struct Fall { int jahr, monat; bool befreit; float av, insolvenz, kvNormal, kvErmaessigt, zusatz; };
+    struct Fall { int jahr, monat; bool befreit; Satz av, insolvenz, kvNormal, kvErmaessigt, zusatz; };
     const Fall faelle[] = {
         {2005, 6, false, 6.5f, 0, 0, 0, 0},          {2005, 7, false, 6.5f, 0, 0, 0, 0.9f},
         {2007, 1, false, 4.2f, 0, 0, 0, 0.9f},       {2008, 12, false, 3.3f, 0, 0, 0, 0.9f},
@@ -115,7 +115,7 @@ TEST(JahresKonstanten, SaetzeKVAVUndInsolvenzgeldumlage)
         EXPECT_EQ(k.SatzKVZusatzDurchschnitt, f.zusatz);
     }
     for (int jahr = 1997; jahr <= 2030; ++jahr)
-        EXPECT_EQ(JahresParameter(jahr, 6, 5, true).SatzInsolvenzgeldumlage, 0.0f) << jahr;
+        EXPECT_EQ(JahresParameter(jahr, 6, 5, true).SatzInsolvenzgeldumlage, Satz()) << jahr;
 }
 
 // The Minijob record with its mid-year changes; before 2003 it holds nothing.
@@ -124,9 +124,9 @@ TEST(JahresKonstanten, MinijobParameterImJahr)
     struct Fall {
         int jahr, monat;
         QDate von, bis;
-        float kv, rv, u1, u2, f;
+        Satz kv, rv, u1, u2, f;
         double niedrigVon, niedrigBis;
-        float fBisher;
+        Satz fBisher;
     };
     const Fall faelle[] = {
         {2002, 12, QDate(), QDate(), 0, 0, 0, 0, 0, 0, 0, 0},
@@ -155,7 +155,7 @@ TEST(JahresKonstanten, MinijobParameterImJahr)
         EXPECT_EQ(m.MinijobGueltigBis, f.bis);
         EXPECT_EQ(m.MinijobSatzKV, f.kv);
         EXPECT_EQ(m.MinijobSatzRV, f.rv);
-        EXPECT_EQ(m.MinijobPauschalLSt, f.jahr >= 2003 ? 2.0f : 0.0f);
+        EXPECT_EQ(m.MinijobPauschalLSt, f.jahr >= 2003 ? Satz(2) : Satz());
         EXPECT_EQ(m.MinijobSatzU1, f.u1);
         EXPECT_EQ(m.MinijobSatzU2, f.u2);
         EXPECT_EQ(m.GleitzoneFaktorF, f.f);
@@ -168,7 +168,7 @@ TEST(JahresKonstanten, MinijobParameterImJahr)
 // Church tax of the states, with the changes of 2001 and 2005 and the minimum from 2009.
 TEST(JahresKonstanten, KirchensteuerNachLand)
 {
-    struct Fall { int land, jahr; float normal, pauschal, landForst; double mindest; float ev, rk; };
+    struct Fall { int land, jahr; Satz normal, pauschal, landForst; double mindest; Satz ev, rk; };
     const Fall faelle[] = {
         {1, 2004, 8, 7, 7, 0, 50, 50},         {1, 2005, 8, 6.5f, 6.5f, 0, 50, 50},
         {2, 2010, 8, 7, 7, 0, 33.33f, 66.67f}, {4, 2010, 9, 5, 5, 0, 75, 25},
@@ -242,8 +242,8 @@ TEST(JahresKonstanten, JahreNach2024BehaltenDieWerteVon2024)
             for (int jahr : {2025, 2026, 2031}) {
                 auto k = JahresParameter(jahr, monat, land, false);
                 SCOPED_TRACE(periode(jahr, monat, land));
-                EXPECT_EQ(k.SatzRV, 18.6f);
-                EXPECT_EQ(k.SatzAV, 2.6f);
+                EXPECT_EQ(k.SatzRV, Satz(18.6));
+                EXPECT_EQ(k.SatzAV, Satz(2.6));
                 EXPECT_EQ(k.ParameterGueltigVon, QDate(2024, 1, 1));
                 EXPECT_TRUE(k.ParameterGueltigBis.isNull());
                 k.Jahr = 2024;
@@ -274,9 +274,9 @@ TEST(JahresKonstanten, BeziehungenInJederPeriode)
                     EXPECT_EQ(k.BemessungsgrenzeKVPV, k.BemessungsgrenzeRVAV.mal(0.75));
                 else
                     EXPECT_EQ(k.BemessungsgrenzeKVPV, west.BemessungsgrenzeKVPV);
-                EXPECT_FLOAT_EQ(k.SatzPVAGAnteil, land == 13 ? k.SatzPV / 2 - 0.5f : k.SatzPV / 2);
-                EXPECT_FLOAT_EQ(k.KiStPauschalAnteilEv + k.KiStPauschalAnteilRk, 100);
-                EXPECT_EQ(k.SolZSatz, jahr == 1997 ? 7.5f : 5.5f);
+                EXPECT_EQ(k.SatzPVAGAnteil * 2, land == 13 ? k.SatzPV - Satz(1) : k.SatzPV);
+                EXPECT_EQ(k.KiStPauschalAnteilEv + k.KiStPauschalAnteilRk, Satz(100));
+                EXPECT_EQ(k.SolZSatz, jahr == 1997 ? Satz(7.5) : Satz(5.5));
                 const auto& m = k.MinijobParameter;
                 if (jahr >= 2003) {
                     EXPECT_LE(m.MinijobGueltigVon, jahr == 2003 ? QDate(2003, 4, 1) : erster);
@@ -285,8 +285,8 @@ TEST(JahresKonstanten, BeziehungenInJederPeriode)
                         EXPECT_GE(m.MinijobGueltigBis, erster);
                     }
                     EXPECT_LT(m.NiedriglohnVon, m.NiedriglohnBis);
-                    EXPECT_GT(m.GleitzoneFaktorF, 0.5f);
-                    EXPECT_LT(m.GleitzoneFaktorF, 0.8f);
+                    EXPECT_GT(m.GleitzoneFaktorF, Satz(0.5));
+                    EXPECT_LT(m.GleitzoneFaktorF, Satz(0.8));
                     EXPECT_TRUE(m == west.MinijobParameter);
                 } else {
                     EXPECT_TRUE(m == GleitzoneParameter{});
@@ -310,8 +310,8 @@ TEST(JahresKonstanten, SetzerInstalliertDieKonstantenDesProgramms)
     EXPECT_EQ(aktuell().Jahr, 2019);
     EXPECT_EQ(aktuell().Bundesland, 13);
     EXPECT_EQ(aktuell().MinijobParameter.NiedriglohnBis, Currency::ausGanzzahl(1300));
-    EXPECT_EQ(aktuell().SatzInsolvenzgeldumlage, 0.0f);
+    EXPECT_EQ(aktuell().SatzInsolvenzgeldumlage, Satz());
     aktuellSetzen(vorher);
     EXPECT_TRUE(aktuell() == vorher);
-    EXPECT_EQ(k.SatzPVAGAnteil, 1.025f);
+    EXPECT_EQ(k.SatzPVAGAnteil, Satz(1.025));
 }

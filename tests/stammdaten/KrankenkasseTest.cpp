@@ -193,7 +193,7 @@ TEST_F(KrankenkasseTest, NeueNrNimmtSaetzeErstattungenAbrechnungenMitarbeiterUnd
     a_.PersonalDatenLaden(-1);
     EXPECT_EQ(a_.J.UmlagenKKNr, 12);
     a_.KKBeitragssaetzeLaden(12, 1, QDate(2024, 5, 1));
-    EXPECT_FLOAT_EQ(a_.SatzU1, 1.6f);
+    EXPECT_EQ(a_.SatzU1, konstanten::Satz(1.6));
 }
 
 TEST_F(KrankenkasseTest, NeueNrWirdAbgewiesenOhneEtwasZuAendern)

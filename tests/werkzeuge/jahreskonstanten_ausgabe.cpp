@@ -5,7 +5,6 @@
 #include "konstanten/JahresKonstanten.h"
 
 #include <QTextStream>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,12 +17,19 @@ QTextStream aus(stdout);
 
 void zeile(const char* name, const QString& wert) { aus << name << '=' << wert << '\n'; }
 
-// The shortest text that reads back as the same single-precision number (0.975, not 0.97500002).
-void zeile(const char* name, float wert)
+// A rate as the decimal it is: 0.975, 3.4, 20.
+void zeile(const char* name, Satz wert)
 {
-    char text[32];
-    const auto [ende, fehler] = std::to_chars(text, text + sizeof text, wert);
-    zeile(name, fehler == std::errc() ? QString::fromLatin1(text, ende - text) : QString());
+    const std::int64_t r = wert.roh();
+    const std::int64_t betrag = r < 0 ? -r : r;
+    QString text = QString::number(betrag / Satz::Skala);
+    if (const std::int64_t rest = betrag % Satz::Skala) {
+        QString stellen = QStringLiteral("%1").arg(rest, 4, 10, QLatin1Char('0'));
+        while (stellen.endsWith(QLatin1Char('0')))
+            stellen.chop(1);
+        text += QLatin1Char('.') + stellen;
+    }
+    zeile(name, r < 0 ? QLatin1Char('-') + text : text);
 }
 
 void zeile(const char* name, basis::Currency wert) { zeile(name, wert.text()); }

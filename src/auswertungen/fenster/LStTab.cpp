@@ -296,7 +296,7 @@ LStTabelleEingaben LStTab::eingaben() const
     e.folgezeilen = zeilen.isNull() ? letzteFolgezeilen_ : static_cast<int>(std::lround(std::clamp(zeilen.toDouble(), 0.0, 99.0)));
     e.kvZusatz = zahlen_[3]->wert().toDouble();
     e.abrMonat = m_.AbrMonat;
-    e.satzKiSt = konstanten::aktuell().SatzKiStNormal;
+    e.satzKiSt = static_cast<float>(konstanten::aktuell().SatzKiStNormal.alsDouble());
     return e;
 }
 
