@@ -1,9 +1,13 @@
 // The plausibility check of a period's pay runs: wage lines against runs, runs against accounts.
 #include "abrechnung/Pruefung.h"
 
+#include "abrechnung/AbrechnungIntern.h"
 #include "abrechnung/VerbuchenZuordnung.h"
 #include "plattform/hilfen/Texte.h"
 #include "plattform/dao/Dao.h"
+
+#include <QDate>
+#include <QHash>
 
 #include <array>
 
@@ -92,6 +96,7 @@ public:
         PruefungErgebnis e;
         e.Einzelabrechnungen = einzelabrechnungen();
         e.LohnkontenVerbuchung = lohnkonten();
+        e.Beitragssaetze = beitragssaetze(e.OhneBeitragssatz);
         melden(1, 0);
         melden(2, 0);
         return e;
@@ -264,6 +269,131 @@ private:
             differenz = true;
         }
         return text + QStringLiteral("    Status: ") + (differenz ? QStringLiteral(" Fehler ") : QStringLiteral(" OK"));
+    }
+
+    // The rows of KKBeitragssätze of the funds that Krankenkassen holds, by fund, with the funds' names.
+    struct Kasse {
+        QString suchname;
+        std::vector<std::pair<QDate, QDate>> zeilen;   // Von, Bis; an invalid date is open
+    };
+
+    // As the pay run's lookup: a row whose period contains the day.
+    static bool gueltig(const QHash<std::int32_t, Kasse>& kassen, std::int32_t nr, const QDate& tag)
+    {
+        const auto it = kassen.constFind(nr);
+        if (it == kassen.constEnd())
+            return false;
+        for (const auto& [von, bis] : it->zeilen)
+            if ((von.isValid() ? von : tag) <= tag && tag <= (bis.isValid() ? bis : tag))
+                return true;
+        return false;
+    }
+
+    static QString kasseText(const QHash<std::int32_t, Kasse>& kassen, std::int32_t nr)
+    {
+        const auto it = kassen.constFind(nr);
+        return QString::number(nr) + QStringLiteral(" (")
+               + (it == kassen.constEnd() ? QStringLiteral("nicht vorhanden") : it->suchname) + QLatin1Char(')');
+    }
+
+    // Check 3: every run of the period whose fund or levy fund had no valid rates.
+    QString beitragssaetze(std::vector<LaufOhneBeitragssatz>& liste)
+    {
+        const QString text = QStringLiteral("Krankenkassen-Beitragssätze: ");
+        using intern::ganzOpt;
+        QHash<std::int32_t, Kasse> kassen;
+        long laeufe = 0;
+        try {
+            db_.VorwaertsLesen(QStringLiteral("SELECT Nr, Suchname FROM Krankenkassen"), {}, [&](const dao::VorwaertsZeile& z) {
+                if (const std::optional<int> nr = ganzOpt(z.Value(0)))
+                    kassen[*nr].suchname = z.istNull(1) ? QString() : z.Value(1).toString();
+            });
+            db_.VorwaertsLesen(QStringLiteral("SELECT Nr, Von, Bis FROM KKBeitragssätze"), {}, [&](const dao::VorwaertsZeile& z) {
+                const std::optional<int> nr = ganzOpt(z.Value(0));
+                if (!nr || !kassen.contains(*nr))
+                    return;
+                kassen[*nr].zeilen.emplace_back(intern::datum(z.Value(1)), intern::datum(z.Value(2)));
+            });
+            std::int32_t firmenKasse = 0;
+            db_.VorwaertsLesen(QStringLiteral("SELECT [Krankenkassen-Nr] FROM Mandanten"), {},
+                               [&](const dao::VorwaertsZeile& z) { firmenKasse = ganzOpt(z.Value(0)).value_or(0); });
+            struct Person {
+                QString suchname;
+                bool umlagen = false;
+            };
+            QHash<std::int32_t, Person> personal;
+            db_.VorwaertsLesen(QStringLiteral("SELECT Nr, Suchname, Umlage1, Umlage2 FROM Personal"), {},
+                               [&](const dao::VorwaertsZeile& z) {
+                                   if (const std::optional<int> nr = ganzOpt(z.Value(0)))
+                                       personal[*nr] = {z.istNull(1) ? QString() : z.Value(1).toString(),
+                                                        intern::boolesch(z.Value(2)) || intern::boolesch(z.Value(3))};
+                               });
+            // A database the open has not yet given the levy-fund column: every run's is the client's.
+            const bool umlagenSpalte =
+                db_.TableDefs()[QStringLiteral("Lohnjournal")].Fields().enthaelt(QStringLiteral("UmlagenKKNr"));
+            const QString sql = QStringLiteral("SELECT LfdNr, PersonalNr, Abrechnungsjahr, Abrechnungsmonat, KrankenkassenNr, "
+                                               "[SV-Interner Schlüssel], ")
+                                + (umlagenSpalte ? QStringLiteral("UmlagenKKNr") : QStringLiteral("Null"))
+                                + QStringLiteral(" FROM Lohnjournal WHERE Abrechnungsjahr = ?") + b_.journal
+                                + QStringLiteral(" ORDER BY PersonalNr, Abrechnungsmonat");
+            db_.VorwaertsLesen(sql, dao::Parameter{jahr_}, [&](const dao::VorwaertsZeile& z) {
+                ++laeufe;
+                LaufOhneBeitragssatz l;
+                l.lfdNr = ganzOpt(z.Value(0)).value_or(0);
+                l.personalNr = ganzOpt(z.Value(1)).value_or(0);
+                l.jahr = ganzOpt(z.Value(2)).value_or(0);
+                l.monat = ganzOpt(z.Value(3)).value_or(0);
+                const QDate tag(l.jahr, l.monat, 1);
+                if (!tag.isValid())
+                    return;
+                // The health-insurance key's first digit is the contribution group of the fund's rate.
+                const QString schluessel = z.istNull(5) ? QString() : z.Value(5).toString();
+                const QChar c = schluessel.isEmpty() ? QChar() : schluessel.at(0);
+                const int gruppe = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? c.unicode() - u'0' : 0;
+                const bool kassensatz = (l.jahr < 2009 && gruppe >= 1 && gruppe <= 3)
+                                        || (l.jahr >= 2015 && ((gruppe >= 1 && gruppe <= 3) || gruppe == 5));
+                const std::int32_t kk = ganzOpt(z.Value(4)).value_or(0);
+                if (kassensatz && kk >= 1 && !gueltig(kassen, kk, tag))
+                    l.krankenkasse = kk;
+                const auto p = personal.constFind(l.personalNr);
+                if (p != personal.constEnd()) {
+                    l.suchname = p->suchname;
+                    std::int32_t u = ganzOpt(z.Value(6)).value_or(0);
+                    if (u < 1)
+                        u = firmenKasse;
+                    if (p->umlagen && u >= 1 && !gueltig(kassen, u, tag))
+                        l.umlagenkasse = u;
+                }
+                if (l.krankenkasse != 0 || l.umlagenkasse != 0)
+                    liste.push_back(std::move(l));
+            });
+        } catch (const basis::Fehler& f) {
+            liste.clear();
+            return text + fehlerText(f, "bei der Datenermittlung (Beitragssätze)");
+        }
+        if (laeufe == 0)
+            return text + QStringLiteral("sind keine Abrechnungen vorhanden");
+        if (liste.empty())
+            return text + QString::number(laeufe) + QStringLiteral("    Status:  OK");
+        // The status stands in the first line, before the list, so that a long list does not hide it.
+        QString t = text + QString::number(laeufe) + QStringLiteral("    Status:  Fehler") + QLatin1Char('\r')
+                    + QStringLiteral("Ohne gültige Beitragssätze der Krankenkasse gerechnet (als 0 %):");
+        const int genannt = std::min(static_cast<int>(liste.size()), PruefungHoechstensGenannt);
+        for (int i = 0; i < genannt; ++i) {
+            const LaufOhneBeitragssatz& l = liste[static_cast<std::size_t>(i)];
+            t += QLatin1Char('\r') + QStringLiteral("Abrg für Personal-Nr: ") + QString::number(l.personalNr);
+            if (!l.suchname.isEmpty())
+                t += QStringLiteral(" (") + l.suchname + QLatin1Char(')');
+            t += QStringLiteral("  ") + hilfen::Monatsname(l.monat, true) + QLatin1Char(' ') + QString::number(l.jahr);
+            if (l.krankenkasse != 0)
+                t += QStringLiteral("  Krankenkasse: ") + kasseText(kassen, l.krankenkasse);
+            if (l.umlagenkasse != 0)
+                t += QStringLiteral("  Umlagen: ") + kasseText(kassen, l.umlagenkasse);
+        }
+        const int weitere = static_cast<int>(liste.size()) - genannt;
+        if (weitere > 0)
+            t += QLatin1Char('\r') + QStringLiteral("... und %1 weitere").arg(weitere);
+        return t;
     }
 
     dao::Database& db_;

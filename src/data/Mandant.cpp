@@ -329,6 +329,10 @@ bool Mandant::MandantOeffnen(bool& Ok)
         }
     });
 
+    // A sample client at its first open: its January run and account row get the columns the lines
+    // above added empty.
+    BeispielmandantVervollstaendigen(d->db);
+
     einzeln([&] { u.JahresParameterSetzen(*this, true); });
 
     einzeln([&] {

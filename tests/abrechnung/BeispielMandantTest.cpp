@@ -50,6 +50,22 @@ protected:
         return w;
     }
 
+    // Every column of the one row the query gives, by name; Null is told apart from 0 and from "".
+    QMap<QString, QString> genau(const QString& sql)
+    {
+        QMap<QString, QString> w;
+        dao::Recordset rs = m_.MandantDB()->OpenRecordset(sql, {}, dao::dbOpenSnapshot, dao::dbReadOnly);
+        EXPECT_EQ(rs.RecordCount(), 1) << sql.toStdString();
+        if (rs.Eof())
+            return w;
+        const dao::Fields f = rs.Fields();
+        for (int i = 0; i < f.Count(); ++i) {
+            const dao::Wert v = f[i].Value();
+            w.insert(f[i].Name(), v.isNull() ? QStringLiteral("<Null>") : f[i].alsText());
+        }
+        return w;
+    }
+
     abrechnungtest::Umgebung umgebung_;
     data::Mandant m_{&umgebung_};
 };
@@ -102,6 +118,57 @@ TEST_F(BeispielMandantTest, InEuroUndDerJanuarIstGerechnetUndVerbucht)
     EXPECT_GT(verglichen, 100);
     vorlage.Close();
     EXPECT_TRUE(dialoge_.unerwartet().empty());
+}
+
+// The sample at its first open holds a January run and account row that the pay run and the
+// posting would write in every column: a second sample client whose January was removed before its
+// first open computes and posts January afresh, and both rows are compared column by column. Only
+// the run's number LfdNr, given by the database, is left out.
+TEST_F(BeispielMandantTest, JanuarNachDemErstenOeffnenWieVomLohnlaufGeschrieben)
+{
+    const QString lauf = QStringLiteral("SELECT * FROM Lohnjournal WHERE PersonalNr = 1 AND Abrechnungsjahr = 2024 AND Abrechnungsmonat = 1");
+    const QString konto = QStringLiteral("SELECT * FROM Lohnkonto WHERE PersonalNr = 1 AND Jahr = 2024 AND Monat = 1");
+    bool ok = false;
+    m_.MandantNr = 1;
+    m_.MandantOeffnen(ok);
+    ASSERT_TRUE(ok);
+    const QMap<QString, QString> beispielLauf = genau(lauf);
+    const QMap<QString, QString> beispielKonto = genau(konto);
+    m_.MandantSchliessen();
+
+    dialoge_.antworte(dialoge::vbOK);   // "Der Beispiel-Mandant wurde angelegt!"
+    ASSERT_TRUE(m_.MandantAnlegen(2, false));
+    {
+        dao::Database db = dao::Database::Oeffnen(data::Mandant::DateiPfad(m_.DatenPfad, 2), dao::Modus::Exklusiv);
+        for (const char* t : {"Lohnzeilen", "Lohnjournal", "Lohnkonto"})
+            db.Execute(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(t)), {}, dao::dbFailOnError);
+        db.Close();
+    }
+    m_.MandantNr = 2;
+    m_.MandantOeffnen(ok);
+    ASSERT_TRUE(ok);
+    m_.MonatsStatus = QString(12, QLatin1Char(' '));
+    abrechnung::AbrechnungsAblauf ablauf(m_);
+    ablauf.MonatWaehlen(1);
+    const QList<std::int32_t> neu = ablauf.AbrechnungenErzeugen({1});
+    ASSERT_EQ(neu.size(), 1);
+    ASSERT_NE(neu[0], 0);
+    const QMap<QString, QString> gerechnetLauf = genau(lauf);
+    const QMap<QString, QString> gerechnetKonto = genau(konto);
+
+    ASSERT_FALSE(beispielLauf.isEmpty());
+    ASSERT_FALSE(gerechnetKonto.isEmpty());
+    EXPECT_EQ(beispielLauf.keys(), gerechnetLauf.keys());
+    EXPECT_EQ(beispielKonto.keys(), gerechnetKonto.keys());
+    for (auto it = gerechnetLauf.cbegin(); it != gerechnetLauf.cend(); ++it) {
+        if (it.key() == u"LfdNr")
+            continue;
+        EXPECT_EQ(beispielLauf.value(it.key()), it.value()) << "Lohnjournal " << it.key().toStdString();
+    }
+    for (auto it = gerechnetKonto.cbegin(); it != gerechnetKonto.cend(); ++it)
+        EXPECT_EQ(beispielKonto.value(it.key()), it.value()) << "Lohnkonto " << it.key().toStdString();
+    EXPECT_EQ(gerechnetLauf.value(QStringLiteral("Insolvenzgeldumlage")), QStringLiteral("1.8"));
+    EXPECT_TRUE(dialoge_.unerwartet().empty()) << dialoge_.texte().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

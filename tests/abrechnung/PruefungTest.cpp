@@ -1,6 +1,7 @@
 // The plausibility check of a period: wage lines against their runs (which line counts where, the
-// first faulty run named), and posted runs against the payroll accounts (the tolerated pair, a
-// sum missing on one side), with the texts the window shows.
+// first faulty run named), posted runs against the payroll accounts (the tolerated pair, a sum
+// missing on one side), and the runs computed without a fund's rates, with the texts the window
+// shows.
 #include "MandantFixture.h"
 
 #include "abrechnung/Pruefung.h"
@@ -260,6 +261,106 @@ TEST_F(PruefungTest, FehlerDerSummenabfragen)
     const QString laeufe = pruefen(Mai).LohnkontenVerbuchung;
     EXPECT_TRUE(laeufe.startsWith(QStringLiteral("Lohnkonten-Verbuchung:  Fehler "))) << laeufe.toStdString();
     EXPECT_TRUE(laeufe.endsWith(QStringLiteral(" bei der Summenbildung (Lohnjournal)"))) << laeufe.toStdString();
+}
+
+// Which runs were computed without their fund's rates: the fund's rows by their period (a Von or
+// Bis that is no date is open), a fund missing from Krankenkassen, the years in which the pay run
+// reads the employee's fund at all, and the levy fund of an employee who owes U1 or U2 (the run's,
+// else the client's). Funds below 1 and employees without health insurance are never named.
+TEST_F(PruefungTest, AbrechnungenOhneGueltigeBeitragssaetze)
+{
+    for (int nr = 1; nr <= 6; ++nr)
+        kasse(nr);
+    einfuegen("KKBeitragssätze", {{"Nr", 1}, {"Von", QDate(2024, 1, 1)}});
+    einfuegen("KKBeitragssätze", {{"Nr", 1}, {"Von", QDate(2000, 1, 1)}, {"Bis", QDate(2008, 12, 31)}});
+    einfuegen("KKBeitragssätze", {{"Nr", 3}, {"Von", QDate(2024, 6, 1)}});
+    einfuegen("KKBeitragssätze", {{"Nr", 4}, {"Von", QDate(2023, 1, 1)}, {"Bis", QDate(2024, 4, 30)}});
+    einfuegen("KKBeitragssätze", {{"Nr", 5}});
+    einfuegen("KKBeitragssätze", {{"Nr", 6}, {"Von", QStringLiteral("ab Mai")}, {"Bis", QDate(2024, 5, 1)}});
+    const struct {
+        const char* fall;
+        int jahr;
+        const char* schluessel;
+        int kasse;
+        QVariant umlagenKasse;
+        bool umlagen;
+        int mandantKasse;
+        int ohneKasse;     // the employee's fund named, 0 none
+        int ohneUmlagen;   // the levy fund named, 0 none
+    } faelle[] = {
+        {"gültige Zeile", 2024, "111", 1, 0, false, 0, 0, 0},
+        {"keine Zeile", 2024, "111", 2, 0, false, 0, 2, 0},
+        {"Zeile erst ab Juni", 2024, "111", 3, 0, false, 0, 3, 0},
+        {"Zeile bis April", 2024, "111", 4, 0, false, 0, 4, 0},
+        {"ohne Von und Bis", 2024, "111", 5, 0, false, 0, 0, 0},
+        {"Von kein Datum", 2024, "311", 6, 0, false, 0, 0, 0},
+        {"Kasse nicht in Krankenkassen", 2024, "111", 9, 0, false, 0, 9, 0},
+        {"freiwillig versichert ab 2015", 2024, "511", 2, 0, false, 0, 2, 0},
+        {"ohne Krankenversicherung", 2024, "011", 2, 0, false, 0, 0, 0},
+        {"Kasse 0", 2024, "111", 0, 0, false, 0, 0, 0},
+        {"Sätze des Jahres 2009 bis 2014", 2012, "111", 2, 0, false, 0, 0, 0},
+        {"vor 2009 der Satz der Kasse", 2008, "211", 2, 0, false, 0, 2, 0},
+        {"vor 2009 mit Zeile", 2008, "111", 1, 0, false, 0, 0, 0},
+        {"vor 2009 freiwillig ohne Satz der Kasse", 2008, "511", 2, 0, false, 0, 0, 0},
+        {"Umlagen bei der Kasse des Mandanten", 2024, "111", 1, 0, true, 2, 0, 2},
+        {"Umlagenkasse leer", 2024, "111", 1, QVariant(), true, 2, 0, 2},
+        {"Umlagenkasse der Abrechnung", 2024, "111", 1, 3, true, 1, 0, 3},
+        {"Umlagenkasse mit Zeile", 2024, "011", 2, 1, true, 2, 0, 0},
+        {"nicht umlagepflichtig", 2024, "111", 1, 2, false, 2, 0, 0},
+        {"umlagepflichtig ohne Kasse", 2024, "111", 1, 0, true, 0, 0, 0},
+        {"beide Kassen ohne Zeile", 2024, "111", 2, 3, true, 1, 2, 3},
+    };
+    for (const auto& f : faelle) {
+        leeren();
+        db().Execute(QStringLiteral("UPDATE Personal SET Umlage2 = ?"), dao::Parameter{f.umlagen});
+        db().Execute(QStringLiteral("UPDATE Mandanten SET [Krankenkassen-Nr] = ?"), dao::Parameter{f.mandantKasse});
+        einfuegen("Lohnjournal", {{"PersonalNr", 2}, {"Abrechnungsjahr", f.jahr}, {"Abrechnungsmonat", 5}, {"KrankenkassenNr", f.kasse},
+                                  {"SV-Interner Schlüssel", QString::fromLatin1(f.schluessel)}, {"UmlagenKKNr", f.umlagenKasse}});
+        const PruefungErgebnis e = AbrechnungenPruefen(db(), f.jahr, Mai);
+        if (f.ohneKasse == 0 && f.ohneUmlagen == 0) {
+            EXPECT_TRUE(e.OhneBeitragssatz.empty()) << f.fall;
+            EXPECT_EQ(e.Beitragssaetze, QStringLiteral("Krankenkassen-Beitragssätze: 1    Status:  OK")) << f.fall;
+            continue;
+        }
+        ASSERT_EQ(e.OhneBeitragssatz.size(), 1u) << f.fall;
+        const abrechnung::LaufOhneBeitragssatz& l = e.OhneBeitragssatz[0];
+        EXPECT_EQ(l.personalNr, 2) << f.fall;
+        EXPECT_EQ(l.jahr, f.jahr) << f.fall;
+        EXPECT_EQ(l.monat, 5) << f.fall;
+        EXPECT_EQ(l.krankenkasse, f.ohneKasse) << f.fall;
+        EXPECT_EQ(l.umlagenkasse, f.ohneUmlagen) << f.fall;
+    }
+}
+
+// The result names each run with employee, period and fund, at most twenty of them; the check of the
+// other periods and the other two checks are not touched by it.
+TEST_F(PruefungTest, TextDerAbrechnungenOhneBeitragssaetze)
+{
+    kasse(1);
+    kasse(2);
+    einfuegen("KKBeitragssätze", {{"Nr", 1}, {"Von", QDate(2024, 1, 1)}});
+    for (int nr = 4; nr <= 22; ++nr)
+        mitarbeiter(nr);
+    db().Execute(QStringLiteral("UPDATE Personal SET Suchname = 'Muster, Max', Umlage1 = True WHERE Nr = 1"));
+    for (int nr = 1; nr <= 22; ++nr)
+        stimmigerLauf(nr, 5, {{"KrankenkassenNr", nr == 1 ? 1 : 2}, {"SV-Interner Schlüssel", QStringLiteral("111")},
+                              {"UmlagenKKNr", nr == 1 ? 7 : 0}});
+    stimmigerLauf(1, 4, {{"KrankenkassenNr", 1}, {"SV-Interner Schlüssel", QStringLiteral("111")}});
+
+    const PruefungErgebnis mai = pruefen(Mai);
+    EXPECT_EQ(mai.Einzelabrechnungen, QStringLiteral("Einzelabrechnungen: 22    Status:  OK"));
+    EXPECT_EQ(mai.OhneBeitragssatz.size(), 22u);
+    QString erwartet = QStringLiteral("Krankenkassen-Beitragssätze: 22    Status:  Fehler\r"
+                                      "Ohne gültige Beitragssätze der Krankenkasse gerechnet (als 0 %):\r"
+                                      "Abrg für Personal-Nr: 1 (Muster, Max)  Mai 2024  Umlagen: 7 (nicht vorhanden)");
+    for (int nr = 2; nr <= 20; ++nr)
+        erwartet += QStringLiteral("\rAbrg für Personal-Nr: %1 (Person %1)  Mai 2024  Krankenkasse: 2 (Kasse 2)").arg(nr);
+    erwartet += QStringLiteral("\r... und 2 weitere");
+    EXPECT_EQ(mai.Beitragssaetze, erwartet);
+
+    EXPECT_EQ(pruefen(3).Beitragssaetze, QStringLiteral("Krankenkassen-Beitragssätze: 1    Status:  OK"));
+    EXPECT_EQ(pruefen(Januar).Beitragssaetze, QStringLiteral("Krankenkassen-Beitragssätze: sind keine Abrechnungen vorhanden"));
+    EXPECT_TRUE(dialoge_.gezeigt().empty());
 }
 
 } // namespace

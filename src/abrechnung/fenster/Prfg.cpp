@@ -44,13 +44,13 @@ Prfg::Prfg(data::Mandant& m, QWidget* eltern)
     combo_->setFont(f);
     combo_->addItems(PruefungZeitraeume());
     combo_->setCurrentIndex(PruefungJahr);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         panels_[i] = new steuerelemente::BeschriftungsPanel(QString(), this);
         panels_[i]->setObjectName(QStringLiteral("VSElastic2_%1").arg(i));
         panels_[i]->setMinimumHeight(48);
     }
-    // The two result panels grow with their lines and scroll when a year has many findings.
-    for (int i = 1; i < 3; ++i) {
+    // The result panels grow with their lines and scroll when a year has many findings.
+    for (int i = 1; i < 4; ++i) {
         rollen_[i - 1] = new QScrollArea(this);
         rollen_[i - 1]->setWidgetResizable(true);
         rollen_[i - 1]->setFrameShape(QFrame::NoFrame);
@@ -61,6 +61,7 @@ Prfg::Prfg(data::Mandant& m, QWidget* eltern)
     panels_[0]->setzeText(PruefungJahrText(m_.AbrJahr));
     panels_[1]->setzeText(QStringLiteral("Einzelabrechnungen"));
     panels_[2]->setzeText(QStringLiteral("Lohnkonten-Verbuchung"));
+    panels_[3]->setzeText(QStringLiteral("Krankenkassen-Beitragssätze"));
     pruefen_ = new QPushButton(QStringLiteral("Prüfen"), this);
     pruefen_->setObjectName(QStringLiteral("Pruefen"));
     pruefen_->setDefault(true);
@@ -73,8 +74,8 @@ Prfg::Prfg(data::Mandant& m, QWidget* eltern)
     connect(pruefen_, &QPushButton::clicked, this, &Prfg::pruefen);
     connect(abbruch, &QPushButton::clicked, this, &QDialog::reject);
     connect(combo_, qOverload<int>(&QComboBox::activated), this, [this](int) {
-        panels_[1]->setzeText(QString());
-        panels_[2]->setzeText(QString());
+        for (int i = 1; i < 4; ++i)
+            panels_[i]->setzeText(QString());
     });
 
     auto* oben = new QGridLayout;
@@ -91,8 +92,9 @@ Prfg::Prfg(data::Mandant& m, QWidget* eltern)
     l->addLayout(oben);
     l->addWidget(rollen_[0], 1);
     l->addWidget(rollen_[1], 1);
+    l->addWidget(rollen_[2], 1);
     l->addLayout(knoepfe);
-    resize(520, 360);
+    resize(600, 440);
 }
 
 Prfg::~Prfg() = default;
@@ -110,12 +112,18 @@ void Prfg::pruefen()
             panels_[panel]->repaint();
         }
     });
-    for (int i = 1; i < 3; ++i) {
-        const QString t = zeilen(i == 1 ? e.Einzelabrechnungen : e.LohnkontenVerbuchung);
+    const QString texte[] = {e.Einzelabrechnungen, e.LohnkontenVerbuchung, e.Beitragssaetze};
+    for (int i = 1; i < 4; ++i) {
+        const QString t = zeilen(texte[i - 1]);
         const auto anzahl = t.count(QLatin1Char('\n')) + 1;
         panels_[i]->setzeAusrichtung(anzahl > 1 ? Qt::AlignLeft : Qt::AlignCenter);
         panels_[i]->setzeText(t);
         panels_[i]->setMinimumHeight(std::max(48, static_cast<int>(anzahl) * panels_[i]->fontMetrics().lineSpacing() + 10));
+        // A line wider than the window scrolls sideways instead of being cut off.
+        int breite = 0;
+        for (const QString& z : t.split(QLatin1Char('\n')))
+            breite = std::max(breite, panels_[i]->fontMetrics().horizontalAdvance(z));
+        panels_[i]->setMinimumWidth(anzahl > 1 ? breite + 24 : 0);
     }
     panels_[1]->setzeFortschritt(0);
     panels_[2]->setzeFortschritt(0);

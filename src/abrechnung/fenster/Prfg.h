@@ -1,6 +1,6 @@
 #pragma once
 // "Abrechnungen prüfen": the plausibility check of the runs of a month, a quarter or the payroll
-// year, with its two result panels. The check itself is AbrechnungenPruefen.
+// year, with a result panel for each of its three checks. The check itself is AbrechnungenPruefen.
 #include "plattform/steuerelemente/Fensterbasis.h"
 
 class QComboBox;
@@ -33,8 +33,8 @@ protected:
 private:
     data::Mandant& m_;
     QComboBox* combo_ = nullptr;
-    steuerelemente::BeschriftungsPanel* panels_[3]{};
-    QScrollArea* rollen_[2]{};
+    steuerelemente::BeschriftungsPanel* panels_[4]{};
+    QScrollArea* rollen_[3]{};
     QPushButton* pruefen_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 // columns that follow the pane, and every line of the check's result.
 #include "../MandantFixture.h"
 
+#include "abrechnung/AbrechnungsAblauf.h"
 #include "abrechnung/fenster/AbrgMask.h"
 #include "abrechnung/fenster/AbrgVerbuchen.h"
 #include "abrechnung/fenster/Prfg.h"
@@ -223,6 +224,29 @@ TEST_F(AbrgMaskAnzeige, PruefungZeigtAlleZeilen)
     while (w && !qobject_cast<QScrollArea*>(w))
         w = w->parentWidget();
     EXPECT_NE(w, nullptr);
+}
+
+// A run the pay run computed while the employee's fund had no rates (its additional rate and the
+// levies counted 0): the check's third panel names it with employee, month and fund.
+TEST_F(AbrgMaskAnzeige, PruefungNenntAbrechnungOhneBeitragssaetze)
+{
+    abrechnung::AbrechnungsAblauf ablauf(m_);
+    ablauf.MonatWaehlen(5);
+    ASSERT_NE(ablauf.AbrechnungenErzeugen({1}).value(0), 0);
+    abrechnung::fenster::Prfg p(m_);
+    EXPECT_EQ(p.panel(3)->text(), QStringLiteral("Krankenkassen-Beitragssätze"));
+    p.show();
+    p.zeitraum()->setCurrentIndex(4);
+    p.pruefenKnopf()->click();
+    EXPECT_EQ(p.panel(1)->text(), QStringLiteral("Einzelabrechnungen: 1    Status:  OK"));
+    EXPECT_EQ(p.panel(2)->text(), QStringLiteral("Lohnkonten-Verbuchung:     Status:  OK"));
+    EXPECT_EQ(p.panel(3)->text(), QStringLiteral("Krankenkassen-Beitragssätze: 1    Status:  Fehler\n"
+                                                 "Ohne gültige Beitragssätze der Krankenkasse gerechnet (als 0 %):\n"
+                                                 "Abrg für Personal-Nr: 1 (Person 1)  Mai 2024  Krankenkasse: 3 (Kasse 3)"));
+    EXPECT_GE(p.panel(3)->minimumHeight(), 3 * p.panel(3)->fontMetrics().lineSpacing());
+    emit p.zeitraum()->activated(4);
+    EXPECT_TRUE(p.panel(3)->text().isEmpty());
+    EXPECT_TRUE(dialoge_.unerwartet().empty()) << dialoge_.texte().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
