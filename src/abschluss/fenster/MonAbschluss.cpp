@@ -295,8 +295,8 @@ void MonAbschluss::monatWaehlen(int index)
     }
     if (berechnet) {
         liste_ = neu;
-        soll_->setText(basis::Format(liste_.summeSoll, u"0.00"_s));
-        haben_->setText(basis::Format(liste_.summeHaben, u"0.00"_s));
+        soll_->setText(basis::Format(liste_.summeSoll, u"Standard"_s));
+        haben_->setText(basis::Format(liste_.summeHaben, u"Standard"_s));
         status_->setText(StatusText(liste_));
     }
     modell_->setzen(liste_);

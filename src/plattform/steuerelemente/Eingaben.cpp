@@ -21,10 +21,12 @@ QString anzeige(const dao::Wert& w, const QString& format)
     return format.isEmpty() ? basis::CStr(w) : basis::Format(w, format);
 }
 
-// "0.00" for two decimals, "0" for none: the number as the field shows it, without grouping.
-QString zahlenMuster(int stellen)
+// "0.00" for two decimals, "0" for none: the number as the field shows it, without grouping;
+// "#,##0.00" with the thousands grouped.
+QString zahlenMuster(int stellen, bool gruppiert = false)
 {
-    return stellen > 0 ? QStringLiteral("0.") + QString(stellen, QLatin1Char('0')) : QStringLiteral("0");
+    const QString ganz = gruppiert ? QStringLiteral("#,##0") : QStringLiteral("0");
+    return stellen > 0 ? ganz + QLatin1Char('.') + QString(stellen, QLatin1Char('0')) : ganz;
 }
 
 bool gleicheWerte(const QVariant& a, const QVariant& b)
@@ -198,10 +200,16 @@ void RealEingabe::setzeBereich(double min, double max)
     max_ = max;
 }
 
+QString RealEingabe::zahlText(bool gruppiert) const
+{
+    // In the grouped form every dot groups thousands ("1.195" is one thousand one hundred ninety-five).
+    return gruppiert ? text().remove(QLatin1Char('.')) : text();
+}
+
 QVariant RealEingabe::wert() const
 {
     bool ok = false;
-    const double d = basis::ZahlAusText(text(), &ok);
+    const double d = basis::ZahlAusText(zahlText(isReadOnly()), &ok);
     if (!ok)
         return leerErlaubt_ ? QVariant() : QVariant(0.0);
     return QVariant(d);
@@ -211,7 +219,9 @@ QString RealEingabe::alsText(const dao::Wert& w) const
 {
     if (w.isNull())
         return QString();
-    return basis::Format(w, zahlenMuster(stellen_));
+    // A field that only shows a number groups its thousands, as amounts are shown everywhere else; a
+    // field the user types into keeps the plain form he types.
+    return basis::Format(w, zahlenMuster(stellen_, isReadOnly()));
 }
 
 void RealEingabe::setzeWert(const QVariant& w) { setText(alsText(w)); }
@@ -242,10 +252,11 @@ dao::Wert RealEingabe::feldWert() const
     if (text().trimmed().isEmpty())
         return leerErlaubt_ ? dao::Wert() : dao::Wert(0.0);
     try {
+        const QString t = zahlText(isReadOnly());
         switch (typ_) {
-        case dao::dbCurrency: return basis::alsWert(basis::Currency::ausText(text()));
-        case dao::dbSingle: return dao::Wert(static_cast<float>(basis::ZahlAusText(text())));
-        default: return dao::Wert(basis::ZahlAusText(text()));
+        case dao::dbCurrency: return basis::alsWert(basis::Currency::ausText(t));
+        case dao::dbSingle: return dao::Wert(static_cast<float>(basis::ZahlAusText(t)));
+        default: return dao::Wert(basis::ZahlAusText(t));
         }
     } catch (const basis::Fehler&) {
         return dao::Wert(text());

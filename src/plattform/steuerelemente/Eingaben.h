@@ -95,6 +95,8 @@ private:
 
 // A real-number field ("MinReal", "MaxReal", "Value") with a number of decimals shown. Bound to a
 // Currency field it reads the text as an exact amount, to a Single as float, else as double.
+// Read-only, it only shows a number and groups the thousands ("1.195,80"); an input shows the
+// plain form ("1195,80").
 class RealEingabe : public QLineEdit, public BindbaresFeld {
     Q_OBJECT
     Q_PROPERTY(double MinReal READ minimum WRITE setzeMinimum)
@@ -125,6 +127,8 @@ signals:
 private:
     void pruefen();
     QString alsText(const dao::Wert& w) const;
+    // The text as a number reads it: without the dots of the grouped form.
+    QString zahlText(bool gruppiert) const;
     double min_ = -1e15;
     double max_ = 1e15;
     int stellen_ = 2;

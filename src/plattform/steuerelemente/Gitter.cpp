@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QSet>
 #include <QTimer>
 #include <algorithm>
@@ -60,7 +62,20 @@ Gitter::Gitter(QWidget* eltern) : QTableView(eltern), modell_(new RecordsetModel
     verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &Gitter::kopfKlick);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &Gitter::spaltenbreiteGeaendert);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int spalte, int alt, int neu) {
+        if (breitenAnpassen_)
+            return;
+        emit spaltenbreiteGeaendert(spalte, alt, neu);
+        if (kopfGezogen_) {
+            vonHand_.insert(spalte);
+            return;
+        }
+        // A width the program gives (stored, proportional, restored) is widened where it would cut.
+        breitenAnpassen(-1, -1, spalte, spalte);
+    });
+    // Whether the user drags a column's edge, and the header's font, which its captions need.
+    horizontalHeader()->installEventFilter(this);
+    horizontalHeader()->viewport()->installEventFilter(this);
     connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int, int, int neu) {
         if (zeilenhoeheSetzen_)
             return;
@@ -75,11 +90,28 @@ Gitter::Gitter(QWidget* eltern) : QTableView(eltern), modell_(new RecordsetModel
         auswahlFolge_.clear();
     });
     connect(modell_, &QAbstractItemModel::modelReset, this, [this, kopfStand] {
-        if (!kopfStand->isEmpty() && modell_->columnCount() == horizontalHeader()->count())
+        if (!kopfStand->isEmpty() && modell_->columnCount() == horizontalHeader()->count()) {
+            const bool vorher = breitenAnpassen_;
+            breitenAnpassen_ = true;   // the widths as they were, widened below for the new rows
             horizontalHeader()->restoreState(*kopfStand);
+            breitenAnpassen_ = vorher;
+        }
         setzeZeilenhoehe(zeilenhoehe());
+        vonHand_.clear();
+        breitenAnpassen();
     });
     connect(modell_, &QAbstractItemModel::rowsRemoved, this, [this] { auswahlFolge_.clear(); });
+    // Values that change or rows that come widen their columns where they are on screen.
+    connect(modell_, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int erste, int letzte) { breitenAnpassen(erste, letzte); });
+    connect(modell_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& oben, const QModelIndex& unten) {
+        breitenAnpassen(oben.row(), unten.row(), oben.column(), unten.column());
+    });
+    connect(modell_, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation richtung, int erste, int letzte) {
+        if (richtung == Qt::Horizontal)
+            breitenAnpassen(-1, -1, erste, letzte);
+    });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { breitenAnpassen(); });
 }
 
 void Gitter::binden(const dao::Recordset& rs, std::vector<GitterSpalte> spalten)
@@ -113,6 +145,100 @@ void Gitter::spaltenAnwenden()
     for (const auto& [position, spalte] : positionen)
         if (position < kopf->count())
             kopf->moveSection(kopf->visualIndex(spalte), position);
+}
+
+// --- column widths ---
+
+std::pair<int, int> Gitter::zeilenImBild() const
+{
+    const int n = modell_->rowCount();
+    if (n == 0)
+        return {0, -1};
+    const int von = std::max(0, rowAt(0));
+    int bis = rowAt(viewport()->height() - 1);
+    if (bis < 0) {
+        // The rows end above the bottom, or the grid is not laid out yet: as many rows as fit in
+        // the larger of its height and a screenful, never all rows of a long list.
+        const int hoehe = std::max(viewport()->height(), 600);
+        bis = von + hoehe / std::max(1, zeilenhoehe()) + 1;
+    }
+    return {von, std::min(bis, n - 1)};
+}
+
+int Gitter::benoetigteBreite(int spalte) const
+{
+    const auto [von, bis] = zeilenImBild();
+    return benoetigteBreite(spalte, von, bis);
+}
+
+int Gitter::benoetigteBreite(int spalte, int vonZeile, int bisZeile) const
+{
+    int breite = horizontalHeader()->sectionSizeHint(spalte);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const bool knopf = modell_->spalte(spalte).stil == SpaltenStil::Knopf;
+    for (int z = vonZeile; z <= bisZeile; ++z) {
+        const QModelIndex i = modell_->index(z, spalte);
+        int b = itemDelegateForIndex(i)->sizeHint(option, i).width();
+        if (knopf)
+            b += GitterDelegat::knopfRechteck(QRect(0, 0, b, zeilenhoehe())).width();
+        breite = std::max(breite, b + (showGrid() ? 1 : 0));
+    }
+    // A memo of some thousand characters does not make a column wider than a screen.
+    return std::min(breite, std::max(1200, viewport()->width()));
+}
+
+void Gitter::breitenAnpassen(int vonZeile, int bisZeile, int vonSpalte, int bisSpalte)
+{
+    if (breitenAnpassen_)
+        return;
+    const auto [erste, letzte] = zeilenImBild();
+    if (vonZeile < 0) {
+        vonZeile = erste;
+        bisZeile = letzte;
+    } else {
+        // Only what is on screen: a change of rows further down waits for the scroll to them.
+        vonZeile = std::max(vonZeile, erste);
+        bisZeile = std::min(bisZeile, letzte);
+    }
+    if (bisSpalte < 0 || bisSpalte >= modell_->columnCount())
+        bisSpalte = modell_->columnCount() - 1;
+    breitenAnpassen_ = true;
+    for (int sp = std::max(0, vonSpalte); sp <= bisSpalte; ++sp) {
+        if (isColumnHidden(sp) || vonHand_.contains(sp))
+            continue;
+        const int noetig = benoetigteBreite(sp, vonZeile, bisZeile);
+        if (columnWidth(sp) < noetig)
+            setColumnWidth(sp, noetig);
+    }
+    breitenAnpassen_ = false;
+}
+
+void Gitter::changeEvent(QEvent* e)
+{
+    QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        breitenAnpassen();
+}
+
+void Gitter::resizeEvent(QResizeEvent* e)
+{
+    QTableView::resizeEvent(e);
+    // A taller grid shows more rows.
+    breitenAnpassen();
+}
+
+bool Gitter::eventFilter(QObject* objekt, QEvent* e)
+{
+    if (objekt == horizontalHeader()->viewport()) {
+        if (e->type() == QEvent::MouseButtonPress)
+            kopfGezogen_ = static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton;
+        else if (e->type() == QEvent::MouseButtonRelease)
+            kopfGezogen_ = false;
+    } else if (objekt == horizontalHeader() && e->type() == QEvent::FontChange) {
+        breitenAnpassen();
+    }
+    return QTableView::eventFilter(objekt, e);
 }
 
 // --- current cell ---

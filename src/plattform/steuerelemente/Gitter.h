@@ -6,10 +6,18 @@
 // marked rows (the model asks unless a handler suppressed it). The events of the old grid control
 // are signals here: the data events are the model's, the view's are below. Key handlers get the key
 // as int& and swallow it by setting 0.
+//
+// A column is never narrower than its caption and the widest value in the rows on screen, so that no
+// amount or date is shown cut: the widths follow a new binding, changed or added rows, a scroll,
+// the grid growing and its font. A width the program sets (a stored or proportional width) is
+// widened where it would cut; a column the user narrows by dragging keeps that width until its rows
+// are read anew. Columns wider together than the grid are scrolled to sideways.
 #include "plattform/steuerelemente/Delegat.h"
 #include "plattform/steuerelemente/RecordsetModel.h"
 
+#include <QSet>
 #include <QTableView>
+#include <utility>
 
 class QKeyEvent;
 
@@ -29,6 +37,8 @@ public:
     void ungebunden(std::vector<GitterSpalte> spalten);
     // Applies the columns' visible, width and position to the view (after aendereSpalte).
     void spaltenAnwenden();
+    // The width a column needs to show its caption and the values of the rows on screen whole.
+    int benoetigteBreite(int spalte) const;
 
     // --- current cell ---
     int aktuelleZeile() const;
@@ -81,13 +91,25 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void currentChanged(const QModelIndex& aktuell, const QModelIndex& vorher) override;
     void selectionChanged(const QItemSelection& ausgewaehlt, const QItemSelection& abgewaehlt) override;
+    void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* objekt, QEvent* e) override;
 
 private:
     void nachModellAenderung();
+    // Widens the columns vonSpalte..bisSpalte (-1: to the last) that would cut a value of the rows
+    // vonZeile..bisZeile shown on screen (all rows on screen when vonZeile is -1).
+    void breitenAnpassen(int vonZeile = -1, int bisZeile = -1, int vonSpalte = 0, int bisSpalte = -1);
+    int benoetigteBreite(int spalte, int vonZeile, int bisZeile) const;
+    // The first and last row on screen (last -1 when there are none).
+    std::pair<int, int> zeilenImBild() const;
     RecordsetModel* modell_;
     GitterDelegat* delegat_;
     QList<int> auswahlFolge_;
     bool zeilenhoeheSetzen_ = false;
+    bool breitenAnpassen_ = false;    // a width change of the grid's own, not reported as ColResize
+    bool kopfGezogen_ = false;        // the user drags a column's edge
+    QSet<int> vonHand_;               // columns the user narrowed since the rows were read
     const QKeyEvent* gemeldet_ = nullptr;   // a key an editor reported before it reached the grid
 };
 

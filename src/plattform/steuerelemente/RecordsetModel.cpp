@@ -461,8 +461,13 @@ void RecordsetModel::setzeUngebunden(int zeile, int spalte, const Wert& w)
     auto it = cache_.find(zeile);
     if (it != cache_.end())
         it->werte[static_cast<size_t>(spalte)] = w;
-    else if (!gebunden() && zeile >= 0 && zeile < static_cast<int>(ungebundeneZeilen_.size()))
+    // An unbound grid holds its rows itself: the value goes there too, or it would be lost when the
+    // row is read again (after Esc, say), and the cell shows it at once. A bound row is being read
+    // (zeileGeladen) when its unbound columns are set, so nothing is announced there.
+    if (!gebunden() && zeile >= 0 && zeile < static_cast<int>(ungebundeneZeilen_.size())) {
         ungebundeneZeilen_[static_cast<size_t>(zeile)][static_cast<size_t>(spalte)] = w;
+        emit dataChanged(index(zeile, spalte), index(zeile, spalte));
+    }
 }
 
 bool RecordsetModel::spalteAendern(int zeile, int spalte, const Wert& eingabe)

@@ -68,8 +68,8 @@ TEST_F(AbschlussFenster, ZeigtDenMonatUndExportiertAlsDatei)
     EXPECT_EQ(f->titel()->text(), QStringLiteral("Abschluß-Monat: März - 2024"));
     EXPECT_EQ(f->monatsAuswahl()->currentText(), QStringLiteral("März"));
     EXPECT_EQ(f->status()->text(), QStringLiteral("Status: OK"));
-    EXPECT_EQ(f->sollFeld()->text(), QStringLiteral("4190,90"));
-    EXPECT_EQ(f->habenFeld()->text(), QStringLiteral("4190,90"));
+    EXPECT_EQ(f->sollFeld()->text(), QStringLiteral("4.190,90"));
+    EXPECT_EQ(f->habenFeld()->text(), QStringLiteral("4.190,90"));
     ASSERT_EQ(f->gitter()->model()->rowCount(), 13);
     EXPECT_EQ(zelle(f->gitter(), 1, 0), QStringLiteral("4130"));
     EXPECT_EQ(zelle(f->gitter(), 1, 1), QStringLiteral("480,50"));

@@ -1,6 +1,6 @@
 // The fund statement window as the clerk uses it: opened from the fund window for its fund, month
 // and fund chosen, the miners' fund mode with its refunds dialog, the line labels of the years,
-// and the two stored options.
+// the two stored options, and amounts in the form the prints give them.
 #include "auswertungen/fenster/KKAbrg.h"
 #include "auswertungen/fenster/KnappschaftLFZG.h"
 #include "data/Mandant.h"
@@ -170,6 +170,18 @@ TEST_F(KKAbrgFenster, AusDerKassenmaskeFuerIhreKasseMonatUndKasseWechseln)
     EXPECT_EQ(f->kassen()->count(), 1);
     EXPECT_FALSE(f->knopf(1)->isEnabled());
     EXPECT_TRUE(dialoge_.texte().isEmpty()) << dialoge_.texte().join(QLatin1Char('|')).toStdString();
+}
+
+// Amounts read as on the prints, with the thousands grouped.
+TEST_F(KKAbrgFenster, BetraegeMitTausenderpunkt)
+{
+    lauf(5, 7, 7, 600, 595.80);
+    auto f = oeffnen();
+    waehlen(f->monate(), 6);
+    waehlen(f->kassen(), f->kassen()->findText(QStringLiteral("Kasse 7")));
+    EXPECT_EQ(f->ueberschrift()->text(), QStringLiteral("Beitragsnachweis: Juli 2024"));
+    EXPECT_EQ(gezeigt(*f, 0), QStringLiteral("1.195,80"));
+    EXPECT_DOUBLE_EQ(f->zeile(0)->wert().toDouble(), 1195.80);
 }
 
 TEST_F(KKAbrgFenster, BundesknappschaftAbApril2003UndErstattungNurNachSpeichern)

@@ -125,7 +125,7 @@ TEST_F(LStAnmFenster, ZeitraeumeFelderUndHilfezeilen)
     EXPECT_EQ(f->ZeitraumNr(), 3);
     EXPECT_EQ(f->ueberschrift()->text(), u"Anmeldungszeitraum: März 2023"_s);
     EXPECT_EQ(f->windowTitle(), u"Lohnsteuer-Anmeldung März 2023"_s);
-    EXPECT_EQ(f->feld(0)->text(), u"1234,56"_s);
+    EXPECT_EQ(f->feld(0)->text(), u"1.234,56"_s);
     EXPECT_EQ(f->feld(1)->text(), u"250,00"_s);
     EXPECT_EQ(f->feld(2)->text(), u"984,56"_s);
     EXPECT_EQ(f->feld(4)->text(), u"98,76"_s);

@@ -1,6 +1,7 @@
 // The bound grid as a clerk uses it: a changed row is written once when it is left; a cancelled or
 // failed write keeps the row, its values and the focus; Esc restores the row; deleting asks unless
-// a handler suppressed the question; every field type goes through a cell and back unchanged.
+// a handler suppressed the question; every field type goes through a cell and back unchanged; the
+// columns show their values whole.
 #include "GitterFixture.h"
 
 #include "plattform/steuerelemente/DropDown.h"
@@ -8,6 +9,10 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <functional>
 
 using namespace gittertest;
 using steuerelemente::GitterSpalte;
@@ -384,6 +389,109 @@ TEST_F(GitterTest, ZeilenhoeheGiltFuerAlleZeilen)
     EXPECT_EQ(gemeldet, 40);
     EXPECT_EQ(g_->rowHeight(0), 40);
     EXPECT_EQ(g_->rowHeight(2), 40);
+}
+
+} // namespace
+
+namespace {
+
+// A cell's text is drawn whole when the column holds it with the style's margins and the grid line.
+bool ganz(const steuerelemente::Gitter& g, int zeile, int spalte)
+{
+    const int rand = 2 * (g.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1) + 1;
+    return g.fontMetrics().horizontalAdvance(g.modell()->anzeigeText(zeile, spalte)) + rand <= g.columnWidth(spalte);
+}
+
+// The user drags the right edge of a column's head by dx pixels.
+void kanteZiehen(steuerelemente::Gitter* g, int spalte, int dx)
+{
+    QHeaderView* k = g->horizontalHeader();
+    const QPoint start(k->sectionViewportPosition(spalte) + k->sectionSize(spalte) - 1, k->height() / 2);
+    const QPoint ziel = start + QPoint(dx, 0);
+    QMouseEvent druck(QEvent::MouseButtonPress, start, k->viewport()->mapToGlobal(start), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(k->viewport(), &druck);
+    QMouseEvent zug(QEvent::MouseMove, ziel, k->viewport()->mapToGlobal(ziel), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(k->viewport(), &zug);
+    QMouseEvent los(QEvent::MouseButtonRelease, ziel, k->viewport()->mapToGlobal(ziel), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(k->viewport(), &los);
+}
+
+// However a value comes on screen, its column is wide enough for it; past the grid's edge the grid
+// scrolls to it. Only the user makes a column narrower, until its rows are read anew.
+TEST_F(GitterTest, SpaltenZeigenIhreWerteGanz)
+{
+    gitter();
+    struct Fall {
+        const char* was;
+        std::function<void()> aenderung;
+        int zeile, spalte;
+    };
+    const std::vector<Fall> faelle = {
+        {"eine Breite des Programms", [this] { g_->setColumnWidth(Betrag, 20); }, 0, Betrag},
+        {"neu gelesene Zeilen",
+         [this] {
+             db_.Execute(QStringLiteral("UPDATE Lohnzeilen SET Betrag = 123456789.12 WHERE Zeile = 2"));
+             g_->binden(db_.OpenRecordset(QStringLiteral("SELECT * FROM Lohnzeilen ORDER BY Zeile")));
+         },
+         1, Betrag},
+        {"ein geänderter Wert", [this] { g_->modell()->spalteAendern(0, Bemerkung, QStringLiteral("Zuschlag für Nachtarbeit am Feiertag")); },
+         0, Bemerkung},
+        {"eine größere Schrift",
+         [this] {
+             QFont f = g_->font();
+             f.setPointSizeF(f.pointSizeF() * 2.5);
+             g_->setFont(f);
+         },
+         1, Betrag},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        f.aenderung();
+        QApplication::processEvents();
+        EXPECT_TRUE(ganz(*g_, f.zeile, f.spalte)) << g_->columnWidth(f.spalte);
+    }
+
+    // Wider than the grid by now: the last column is reached by scrolling and shows whole.
+    ASSERT_GT(g_->horizontalScrollBar()->maximum(), 0);
+    g_->horizontalScrollBar()->setValue(g_->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_LE(g_->columnViewportPosition(Bemerkung) + g_->columnWidth(Bemerkung), g_->viewport()->width());
+
+    // The user narrows a column: it stays so while its rows stay, and fits again once they are read anew.
+    g_->horizontalScrollBar()->setValue(0);
+    kanteZiehen(g_, Betrag, -(g_->columnWidth(Betrag) / 2));
+    const int schmal = g_->columnWidth(Betrag);
+    EXPECT_FALSE(ganz(*g_, 1, Betrag));
+    g_->modell()->spalteAendern(1, Betrag, QStringLiteral("99"));
+    g_->CancelUpdate();
+    QApplication::processEvents();
+    EXPECT_EQ(g_->columnWidth(Betrag), schmal);
+    g_->binden(db_.OpenRecordset(QStringLiteral("SELECT * FROM Lohnzeilen ORDER BY Zeile")));
+    EXPECT_TRUE(ganz(*g_, 1, Betrag));
+}
+
+// An unbound grid's value set by the window widens its column and stays when the row's change is dropped.
+TEST_F(GitterTest, UngebundenGesetzterWertZeigtSichGanzUndBleibt)
+{
+    fenster_ = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(fenster_.get());
+    g_ = new steuerelemente::Gitter(fenster_.get());
+    layout->addWidget(g_);
+    GitterSpalte kind, datum;
+    kind.name = kind.caption = QStringLiteral("Kind");
+    datum.name = datum.caption = QStringLiteral("Geburtsdatum");
+    datum.typ = dao::Typ::Text;
+    g_->ungebunden({kind, datum});
+    fenster_->resize(400, 200);
+    fenster_->show();
+    QApplication::processEvents();
+    g_->modell()->AddItem(QStringLiteral("1. Kind;"));
+    const QString lang = QStringLiteral("01.02.2010 (nachgewiesen durch Geburtsurkunde)");
+    g_->modell()->setzeUngebunden(0, 1, lang);
+    EXPECT_TRUE(ganz(*g_, 0, 1));
+    ASSERT_TRUE(g_->modell()->spalteAendern(0, 1, QStringLiteral("kurz")));
+    g_->CancelUpdate();
+    EXPECT_EQ(g_->modell()->anzeigeText(0, 1), lang);
 }
 
 } // namespace
