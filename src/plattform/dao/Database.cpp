@@ -13,6 +13,7 @@ namespace dao {
 namespace detail {
 
 void (*vorCommitTesthaken)() = nullptr;
+int wartezeitMs = 3000;
 
 namespace {
 // Files this process has open: SQLite holds no lock on an idle connection, so an exclusive open
@@ -602,7 +603,7 @@ std::shared_ptr<DatabaseImpl> oeffne(const QString& pfad, Modus modus, bool neu)
         }
     }
     sqlite3_extended_result_codes(d->db, 1);
-    sqlite3_busy_timeout(d->db, 3000);
+    sqlite3_busy_timeout(d->db, wartezeitMs);
     registriereFunktionen(d->db);
     try {
         const int r0 = sqlite3_exec(d->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
@@ -617,7 +618,7 @@ std::shared_ptr<DatabaseImpl> oeffne(const QString& pfad, Modus modus, bool neu)
             pragmaAusfuehren(d->db, "PRAGMA locking_mode=EXCLUSIVE");
             const int r = sqlite3_exec(d->db, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr);
             if (r != SQLITE_OK) inBenutzung(pfad);
-            sqlite3_busy_timeout(d->db, 3000);
+            sqlite3_busy_timeout(d->db, wartezeitMs);
         }
         if (modus != Modus::NurLesen) kollationsVersionAbgleichen(d->db);
     } catch (...) {
