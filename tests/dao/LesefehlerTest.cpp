@@ -200,3 +200,25 @@ TEST_F(Lesefehler, JederLesewegMeldetDenFehlerBeiJedemVersuch)
         }
     }
 }
+
+// A table of an attached file that cannot be read is no missing table.
+TEST_F(Lesefehler, GesperrteAngehaengteDateiIstKeineFehlendeTabelle)
+{
+    const QString kopie = QDir(ordner()).filePath(QStringLiteral("kopie.mdb"));
+    db_.CompactInto(kopie);
+    db_.Attach(kopie, QStringLiteral("ext"));
+    sqlite3* f = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(kopie).constData(), &f, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(f, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int versuch = 1; versuch <= 2; ++versuch) {
+        SCOPED_TRACE(versuch);
+        EXPECT_EQ(fehlerNummer([&] { db_.OpenRecordset(QStringLiteral("ext.Personal"), dbOpenTable); }), fehler::DatensatzGesperrt);
+        EXPECT_EQ(fehlerNummer([&] { db_.OpenRecordset(QStringLiteral("ext.Personal"), dbOpenDynaset); }), fehler::DatensatzGesperrt);
+    }
+    sqlite3_exec(f, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(f);
+    Recordset rs = db_.OpenRecordset(QStringLiteral("ext.Personal"), dbOpenTable);
+    EXPECT_EQ(zeilenZaehlen(rs), 3);
+    // A file that is not attached names the table as missing.
+    EXPECT_EQ(fehlerNummer([&] { db_.OpenRecordset(QStringLiteral("nichtda.Personal"), dbOpenTable); }), fehler::TabelleNichtGefunden);
+}

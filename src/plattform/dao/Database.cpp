@@ -243,9 +243,11 @@ std::shared_ptr<TabellenInfo> DatabaseImpl::tabelle(const QString& nameIn)
             const QString n = spaltenText(*st, 0);
             if (falte(n) == f) { echt = n; ddl = spaltenText(*st, 1); break; }
         }
-    } catch (const basis::Fehler&) {
-        if (schema.isEmpty()) throw;
-        return nullptr;   // no such attached database
+    } catch (const basis::Fehler& f) {
+        // No such attached database: the table is missing. A file that cannot be read (locked,
+        // damaged) says so.
+        if (schema.isEmpty() || f.nummer() != fehler::TabelleNichtGefunden) throw;
+        return nullptr;
     }
     if (echt.isEmpty() || echt.startsWith(QLatin1String("sqlite_"))) return nullptr;
     auto t = std::make_shared<TabellenInfo>();
