@@ -115,6 +115,18 @@ const std::vector<Weg>& wege()
                  return zeilenZaehlen(*rs);
              });
          }},
+        {"Lesen nach gescheitertem Requery", [](Database& db) {
+             auto rs = std::make_shared<Recordset>(db.OpenRecordset(mitParameter, Parameter{0}, dbOpenDynaset));
+             return std::function<long()>([rs] {
+                 try {
+                     rs->Requery();
+                 } catch (const basis::Fehler&) {
+                     // A caller that goes on reading learns the failure again.
+                     rs->MoveFirst();
+                 }
+                 return zeilenZaehlen(*rs);
+             });
+         }},
         {"Requery einer offenen Tabelle", [](Database& db) {
              auto rs = std::make_shared<Recordset>(db.OpenRecordset(QStringLiteral("Personal"), dbOpenTable));
              return std::function<long()>([rs] {

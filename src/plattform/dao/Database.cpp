@@ -129,16 +129,19 @@ void DatabaseImpl::alleMengenGeaendert() { ++mengenStandAlle; ++datenStand; }
 bool DatabaseImpl::beziehungenDa()
 {
     if (hatBeziehungen < 0) {
-        hatBeziehungen = 0;
-        elternTabellen.clear();
+        // Kept only when read to the end: a failed read must not leave "no relations" behind.
+        int da = 0;
+        QSet<QString> eltern;
         if (hatKatalog(QStringLiteral("MSysZQBeziehungen"))) {
             Stmt st(*this, QStringLiteral("SELECT Tabelle, Attribute FROM MSysZQBeziehungen"));
             while (st.step()) {
-                hatBeziehungen = 1;
+                da = 1;
                 if (sqlite3_column_int(*st, 1) & (dbRelationUpdateCascade | dbRelationDeleteCascade))
-                    elternTabellen.insert(falte(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(*st, 0)))));
+                    eltern.insert(falte(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(*st, 0)))));
             }
         }
+        elternTabellen = std::move(eltern);
+        hatBeziehungen = da;
     }
     return hatBeziehungen > 0;
 }

@@ -336,7 +336,12 @@ void RecordsetImpl::beschreiben(const QString& jet)
         try {
             Stmt probe(*db, sqlMitRowid);
             if (sqlite3_column_count(*probe) != n + 1) basis.reset();
-        } catch (const basis::Fehler&) {
+        } catch (const basis::Fehler& f) {
+            // The text does not compile with the rowid (a view, a derived table): it is read as
+            // it is. A file that cannot be read says so; the description would be kept.
+            if (f.nummer() == fehler::DatensatzGesperrt || f.nummer() == fehler::KeineDatenbank
+                || f.nummer() == fehler::TabelleNichtGefunden || f.nummer() == fehler::NurLesen)
+                throw;
             basis.reset();
         }
     }
