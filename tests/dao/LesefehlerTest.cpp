@@ -161,32 +161,34 @@ const std::vector<Weg>& wege()
     return w;
 }
 
+// What makes the table unreadable (an) and readable again (ab).
 struct Stoerung {
     const char* name;
     long nummer;
-    std::function<void(Database&, sqlite3*)> an;
+    std::function<void(Database&, sqlite3*)> an, ab;
 };
 
 } // namespace
 
 TEST_F(Lesefehler, JederLesewegMeldetDenFehlerBeiJedemVersuch)
 {
+    const auto fremdAusfuehren = [](sqlite3* f, const char* sql) {
+        ASSERT_EQ(sqlite3_exec(f, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(f);
+    };
     const std::vector<Stoerung> stoerungen = {
         {"gesperrt", fehler::DatensatzGesperrt,
-         [](Database&, sqlite3* f) { ASSERT_EQ(sqlite3_exec(f, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK); }},
+         [&](Database&, sqlite3* f) { fremdAusfuehren(f, "BEGIN EXCLUSIVE"); },
+         [&](Database&, sqlite3* f) { fremdAusfuehren(f, "ROLLBACK"); }},
         {"umbenannt", fehler::TabelleNichtGefunden,
-         [](Database& db, sqlite3*) { db.Execute(QStringLiteral("ALTER TABLE Personal RENAME TO Weg")); }},
+         [](Database& db, sqlite3*) { db.Execute(QStringLiteral("ALTER TABLE Personal RENAME TO Weg")); },
+         [](Database& db, sqlite3*) { db.Execute(QStringLiteral("ALTER TABLE Weg RENAME TO Personal")); }},
         {"von anderer Verbindung umbenannt", fehler::TabelleNichtGefunden,
-         [](Database&, sqlite3* f) { ASSERT_EQ(sqlite3_exec(f, "ALTER TABLE Personal RENAME TO Weg", nullptr, nullptr, nullptr), SQLITE_OK); }},
+         [&](Database&, sqlite3* f) { fremdAusfuehren(f, "ALTER TABLE Personal RENAME TO Weg"); },
+         [&](Database&, sqlite3* f) { fremdAusfuehren(f, "ALTER TABLE Weg RENAME TO Personal"); }},
     };
-    const std::vector<Stoerung> aufheben = {
-        {"", 0, [](Database&, sqlite3* f) { sqlite3_exec(f, "ROLLBACK", nullptr, nullptr, nullptr); }},
-        {"", 0, [](Database& db, sqlite3*) { db.Execute(QStringLiteral("ALTER TABLE Weg RENAME TO Personal")); }},
-        {"", 0, [](Database&, sqlite3* f) { sqlite3_exec(f, "ALTER TABLE Weg RENAME TO Personal", nullptr, nullptr, nullptr); }},
-    };
-    for (size_t s = 0; s < stoerungen.size(); ++s) {
+    for (const Stoerung& s : stoerungen) {
         for (const Weg& w : wege()) {
-            SCOPED_TRACE(std::string(stoerungen[s].name) + " / " + w.name);
+            SCOPED_TRACE(std::string(s.name) + " / " + w.name);
             std::function<long()> lesen;
             {
                 lesen = w.vorher(db_);
@@ -194,7 +196,7 @@ TEST_F(Lesefehler, JederLesewegMeldetDenFehlerBeiJedemVersuch)
                 ASSERT_GT(lesen(), 0);
                 if (w.zwischen) w.zwischen(db_);
             }
-            stoerungen[s].an(db_, fremd());
+            s.an(db_, fremd());
             for (int versuch = 1; versuch <= 2; ++versuch) {
                 SCOPED_TRACE(versuch);
                 std::optional<long> zeilen;
@@ -204,9 +206,9 @@ TEST_F(Lesefehler, JederLesewegMeldetDenFehlerBeiJedemVersuch)
                 } catch (const basis::Fehler& f) {
                     nummer = f.nummer();
                 }
-                EXPECT_EQ(nummer, stoerungen[s].nummer) << "Zeilen: " << zeilen.value_or(-1);
+                EXPECT_EQ(nummer, s.nummer) << "Zeilen: " << zeilen.value_or(-1);
             }
-            aufheben[s].an(db_, fremd());
+            s.ab(db_, fremd());
             // Afterwards the same way reads all again.
             EXPECT_GT(lesen(), 0);
         }
