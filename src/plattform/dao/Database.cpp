@@ -13,6 +13,7 @@ namespace dao {
 namespace detail {
 
 void (*vorCommitTesthaken)() = nullptr;
+int wartezeitMs = 3000;
 
 namespace {
 // Files this process has open: SQLite holds no lock on an idle connection, so an exclusive open
@@ -128,16 +129,19 @@ void DatabaseImpl::alleMengenGeaendert() { ++mengenStandAlle; ++datenStand; }
 bool DatabaseImpl::beziehungenDa()
 {
     if (hatBeziehungen < 0) {
-        hatBeziehungen = 0;
-        elternTabellen.clear();
+        // Kept only when read to the end: a failed read must not leave "no relations" behind.
+        int da = 0;
+        QSet<QString> eltern;
         if (hatKatalog(QStringLiteral("MSysZQBeziehungen"))) {
             Stmt st(*this, QStringLiteral("SELECT Tabelle, Attribute FROM MSysZQBeziehungen"));
             while (st.step()) {
-                hatBeziehungen = 1;
+                da = 1;
                 if (sqlite3_column_int(*st, 1) & (dbRelationUpdateCascade | dbRelationDeleteCascade))
-                    elternTabellen.insert(falte(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(*st, 0)))));
+                    eltern.insert(falte(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(*st, 0)))));
             }
         }
+        elternTabellen = std::move(eltern);
+        hatBeziehungen = da;
     }
     return hatBeziehungen > 0;
 }
@@ -242,9 +246,11 @@ std::shared_ptr<TabellenInfo> DatabaseImpl::tabelle(const QString& nameIn)
             const QString n = spaltenText(*st, 0);
             if (falte(n) == f) { echt = n; ddl = spaltenText(*st, 1); break; }
         }
-    } catch (const basis::Fehler&) {
-        if (schema.isEmpty()) throw;
-        return nullptr;   // no such attached database
+    } catch (const basis::Fehler& f) {
+        // No such attached database: the table is missing. A file that cannot be read (locked,
+        // damaged) says so.
+        if (schema.isEmpty() || f.nummer() != fehler::TabelleNichtGefunden) throw;
+        return nullptr;
     }
     if (echt.isEmpty() || echt.startsWith(QLatin1String("sqlite_"))) return nullptr;
     auto t = std::make_shared<TabellenInfo>();
@@ -602,7 +608,7 @@ std::shared_ptr<DatabaseImpl> oeffne(const QString& pfad, Modus modus, bool neu)
         }
     }
     sqlite3_extended_result_codes(d->db, 1);
-    sqlite3_busy_timeout(d->db, 3000);
+    sqlite3_busy_timeout(d->db, wartezeitMs);
     registriereFunktionen(d->db);
     try {
         const int r0 = sqlite3_exec(d->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
@@ -617,7 +623,7 @@ std::shared_ptr<DatabaseImpl> oeffne(const QString& pfad, Modus modus, bool neu)
             pragmaAusfuehren(d->db, "PRAGMA locking_mode=EXCLUSIVE");
             const int r = sqlite3_exec(d->db, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr);
             if (r != SQLITE_OK) inBenutzung(pfad);
-            sqlite3_busy_timeout(d->db, 3000);
+            sqlite3_busy_timeout(d->db, wartezeitMs);
         }
         if (modus != Modus::NurLesen) kollationsVersionAbgleichen(d->db);
     } catch (...) {

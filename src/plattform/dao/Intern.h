@@ -289,6 +289,9 @@ struct WorkspaceImpl {
 
 // Test hook: called in CommitTrans just before the outermost COMMIT (a throw simulates a failure).
 extern void (*vorCommitTesthaken)();
+// How long a connection opened from now on waits for another one's lock, in milliseconds
+// (changed by tests only, to keep their waits short).
+extern int wartezeitMs;
 
 // Registers collation, functions and the like override on a new connection.
 void registriereFunktionen(sqlite3* db);

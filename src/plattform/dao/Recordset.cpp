@@ -336,7 +336,12 @@ void RecordsetImpl::beschreiben(const QString& jet)
         try {
             Stmt probe(*db, sqlMitRowid);
             if (sqlite3_column_count(*probe) != n + 1) basis.reset();
-        } catch (const basis::Fehler&) {
+        } catch (const basis::Fehler& f) {
+            // The text does not compile with the rowid (a view, a derived table): it is read as
+            // it is. A file that cannot be read says so; the description would be kept.
+            if (f.nummer() == fehler::DatensatzGesperrt || f.nummer() == fehler::KeineDatenbank
+                || f.nummer() == fehler::TabelleNichtGefunden || f.nummer() == fehler::NurLesen)
+                throw;
             basis.reset();
         }
     }
@@ -416,10 +421,17 @@ void RecordsetImpl::nummerierenWennNoetig(Keyset& k)
 }
 
 // Builds the keyset: the table in index order, or the query's rows.
+//
+// Until it has been read to the end the keyset counts as not built: a read that fails part way
+// (the file locked, the table gone) leaves it to be built again by the next access, which then
+// raises again, never an empty or partial keyset that reads as the table's rows. It is the
+// recordset's own from the start, so that a failed Requery leaves no recordset without one.
 void RecordsetImpl::keysBauen()
 {
     auto k = keys ? keys : std::make_shared<Keyset>();
     if (!keys) k->serie = g_serie++;
+    keys = k;
+    k->gebaut = false;
     k->ids.clear();
     k->basisIds.clear();
     k->mitNummern = false;
@@ -428,9 +440,10 @@ void RecordsetImpl::keysBauen()
     k->indexGueltig = false;
     ++k->version;
     if (typ == RecordsetTyp::Table) {
-        k->mengenStand = db->mengenStand(basisGefaltet);
+        const quint64 stand = db->mengenStand(basisGefaltet);
         Stmt st(*db, QStringLiteral("SELECT rowid FROM %1 %2").arg(basis->qualifiziert(), orderBy));
         while (st.step()) k->ids.push_back(sqlite3_column_int64(*st, 0));
+        k->mengenStand = stand;
     } else {
         if (keysStmt.sql.isEmpty()) keysStmt.sql = basis ? sqlMitRowid : sql;
         Stmt st(*db, db->vorbereiten(keysStmt.sql, keysStmt.st, keysStmt.epoche));
@@ -482,7 +495,6 @@ void RecordsetImpl::keysBauen()
         if (basis) nummerierenWennNoetig(*k);
     }
     k->gebaut = true;
-    keys = k;
 }
 
 void RecordsetImpl::keysPruefen()
