@@ -1,5 +1,6 @@
 #include "plattform/eric/Fehlercodes.h"
 #include "plattform/eric/Intern.h"
+#include "plattform/hilfen/Arbeitsordner.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -48,7 +49,7 @@ QString datenUnterordner(const QString& name)
 
 QString neueDateiAtomar(const QString& ordner, const QString& stamm, const QString& endung, const QByteArray& inhalt)
 {
-    QTemporaryFile tmp(QDir(ordner).filePath(u".zq-XXXXXX.tmp"_s));
+    QTemporaryFile tmp(hilfen::ArbeitsVorlage(ordner, hilfen::Arbeitsrest::Ausgang));
     if (!tmp.open())
         return QString();
     tmp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -5,6 +5,7 @@
 #include "plattform/eric/Fehlercodes.h"
 #include "plattform/eric/Intern.h"
 #include "plattform/eric/Xml.h"
+#include "plattform/hilfen/Arbeitsordner.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -134,7 +135,7 @@ std::int32_t drucken(xmlDoc* dok, const QString& dav, const DruckParameter& druc
     QFileInfo ziel(druck.pdfDatei);
     if (!QDir().mkpath(ziel.absolutePath()))
         return DruckFehlgeschlagen;
-    QTemporaryFile tmp(QDir(ziel.absolutePath()).filePath(u".zq-XXXXXX.pdf"_s));
+    QTemporaryFile tmp(hilfen::ArbeitsVorlage(ziel.absolutePath(), hilfen::Arbeitsrest::Protokoll));
     if (!tmp.open())
         return DruckFehlgeschlagen;
     tmp.close();

@@ -3,6 +3,7 @@
 // files from the tax administration's portal often use the older PKCS#12 ciphers.
 #include "plattform/eric/Fehlercodes.h"
 #include "plattform/eric/Intern.h"
+#include "plattform/hilfen/Arbeitsordner.h"
 
 #include <QDate>
 #include <QDir>
@@ -258,7 +259,7 @@ std::int32_t EricCreateKey(const QString& pin, const QString& ordner, const Zert
     ::chmod(QFile::encodeName(ordner).constData(), 0700);
     // Everything is made in a temporary folder inside the target and moved in at the end, the
     // public certificate last: a failure leaves no "eric_public.cer" behind.
-    QTemporaryDir tmp(QDir(ordner).filePath(u".zq-pse-XXXXXX"_s));
+    QTemporaryDir tmp(hilfen::ArbeitsVorlage(ordner, hilfen::Arbeitsrest::Schluessel));
     if (!tmp.isValid())
         return SchluesselNichtErzeugt;
 
