@@ -43,7 +43,9 @@ UNTERDRUECKUNGEN="$PWD/scripts/lsan-unterdrueckungen.txt"
 export LSAN_OPTIONS="suppressions=$UNTERDRUECKUNGEN:print_suppressions=1"
 cd "$BUILD_DIR"
 rc=0
-ctest --output-on-failure -j"${JOBS:-$(nproc)}" || rc=$?
+# A test that hangs (a window waiting for a key that never came) fails after half an hour instead
+# of holding up the run.
+ctest --output-on-failure --timeout 1800 -j"${JOBS:-$(nproc)}" || rc=$?
 # Which suppressions matched, per test (CTest's log holds every test's output).
 awk '/^[0-9]+\/[0-9]+ Testing: /{test=$3}
      /^Suppressions used:/{zeigen=1; next}
