@@ -8,6 +8,7 @@
 #include "plattform/bericht/fenster/BerichtOberflaeche.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QPdfDocument>
@@ -16,6 +17,9 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+
+#include <functional>
+#include <memory>
 
 namespace drucktest {
 namespace {
@@ -52,6 +56,36 @@ druck::fenster::PDFAnzeige* gezeigteAnzeige()
         if (QWidget* modal = QApplication::activeModalWidget())
             modal->close();
     return a;
+}
+
+// Calls tun with the report preview once its dialog runs. Asked every 100 ms, and only on the second
+// sight in a row (the first may come from the events the viewer lets run while it is being shown,
+// before its own loop takes keys), so that a slow machine or a sanitizer build finds it as a fast
+// one does; after 30 s without it a modal dialog in its place is closed, so that the test fails
+// instead of hanging.
+std::unique_ptr<QTimer> sobaldGezeigt(std::function<void(druck::fenster::PDFAnzeige*)> tun)
+{
+    auto t = std::make_unique<QTimer>();
+    QTimer* z = t.get();
+    auto seit = std::make_shared<QElapsedTimer>();
+    seit->start();
+    auto gesehen = std::make_shared<int>(0);
+    QObject::connect(z, &QTimer::timeout, z, [z, seit, gesehen, tun = std::move(tun)] {
+        druck::fenster::PDFAnzeige* a = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<druck::fenster::PDFAnzeige*>(w); p && p->isVisible())
+                a = p;
+        *gesehen = a ? *gesehen + 1 : 0;
+        if (*gesehen < 2 && seit->elapsed() < 30000)
+            return;
+        z->stop();
+        if (a)
+            tun(a);
+        else
+            gezeigteAnzeige();
+    });
+    z->start(100);
+    return t;
 }
 
 // The window side of the program, with the box at once and a hand on its "Abbrechen".
@@ -243,12 +277,7 @@ TEST_F(Ausgabe, BerichtsvorschauGrossUndEscSchliesst)
     job_.setzeOberflaeche(&echt);
     abrechnungDrucken(journal());   // the file to show
     bool gesehen = false;
-    // Later than the events the viewer lets run while it is shown, so that the key reaches the
-    // running dialog.
-    QTimer::singleShot(300, [&] {
-        druck::fenster::PDFAnzeige* a = gezeigteAnzeige();
-        if (!a)
-            return;
+    const auto warten = sobaldGezeigt([&](druck::fenster::PDFAnzeige* a) {
         gesehen = true;
         EXPECT_TRUE(a->berichtsVorschau());
         EXPECT_EQ(a->windowTitle(), QStringLiteral("Lohnabrechnung Mai"));
@@ -297,10 +326,7 @@ TEST_F(Ausgabe, VorschauDrucktDenBerichtMitText)
         return s;
     };
     QStringList vorschau;
-    QTimer::singleShot(300, [&] {
-        druck::fenster::PDFAnzeige* a = gezeigteAnzeige();
-        if (!a)
-            return;
+    const auto warten = sobaldGezeigt([&](druck::fenster::PDFAnzeige* a) {
         vorschau = texte(*a->dokument());
         a->druckerErzeugen = [&gedruckt] {
             auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
