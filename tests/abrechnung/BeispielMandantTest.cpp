@@ -9,29 +9,8 @@
 
 namespace {
 
-class BeispielMandantTest : public testhilfe::TestMitDialogen {
+class BeispielMandantTest : public abrechnungtest::BeispielMandantFixture {
 protected:
-    void SetUp() override
-    {
-        TestMitDialogen::SetUp();
-        const QString programm = ordner() + QStringLiteral("/programm");
-        QDir().mkpath(programm);
-        QDir().mkpath(ordner() + QStringLiteral("/daten"));
-        data::VorlageErzeugen(programm + QStringLiteral("/ZQLOHN.MDB"), true);
-        m_.ProgrammPfad = programm;
-        m_.DatenPfad = ordner() + QStringLiteral("/daten");
-        m_.heute = [] { return QDate(2024, 3, 15); };
-        dialoge_.antworte(dialoge::vbOK);   // "Der Beispiel-Mandant wurde angelegt!"
-        ASSERT_TRUE(m_.MandantAnlegen(1, false));
-        dialoge_.leeren();
-    }
-    void TearDown() override
-    {
-        if (m_.offen())
-            m_.MandantSchliessen();
-        TestMitDialogen::TearDown();
-    }
-
     // Every column of the row, by name (Null, 0 and false alike as empty: the sample leaves them out).
     QMap<QString, QString> zeile(const QString& sql, const dao::Parameter& p)
     {
@@ -65,9 +44,6 @@ protected:
         }
         return w;
     }
-
-    abrechnungtest::Umgebung umgebung_;
-    data::Mandant m_{&umgebung_};
 };
 
 TEST_F(BeispielMandantTest, InEuroUndDerJanuarIstGerechnetUndVerbucht)

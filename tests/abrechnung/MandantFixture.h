@@ -114,4 +114,33 @@ protected:
     abrechnung::Abrechnung a_{m_};
 };
 
+// The sample client the program ships, made from the template as a new client 1 is made (the
+// program and data folders below the test's folder, today 15 March 2024); not yet opened.
+class BeispielMandantFixture : public testhilfe::TestMitDialogen {
+protected:
+    void SetUp() override
+    {
+        TestMitDialogen::SetUp();
+        const QString programm = ordner() + QStringLiteral("/programm");
+        QDir().mkpath(programm);
+        QDir().mkpath(ordner() + QStringLiteral("/daten"));
+        data::VorlageErzeugen(programm + QStringLiteral("/ZQLOHN.MDB"), true);
+        m_.ProgrammPfad = programm;
+        m_.DatenPfad = ordner() + QStringLiteral("/daten");
+        m_.heute = [] { return QDate(2024, 3, 15); };
+        dialoge_.antworte(dialoge::vbOK);   // "Der Beispiel-Mandant wurde angelegt!"
+        ASSERT_TRUE(m_.MandantAnlegen(1, false));
+        dialoge_.leeren();
+    }
+    void TearDown() override
+    {
+        if (m_.offen())
+            m_.MandantSchliessen();
+        TestMitDialogen::TearDown();
+    }
+
+    Umgebung umgebung_;
+    data::Mandant m_{&umgebung_};
+};
+
 } // namespace abrechnungtest

@@ -17,21 +17,13 @@
 
 namespace {
 
-class AbrgMaskSpalten : public testhilfe::TestMitDialogen {
+class AbrgMaskSpalten : public abrechnungtest::BeispielMandantFixture {
 protected:
     void SetUp() override
     {
-        TestMitDialogen::SetUp();
-        const QString programm = ordner() + QStringLiteral("/programm");
-        QDir().mkpath(programm);
-        QDir().mkpath(ordner() + QStringLiteral("/daten"));
-        data::VorlageErzeugen(programm + QStringLiteral("/ZQLOHN.MDB"), true);
-        m_.ProgrammPfad = programm;
-        m_.DatenPfad = ordner() + QStringLiteral("/daten");
-        m_.heute = [] { return QDate(2024, 3, 15); };
-        dialoge_.antworte(dialoge::vbOK);   // "Der Beispiel-Mandant wurde angelegt!"
-        ASSERT_TRUE(m_.MandantAnlegen(1, false));
-        dialoge_.leeren();
+        BeispielMandantFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         m_.MandantNr = 1;
         bool ok = false;
         m_.MandantOeffnen(ok);
@@ -47,9 +39,7 @@ protected:
         fenster_.reset();
         frame::setzeRahmen(vorher_);
         frame::ListenDefinitionen() = definitionenVorher_;
-        if (m_.offen())
-            m_.MandantSchliessen();
-        TestMitDialogen::TearDown();
+        BeispielMandantFixture::TearDown();
     }
 
     // A cell's text is drawn whole when the column holds it with the style's margins and the grid line.
@@ -65,8 +55,6 @@ protected:
         return k->fontMetrics().horizontalAdvance(g.modell()->spalte(spalte).caption) + rand <= g.columnWidth(spalte);
     }
 
-    abrechnungtest::Umgebung umgebung_;
-    data::Mandant m_{&umgebung_};
     testhilfe::StillerRahmen rahmen_;
     frame::Rahmen* vorher_ = nullptr;
     std::array<frame::ListenDefinition, frame::AnzahlListen + 1> definitionenVorher_;
