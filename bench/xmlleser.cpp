@@ -41,21 +41,25 @@ void lesen(benchmark::State& state, const QString& eingabe, const std::function<
     state.SetBytesProcessed(state.iterations() * eingabe.size());
 }
 
-void XmlMeldung_Verschachtelt(benchmark::State& state)
+// The certificate print reader over a stored document, into a fresh set of slots.
+void meldungLesen(benchmark::State& state, const QString& dok)
 {
-    const QString dok = auffuellen(u"<Lohnsteuerbescheinigung>"_s, u"<a>"_s, QString(), state.range(0) * MB);
     std::vector<druck::DruckVariable> v{1};
     const std::size_t basis = druck::XmlMeldungSlotsAnlegen(v);
     lesen(state, dok, [&](const QString& d) { druck::XmlMeldungAuswerten(d, 2023, v, basis); });
+}
+
+void XmlMeldung_Verschachtelt(benchmark::State& state)
+{
+    const QString dok = auffuellen(u"<Lohnsteuerbescheinigung>"_s, u"<a>"_s, QString(), state.range(0) * MB);
+    meldungLesen(state, dok);
 }
 
 void XmlMeldung_LangerText(benchmark::State& state)
 {
     const QString dok = auffuellen(u"<Lohnsteuerbescheinigung><Arbeitgeber><ArbGName>"_s, u"Korn &amp; Söhne "_s,
                                    u"</ArbGName></Arbeitgeber></Lohnsteuerbescheinigung>"_s, state.range(0) * MB);
-    std::vector<druck::DruckVariable> v{1};
-    const std::size_t basis = druck::XmlMeldungSlotsAnlegen(v);
-    lesen(state, dok, [&](const QString& d) { druck::XmlMeldungAuswerten(d, 2023, v, basis); });
+    meldungLesen(state, dok);
 }
 
 // " a0=\"\" a1=\"\" ..." with n attributes.
@@ -75,36 +79,28 @@ void XmlMeldung_VieleAttribute(benchmark::State& state)
     for (int i = 0; dok.size() < groesse; ++i)
         dok += u" a%1=\"\""_s.arg(i);
     dok += u"/></Lohnsteuerbescheinigung>"_s;
-    std::vector<druck::DruckVariable> v{1};
-    const std::size_t basis = druck::XmlMeldungSlotsAnlegen(v);
-    lesen(state, dok, [&](const QString& d) { druck::XmlMeldungAuswerten(d, 2023, v, basis); });
+    meldungLesen(state, dok);
 }
 
 void XmlMeldung_LangeMarke(benchmark::State& state)
 {
     const QString dok = auffuellen(u"<Lohnsteuerbescheinigung><Arbeitgeber name=\""_s, u"Korn &amp; Söhne "_s,
                                    u"\"/></Lohnsteuerbescheinigung>"_s, state.range(0) * MB);
-    std::vector<druck::DruckVariable> v{1};
-    const std::size_t basis = druck::XmlMeldungSlotsAnlegen(v);
-    lesen(state, dok, [&](const QString& d) { druck::XmlMeldungAuswerten(d, 2023, v, basis); });
+    meldungLesen(state, dok);
 }
 
 void XmlMeldung_AttributeJeElement(benchmark::State& state)
 {
     const QString dok = auffuellen(u"<Lohnsteuerbescheinigung>"_s, u"<Arbeitgeber"_s + attribute(64) + u"/>"_s,
                                    u"</Lohnsteuerbescheinigung>"_s, state.range(0) * MB);
-    std::vector<druck::DruckVariable> v{1};
-    const std::size_t basis = druck::XmlMeldungSlotsAnlegen(v);
-    lesen(state, dok, [&](const QString& d) { druck::XmlMeldungAuswerten(d, 2023, v, basis); });
+    meldungLesen(state, dok);
 }
 
 void XmlMeldung_LangeMarken(benchmark::State& state)
 {
     const QString dok = auffuellen(u"<Lohnsteuerbescheinigung>"_s, u"<Arbeitgeber name=\""_s + QString(8000, u'x') + u"\"/>"_s,
                                    u"</Lohnsteuerbescheinigung>"_s, state.range(0) * MB);
-    std::vector<druck::DruckVariable> v{1};
-    const std::size_t basis = druck::XmlMeldungSlotsAnlegen(v);
-    lesen(state, dok, [&](const QString& d) { druck::XmlMeldungAuswerten(d, 2023, v, basis); });
+    meldungLesen(state, dok);
 }
 
 // Without a transfer ticket no row is looked for, so the evaluation needs no open client.
