@@ -16,18 +16,17 @@ void Sozialversicherung::pauschaleSteuern(Abrechnung& a)
 {
     Lohnjournal& J = a.J;
     const konstanten::JahresKonstanten& K = a.K;
-    auto anteil = [](Currency betrag, Satz satz) { return R2(M(prozent(betrag, satz))); };
 
     if (J.PauschaleLSt > Currency()) {
         // The surcharge on the employer's flat tax stays at four decimals.
         J.PauschaleSolZ = M(prozent(J.PauschaleLSt, K.SolZSatz));
         switch (a.KiStPauschalArt) {
         case 0: J.PauschaleKiSt = Currency(); break;
-        case 1: J.PauschaleKiSt = anteil(J.PauschaleLSt, K.SatzKiStPauschal); break;
-        case 2: J.PauschaleKiSt = anteil(J.PauschaleLSt, K.SatzKiStNormal); break;
+        case 1: J.PauschaleKiSt = beitrag(J.PauschaleLSt, K.SatzKiStPauschal); break;
+        case 2: J.PauschaleKiSt = beitrag(J.PauschaleLSt, K.SatzKiStNormal); break;
         case 3:
             if (K.SatzKiStPauschalLandForst > Satz())
-                J.PauschaleKiSt = anteil(J.PauschaleLSt, K.SatzKiStPauschalLandForst);
+                J.PauschaleKiSt = beitrag(J.PauschaleLSt, K.SatzKiStPauschalLandForst);
             break;
         default: break;
         }
@@ -38,13 +37,13 @@ void Sozialversicherung::pauschaleSteuern(Abrechnung& a)
 
     const Currency X = J.PauschaleLStANAbzug;
     if (X > Currency()) {
-        Currency summe = X + anteil(X, K.SolZSatz);
+        Currency summe = X + beitrag(X, K.SolZSatz);
         switch (a.KiStPauschalArt) {
-        case 1: summe += anteil(X, K.SatzKiStPauschal); break;
-        case 2: summe += anteil(X, K.SatzKiStNormal); break;
+        case 1: summe += beitrag(X, K.SatzKiStPauschal); break;
+        case 2: summe += beitrag(X, K.SatzKiStNormal); break;
         case 3:
             if (K.SatzKiStPauschalLandForst > Satz())
-                summe += anteil(X, K.SatzKiStPauschalLandForst);
+                summe += beitrag(X, K.SatzKiStPauschalLandForst);
             break;
         default: break;
         }
@@ -97,16 +96,16 @@ void Sozialversicherung::umlagen(Abrechnung& a)
 void Sozialversicherung::kammerbeitrag(Abrechnung& a)
 {
     Lohnjournal& J = a.J;
-    auto beitrag = [](Currency basis) { return M(prozent(basis, 0.15)); };
+    auto gebuehr = [](Currency basis) { return M(prozent(basis, 0.15)); };
     switch (J.KammerNr) {
     case 1:   // Saarland: on the health and care base
-        J.Kammerbeitrag = beitrag(J.BruttoKV);
+        J.Kammerbeitrag = gebuehr(J.BruttoKV);
         break;
     case 2:
     case 3: { // Bremen: on the taxable gross from 250 euro (500 DM)
         const Currency schwelle = Currency::ausGanzzahl(a.K.EuroAktiv ? 250 : 500);
         if (a.SteuerbaresBrutto >= schwelle)
-            J.Kammerbeitrag = beitrag(a.SteuerbaresBrutto);
+            J.Kammerbeitrag = gebuehr(a.SteuerbaresBrutto);
         break;
     }
     default:
@@ -132,11 +131,11 @@ void Sozialversicherung::minijob(Abrechnung& a)
     const konstanten::GleitzoneParameter& mp = K.MinijobParameter;
     const bool minijobRegeln = MinijobZentraleAktiv(a.mandant().AbrJahr, a.GewaehlterMonat);
 
-    // The minimum pension base, prorated for a part month.
+    // The minimum pension base, prorated for a part month: exact until the contribution is rounded.
     auto mindestbasis = [&] {
-        Currency m = K.RVMindestBemessungsgrundlage;
+        Anteil m = K.RVMindestBemessungsgrundlage;
         if (teilmonat(J.SVTage))
-            m = M(D(K.RVMindestBemessungsgrundlage) / 30) * J.SVTage;
+            m = m * J.SVTage / 30;
         return m;
     };
 
@@ -159,7 +158,7 @@ void Sozialversicherung::minijob(Abrechnung& a)
             if (rv == u'1' || rv == u'2')
                 J.PauschalRV = M(prozent(PG, 12));
             if (rv == u'3' || rv == u'4') {
-                const Currency Cmin = M(Anteil(M(mindestbasis() * K.SatzRV)) / 100);
+                const Currency Cmin = M(mindestbasis() * K.SatzRV / 100);
                 J.PauschalRV = M(prozent(PG, 12));
                 Currency C = M(prozent(PG, K.SatzRV));
                 if (Cmin > C)
@@ -185,25 +184,25 @@ void Sozialversicherung::minijob(Abrechnung& a)
             const char16_t kv = zeichen(J.MinijobPauschalschluessel, 1);
             const char16_t rv = zeichen(J.MinijobPauschalschluessel, 2);
             if (kv == u'1')
-                J.MinijobKV = R2(prozent(MG, mp.MinijobSatzKV));
+                J.MinijobKV = beitrag(MG, mp.MinijobSatzKV);
             if (rv == u'1' || rv == u'2') {
-                J.MinijobRV = R2(prozent(MG, mp.MinijobSatzRV));
+                J.MinijobRV = beitrag(MG, mp.MinijobSatzRV);
             } else if (rv == u'3' || rv == u'4') {
-                J.MinijobRV = R2(prozent(MG, mp.MinijobSatzRV));
-                Currency Cmin = R2(M(Anteil(M(mindestbasis() * K.SatzRV)) / 100));
+                J.MinijobRV = beitrag(MG, mp.MinijobSatzRV);
+                Currency Cmin = R2(mindestbasis() * K.SatzRV / 100);
                 const Currency zusatz = a.personalGeladen ? a.P.GeringfuegigZusatzeinkommen : Currency();
                 if (MG + zusatz > K.RVMindestBemessungsgrundlage)
                     Cmin = Currency();
-                Currency C = R2(M(prozent(MG, K.SatzRV)));
+                Currency C = beitrag(MG, K.SatzRV);
                 if (Cmin > C)
                     C = Cmin;
                 J.MinijobRVAufstockung = C - J.MinijobRV;
             }
             a.MinijobPSV = J.MinijobKV + J.MinijobRV;
             if (a.MinijobU1Pflicht)
-                J.MinijobU1Betrag = R2(prozent(MG, mp.MinijobSatzU1));
+                J.MinijobU1Betrag = beitrag(MG, mp.MinijobSatzU1);
             if (a.MinijobU2Pflicht)
-                J.MinijobU2Betrag = R2(prozent(MG, mp.MinijobSatzU2));
+                J.MinijobU2Betrag = beitrag(MG, mp.MinijobSatzU2);
             // A Minijob run bears the Minijob levies instead of the ordinary ones.
             J.Umlage1 = Currency();
             J.Umlage2 = Currency();

@@ -319,14 +319,15 @@ private:
                                [&](const dao::VorwaertsZeile& z) { firmenKasse = ganzOpt(z.Value(0)).value_or(0); });
             struct Person {
                 QString suchname;
-                bool umlagen = false;
+                bool umlage1 = false;
+                bool umlage2 = false;
             };
             QHash<std::int32_t, Person> personal;
             db_.VorwaertsLesen(QStringLiteral("SELECT Nr, Suchname, Umlage1, Umlage2 FROM Personal"), {},
                                [&](const dao::VorwaertsZeile& z) {
                                    if (const std::optional<int> nr = ganzOpt(z.Value(0)))
                                        personal[*nr] = {z.istNull(1) ? QString() : z.Value(1).toString(),
-                                                        intern::boolesch(z.Value(2)) || intern::boolesch(z.Value(3))};
+                                                        intern::boolesch(z.Value(2)), intern::boolesch(z.Value(3))};
                                });
             // A database the open has not yet given the levy-fund column: every run's is the client's.
             const bool umlagenSpalte =
@@ -361,8 +362,11 @@ private:
                     std::int32_t u = ganzOpt(z.Value(6)).value_or(0);
                     if (u < 1)
                         u = firmenKasse;
-                    if (p->umlagen && u >= 1 && !gueltig(kassen, u, tag))
+                    if ((p->umlage1 || p->umlage2) && u >= 1 && !gueltig(kassen, u, tag)) {
                         l.umlagenkasse = u;
+                        l.umlage1 = p->umlage1;
+                        l.umlage2 = p->umlage2;
+                    }
                 }
                 if (l.krankenkasse != 0 || l.umlagenkasse != 0)
                     liste.push_back(std::move(l));
@@ -377,7 +381,7 @@ private:
             return text + QString::number(laeufe) + QStringLiteral("    Status:  OK");
         // The status stands in the first line, before the list, so that a long list does not hide it.
         QString t = text + QString::number(laeufe) + QStringLiteral("    Status:  Fehler") + QLatin1Char('\r')
-                    + QStringLiteral("Ohne gültige Beitragssätze der Krankenkasse gerechnet (als 0 %):");
+                    + QStringLiteral("Ohne gültige Beitragssätze der Krankenkasse gerechnet:");
         const int genannt = std::min(static_cast<int>(liste.size()), PruefungHoechstensGenannt);
         for (int i = 0; i < genannt; ++i) {
             const LaufOhneBeitragssatz& l = liste[static_cast<std::size_t>(i)];
@@ -385,10 +389,15 @@ private:
             if (!l.suchname.isEmpty())
                 t += QStringLiteral(" (") + l.suchname + QLatin1Char(')');
             t += QStringLiteral("  ") + hilfen::Monatsname(l.monat, true) + QLatin1Char(' ') + QString::number(l.jahr);
+            // Which of the fund's rates the run took as 0: before 2009 the fund's own health rate,
+            // from 2015 its additional rate beside the general rate of the year; the levies owed.
             if (l.krankenkasse != 0)
-                t += QStringLiteral("  Krankenkasse: ") + kasseText(kassen, l.krankenkasse);
+                t += QStringLiteral("  Krankenkasse: ") + kasseText(kassen, l.krankenkasse)
+                     + (l.jahr < 2009 ? QStringLiteral(", Beitragssatz als 0 %") : QStringLiteral(", Zusatzbeitrag als 0 %"));
             if (l.umlagenkasse != 0)
-                t += QStringLiteral("  Umlagen: ") + kasseText(kassen, l.umlagenkasse);
+                t += QStringLiteral("  Umlagen: ") + kasseText(kassen, l.umlagenkasse) + QStringLiteral(", ")
+                     + (l.umlage1 && l.umlage2 ? QStringLiteral("U1 und U2") : l.umlage1 ? QStringLiteral("U1") : QStringLiteral("U2"))
+                     + QStringLiteral(" als 0 %");
         }
         const int weitere = static_cast<int>(liste.size()) - genannt;
         if (weitere > 0)

@@ -11,7 +11,8 @@
 //
 // Check 3 ("Krankenkassen-Beitragssätze") names every run of the period that the pay run computed
 // without the rates of a fund: the employee's fund or the fund that collects the levies had no row
-// of KKBeitragssätze valid on the run's date, so the pay run took those rates as 0.
+// of KKBeitragssätze valid on the run's date, so the pay run took those rates as 0. Each run's line
+// says which: the fund's health rate (before 2009), its additional rate (from 2015), U1 or U2.
 //
 // The check only reads; it repairs nothing.
 #include <QString>
@@ -48,6 +49,8 @@ struct LaufOhneBeitragssatz {
     int monat = 0;
     std::int32_t krankenkasse = 0;   // the employee's fund without rates; 0 when it had them or is not read
     std::int32_t umlagenkasse = 0;   // the levy fund without rates; 0 likewise
+    bool umlage1 = false;            // with umlagenkasse: the employee owes U1, taken as 0
+    bool umlage2 = false;            // likewise U2
 };
 
 struct PruefungErgebnis {

@@ -213,13 +213,13 @@ void Sozialversicherung::gleitzone(Abrechnung& a)
     };
     auto anteilig = [&] {
         if (teilmonat(tage))
-            J.NiedriglohnFiktiverVerdienst = R2(D(J.NiedriglohnFiktiverVerdienst * tage) / 30);
+            J.NiedriglohnFiktiverVerdienst = R2(Anteil(J.NiedriglohnFiktiverVerdienst) * tage / 30);
     };
     // The pay raised to a whole 30-day month for the range test.
     auto monatsEntgelt = [&] {
         Currency R = J.BruttoSV - K;
         if (teilmonat(tage))
-            R = R2(D(R * 30) / tage);
+            R = R2(Anteil(R) * 30 / tage);
         return R;
     };
     const bool zeitraum2022 = (jahr == 2022 && monat >= 10) || jahr == 2023;

@@ -16,25 +16,28 @@ namespace {
 // One base for all four branches: pension and unemployment once took it with four decimals while
 // health and care rounded it, and a wage like 1,206.00 then lost a cent in one branch only. With
 // further earnings (hinzurechnung) the base is the share of the total's base; in a part month the
-// total is the month's wage extrapolated to 30 days. Empty when that total is 0.
+// total is the month's wage extrapolated to 30 days. Empty when that total is 0. The base
+// (A - G) x OG / (OG - G) is one exact fraction up to its cent.
 std::optional<Currency> uebergangsBasis(Currency brutto, Currency hinzurechnung, int svTage, const konstanten::JahresKonstanten& K)
 {
-    const double G = D(K.MinijobParameter.NiedriglohnVon - Currency::ausCent(1));
-    const double OG = D(K.MinijobParameter.NiedriglohnBis);
-    const double Q = OG / (OG - G);
-    const double b = D(brutto);
+    using Zahl = Anteil::Zahl;
+    const Zahl G = (K.MinijobParameter.NiedriglohnVon - Currency::ausCent(1)).roh();
+    const Zahl OG = K.MinijobParameter.NiedriglohnBis.roh();
+    const Zahl b = brutto.roh();
+    // This job's share b / A of the base of the total A.
     auto anteil = [&](Currency gesamt) -> std::optional<Currency> {
         if (gesamt.istNull())
             return std::nullopt;
-        return R2(b * ((D(gesamt) - G) * Q) / D(gesamt));
+        const Zahl A = gesamt.roh();
+        return R2(Anteil::bruch(b * (A - G) * OG, (OG - G) * A));
     };
     if (hinzurechnung > Currency())
         return anteil(R2(brutto + hinzurechnung));
     if (teilmonat(svTage)) {
-        if (const auto t = anteil(R2(30 * b / svTage)))
+        if (const auto t = anteil(R2(Anteil(brutto) * 30 / svTage)))
             return t;
     }
-    return R2((b - G) * Q);
+    return R2(Anteil::bruch((b - G) * OG, OG - G));
 }
 
 } // namespace
@@ -58,21 +61,21 @@ void Sozialversicherung::rentenversicherung(Abrechnung& a)
         return;
     }
     if (v == 1 || v == 2) {
-        J.Rentenversicherung = R2(M((B - E) * S / 200));
+        J.Rentenversicherung = haelfte(B - E, S);
         J.RVAGAnteil = J.Rentenversicherung;
         if (w_.GleitzoneAktiv && !J.NiedriglohnVerzichtRVReduzierung) {
-            const Currency T = R2(F * S / 200) * 2;
+            const Currency T = haelfte(F, S) * 2;
             if (w_.UebergangsbereichNeu) {
                 J.RVAGAnteil = T;
                 if (const auto basis = uebergangsBasis(B, H, w_.SVTage, K))
-                    J.Rentenversicherung = R2(*basis * S / 200);
+                    J.Rentenversicherung = haelfte(*basis, S);
                 J.RVAGAnteil = J.RVAGAnteil - J.Rentenversicherung;
             } else {
                 J.Rentenversicherung = T - J.RVAGAnteil;
                 if (w_.Bestandsschutz2022Aktiv) {
                     // Protected like a Minijob: the employer's flat rate, the employee's top-up.
-                    const Currency V = R2(B * S / 200) * 2;
-                    const Currency W = R2(prozent(B, K.MinijobParameter.MinijobSatzRV));
+                    const Currency V = haelfte(B, S) * 2;
+                    const Currency W = beitrag(B, K.MinijobParameter.MinijobSatzRV);
                     const char16_t c = zeichen(J.MinijobPauschalschluessel, 2);
                     J.Rentenversicherung = (c == u'3' || c == u'4') ? V - W : Currency();
                     J.RVAGAnteil = W;
@@ -80,12 +83,12 @@ void Sozialversicherung::rentenversicherung(Abrechnung& a)
             }
         }
         if (w_.FeiertagKurzarbeit)
-            J.RVAGAnteil += R2(M(prozent(E, K.SatzRV)));
+            J.RVAGAnteil += beitrag(E, K.SatzRV);
         return;
     }
     if (v == 3 || v == 4) {
         J.Rentenversicherung = Currency();
-        J.RVAGAnteil = R2(M(B * S / 200));
+        J.RVAGAnteil = haelfte(B, S);
     }
 }
 
@@ -99,7 +102,7 @@ void Sozialversicherung::kurzarbeitRV(Abrechnung& a)
         F = R2(w_.Monatsgrenze - J.BruttoSVRechenwert);
     const int v = ziffer(a.SVSchluessel, 1);
     if (F > Currency() && v >= 1 && v <= 9) {
-        J.KuGFiktivRV = R2(M(prozent(F, a.K.SatzRV)));
+        J.KuGFiktivRV = beitrag(F, a.K.SatzRV);
         J.RVAGAnteil = R2(J.RVAGAnteil + J.KuGFiktivRV);
     }
 }
@@ -116,7 +119,7 @@ void Sozialversicherung::arbeitslosenversicherung(Abrechnung& a)
     const Currency F = J.NiedriglohnFiktiverVerdienst;
     const Satz S = K.SatzAV; // each side bears half: amount x S / 200
     const bool reduziert = w_.GleitzoneAktiv || w_.GleitzoneNurAV;
-    auto T = [&] { return R2(F * S / 200) * 2; };
+    auto T = [&] { return haelfte(F, S) * 2; };
 
     if (d == 0) {
         J.Arbeitslosenversicherung = Currency();
@@ -124,23 +127,23 @@ void Sozialversicherung::arbeitslosenversicherung(Abrechnung& a)
         return;
     }
     if (d == 1) {
-        J.Arbeitslosenversicherung = R2(M((B - E) * S / 200));
+        J.Arbeitslosenversicherung = haelfte(B - E, S);
         J.AVAGAnteil = J.Arbeitslosenversicherung;
         if (reduziert && w_.UebergangsbereichNeu) {
             J.AVAGAnteil = T();
             if (const auto basis = uebergangsBasis(B, J.NiedriglohnHinzurechnung, w_.SVTage, K))
-                J.Arbeitslosenversicherung = R2(*basis * S / 200);
+                J.Arbeitslosenversicherung = haelfte(*basis, S);
             J.AVAGAnteil = J.AVAGAnteil - J.Arbeitslosenversicherung;
         }
         if (reduziert && !w_.UebergangsbereichNeu)
             J.Arbeitslosenversicherung = T() - J.AVAGAnteil;
         if (E > Currency())
-            J.AVAGAnteil += R2(M(prozent(E, K.SatzAV)));
+            J.AVAGAnteil += beitrag(E, K.SatzAV);
         return;
     }
     if (d == 2) {
         J.Arbeitslosenversicherung = Currency();
-        J.AVAGAnteil = R2(M(B * S / 200));
+        J.AVAGAnteil = haelfte(B, S);
         if (J.SonderfallAVkeinAGAnteil) {
             if (reduziert)
                 J.AVAGAnteil = T() - J.AVAGAnteil;
@@ -148,7 +151,7 @@ void Sozialversicherung::arbeitslosenversicherung(Abrechnung& a)
             J.AVAGAnteil = Currency();
         }
         if (w_.GleitzoneAktiv && w_.UebergangsbereichNeu) {
-            J.AVAGAnteil = R2(F * S / 200);
+            J.AVAGAnteil = haelfte(F, S);
             J.Arbeitslosenversicherung = Currency();
         }
     }
@@ -202,32 +205,33 @@ bool Sozialversicherung::krankenversicherung(Abrechnung& a)
     const Currency F = J.NiedriglohnFiktiverVerdienst;
     const Satz Z = a.KVZusatzSatz;
 
-    // The product of amount and rate is formed as money before it is divided by 100.
-    J.KVAGAnteil = R2(M(Anteil(M((Kb - E) * r)) / 100));
+    // r is the rate of one side; the additional rate Z from 2019 is shared half and half.
+    J.KVAGAnteil = beitrag(Kb - E, r);
     if (jahr < 2015) {
-        J.Krankenversicherung = R2(M(prozent(Kb, r + K.SatzKVZusatzDurchschnitt)));
+        J.Krankenversicherung = beitrag(Kb, r + K.SatzKVZusatzDurchschnitt);
     } else if (jahr <= 2018) {
-        J.KVZusatzBetragAN = R2(M(prozent(Kb, Z)));
+        J.KVZusatzBetragAN = beitrag(Kb, Z);
         J.Krankenversicherung = J.KVAGAnteil + J.KVZusatzBetragAN;
     } else {
-        J.KVZusatzBetragAN = R2(M(Anteil(M((Kb - E) * Z / 2)) / 100));
+        J.KVZusatzBetragAN = haelfte(Kb - E, Z);
         J.KVZusatzBetragAG = J.KVZusatzBetragAN;
         J.Krankenversicherung = J.KVAGAnteil + J.KVZusatzBetragAN;
         if (E > Currency()) {
-            J.KVAGAnteil += R2(M(prozent(E, r * 2)));
-            J.KVZusatzBetragAG += R2(M(prozent(E, Z)));
+            J.KVAGAnteil += beitrag(E, r * 2);
+            J.KVZusatzBetragAG += beitrag(E, Z);
         }
     }
 
     if (!w_.GleitzoneAktiv)
         return true;
-    const Currency T = R2(prozent(F, r)) * 2;
+    const Currency T = beitrag(F, r) * 2;
     if (jahr < 2015) {
-        J.Krankenversicherung = (T + R2(prozent(F, K.SatzKVZusatzDurchschnitt))) - J.KVAGAnteil;
+        J.Krankenversicherung = (T + beitrag(F, K.SatzKVZusatzDurchschnitt)) - J.KVAGAnteil;
     } else if (jahr <= 2018) {
-        J.KVZusatzBetragAN = R2(M(prozent(F, Z)));
+        J.KVZusatzBetragAN = beitrag(F, Z);
         J.Krankenversicherung = (T + J.KVZusatzBetragAN) - J.KVAGAnteil;
     } else if (!w_.UebergangsbereichNeu) {
+        // The cut after the third decimal of the exact value leaves the cent as R2 alone gives it.
         const Currency z = R2(R3T(F * Z / 200));
         J.KVZusatzBetragAN = R2(z * 2 - J.KVZusatzBetragAG);
         J.Krankenversicherung = (T + J.KVZusatzBetragAN) - J.KVAGAnteil;
@@ -235,7 +239,7 @@ bool Sozialversicherung::krankenversicherung(Abrechnung& a)
         const Currency b = uebergangsBasis(Kb, J.NiedriglohnHinzurechnung, w_.SVTage, K).value_or(Currency());
         J.KVZusatzBetragAN = R2(R3T(b * Z / 200));
         J.KVZusatzBetragAG = R2(R2(R3T(F * Z / 200)) * 2) - J.KVZusatzBetragAN;
-        const Currency anteil = R2(prozent(b, r));
+        const Currency anteil = beitrag(b, r);
         J.Krankenversicherung = anteil + J.KVZusatzBetragAN;
         J.KVAGAnteil = T - anteil;
     }
@@ -260,36 +264,34 @@ void Sozialversicherung::pflegeversicherung(Abrechnung& a)
     const Satz Z = K.PVKinderlosZuschlag;
     const bool ohneZuschlag = a.KeinPVKinderzuschlag;
 
-    // The ordinary formulas take the product of amount and rate as money before dividing by 100.
-    auto anteil = [](Currency betrag, Satz satz) { return R2(Anteil(M(betrag * satz)) / 100); };
-
     if (jahr < 2005) {
-        J.Pflegeversicherung = anteil(B, w_.SatzPV - A);
+        J.Pflegeversicherung = beitrag(B, w_.SatzPV - A);
     } else if (ohneZuschlag) {
         PVSatzNachKindern(a);
-        J.Pflegeversicherung = anteil(B - E, w_.SatzPV - A);
+        J.Pflegeversicherung = beitrag(B - E, w_.SatzPV - A);
     } else {
-        J.Pflegeversicherung = anteil(B - E, w_.SatzPV - A) + anteil(B - E, Z);
+        // The surcharge for the childless is rounded by itself.
+        J.Pflegeversicherung = beitrag(B - E, w_.SatzPV - A) + beitrag(B - E, Z);
     }
     const Satz S = w_.SatzPV;
-    J.PflegeversicherungAGAnteil = anteil(B - E, A);
+    J.PflegeversicherungAGAnteil = beitrag(B - E, A);
     if (w_.FeiertagKurzarbeit)
-        J.PflegeversicherungAGAnteil += anteil(E, S + (ohneZuschlag ? Satz() : Z));
+        J.PflegeversicherungAGAnteil += beitrag(E, S + (ohneZuschlag ? Satz() : Z));
 
     if (!w_.GleitzoneAktiv)
         return;
-    auto T = [&](Satz s) { return R2(F * s / 200) * 2; };
+    auto T = [&](Satz s) { return haelfte(F, s) * 2; };
     if (jahr < 2005) {
         J.Pflegeversicherung = T(S) - J.PflegeversicherungAGAnteil;
     } else if (w_.UebergangsbereichNeu) {
         const Currency P = uebergangsBasis(B, J.NiedriglohnHinzurechnung, w_.SVTage, K).value_or(Currency());
-        const Currency AN = R2(prozent(P, S - A));
+        const Currency AN = beitrag(P, S - A);
         Currency gesamt;
         if (ohneZuschlag) {
-            gesamt = w_.SatzPVReduzierung > Satz() ? T(w_.SatzPVBisher) - R2(prozent(P, w_.SatzPVReduzierung)) : T(S);
+            gesamt = w_.SatzPVReduzierung > Satz() ? T(w_.SatzPVBisher) - beitrag(P, w_.SatzPVReduzierung) : T(S);
             J.Pflegeversicherung = AN;
         } else {
-            const Currency W = R2(prozent(F, Z));
+            const Currency W = beitrag(F, Z);
             gesamt = T(S) + W;
             J.Pflegeversicherung = AN + W;
         }
@@ -297,7 +299,7 @@ void Sozialversicherung::pflegeversicherung(Abrechnung& a)
     } else {
         J.Pflegeversicherung = T(S) - J.PflegeversicherungAGAnteil;
         if (!ohneZuschlag)
-            J.Pflegeversicherung += R2(prozent(F, Z));
+            J.Pflegeversicherung += beitrag(F, Z);
     }
 }
 
@@ -317,7 +319,7 @@ void Sozialversicherung::personengruppen(Abrechnung& a)
         verschieben(J.AVAGAnteil, J.Arbeitslosenversicherung);
         if (mitZusatz && a.mandant().AbrJahr > 2014) {
             // The trainee's health share carries the additional contribution at the average rate.
-            J.KVZusatzBetragAN = R2(M(prozent(J.BruttoKV, a.K.SatzKVZusatzDurchschnitt)));
+            J.KVZusatzBetragAN = beitrag(J.BruttoKV, a.K.SatzKVZusatzDurchschnitt);
             J.Krankenversicherung = J.KVAGAnteil + J.KVZusatzBetragAN;
             // That share holds the whole additional contribution and goes to the employer below;
             // the employer's half computed by the health section would count a second time in
@@ -364,15 +366,15 @@ void Sozialversicherung::kurzarbeitKVPV(Abrechnung& a)
     const Satz r = a.KVSatzKasse;
     if (r > Satz()) {
         if (a.mandant().AbrJahr < 2015) {
-            J.KuGFiktivKV = R2(M(prozent(F, r * 2))) + R2(M(prozent(F, a.K.SatzKVZusatzDurchschnitt)));
+            J.KuGFiktivKV = beitrag(F, r * 2) + beitrag(F, a.K.SatzKVZusatzDurchschnitt);
         } else {
-            J.KuGFiktivKV = R2(M(prozent(F, r * 2)));
-            J.KVZusatzBetragAG += R2(M(prozent(F, a.KVZusatzSatz)));
+            J.KuGFiktivKV = beitrag(F, r * 2);
+            J.KVZusatzBetragAG += beitrag(F, a.KVZusatzSatz);
         }
         J.KVAGAnteil = R2(J.KVAGAnteil + J.KuGFiktivKV);
     }
     if (J.PV == 0) {
-        J.KuGFiktivPV = R2(M(prozent(F, w_.SatzPV)));
+        J.KuGFiktivPV = beitrag(F, w_.SatzPV);
         J.PflegeversicherungAGAnteil = R2(J.PflegeversicherungAGAnteil + J.KuGFiktivPV);
     }
 }

@@ -1,14 +1,18 @@
 #pragma once
-// Arithmetic shared by the sections of the social-insurance step. The formulas keep the order of
-// their multiplications and divisions and the points where an intermediate becomes money, because
-// the cent results depend on them:
-//   M(x)   a double converted into money: four decimals, halves to even;
-//   R2(x)  rounded to cents, halves away from zero (Runden with two places);
-//   R3T(x) cut after the third decimal (Runden with three places, mode 3).
-// Rates are exact decimals (konstanten::Satz); where one meets an amount the product is an exact
-// Anteil, and the same three roundings of an Anteil are exact. Only the formulas that divide by
-// amounts (the reduced base of the Gleitzone and Übergangsbereich, the extrapolation to 30 days)
-// compute in double.
+// Arithmetic shared by the sections of the social-insurance step.
+//
+// A contribution is computed for each branch and rounded once to full cents, half a cent and more
+// up: from the exact product of its base and its rate, with no step to four decimals in between.
+// A share borne half and half is computed at the half rate, rounded and doubled. The only other
+// rounding points are those of the bases (the fictive income and the employee's base of the
+// Gleitzone and Übergangsbereich are whole cents before a rate meets them) and the values kept with
+// four decimals on purpose (the levies, the ceilings, the employer's flat solidarity surcharge).
+//   M(x)   to four decimals, halves to even (a value that stays in four decimals);
+//   R2(x)  to cents, halves away from zero;
+//   R3T(x) cut after the third decimal (never moves the cent that R2 then takes).
+// Rates are exact decimals (konstanten::Satz) and amounts meet them as an exact Anteil. Only the
+// ceilings, the shared KV/PV base and the low-earner test keep their double arithmetic: they are
+// values with four decimals, not cents.
 #include "abrechnung/Sozialversicherung.h"
 #include "konstanten/Satz.h"
 #include "lohnsteuer/LohnsteuerBerechnung.h"
@@ -24,10 +28,14 @@ using konstanten::R2;
 using konstanten::R3T;
 
 inline Currency M(double x) { return Currency::ausDouble(x); }
-inline Currency R2(double x) { return lohnsteuer::Runden(x, 2); }
 inline Currency R2(Currency x) { return lohnsteuer::Runden(x, 2); }
-inline Currency R3T(double x) { return lohnsteuer::Runden(x, 3, lohnsteuer::Abschneiden); }
 inline double D(Currency c) { return c.alsDouble(); }
+
+// A contribution at `satz` percent of `basis`, rounded once to the cent.
+inline Currency beitrag(Currency basis, Satz satz) { return R2(prozent(basis, satz)); }
+// One side's share of a contribution borne half and half at the total rate `satz`: the half rate,
+// rounded once to the cent.
+inline Currency haelfte(Currency basis, Satz satz) { return R2(basis * satz / 200); }
 
 // The exact product of two amounts as money (halves to even at the fourth decimal).
 inline Currency mal(Currency a, Currency b)

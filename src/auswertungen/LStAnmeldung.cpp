@@ -231,7 +231,7 @@ LStAnmeldungSummen LStAnmeldungBerechnen(data::Mandant& m, int zeitraum, long en
     if (jahr <= 2006 && pkist > Currency()) {
         const konstanten::Satz anteil = kiStPauschalAnteilEv ? konstanten::Satz::ausDouble(*kiStPauschalAnteilEv)
                                                              : konstanten::aktuell().KiStPauschalAnteilEv;
-        z[k.Erste] = CentRunden(konstanten::M(konstanten::prozent(pkist, anteil)));
+        z[k.Erste] = konstanten::R2(konstanten::prozent(pkist, anteil));
         z[k.Erste + 1] = pkist - z[k.Erste];
     }
     if (g("SKiSt") > Currency() || g("SEZKiSt") > Currency()) {

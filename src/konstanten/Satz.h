@@ -9,8 +9,9 @@
 //
 // Where a rate meets an amount the product stays an exact fraction (Anteil) until a formula rounds
 // it: M to four decimals halves to even (as money is formed from a double), R2 to cents halves away
-// from zero, R3T cut after the third decimal, R2Ab to cents downwards. Formulas keep the order of
-// their multiplications, divisions and rounding points; only the arithmetic between them is exact.
+// from zero, R3T cut after the third decimal, R2Ab to cents downwards. A figure in cents is rounded
+// once from the exact value: an M before an R2 would push a product just below half a cent onto
+// the half cent and then up.
 #include "plattform/basis/Currency.h"
 
 #include <compare>

@@ -266,7 +266,8 @@ TEST_F(PruefungTest, FehlerDerSummenabfragen)
 // Which runs were computed without their fund's rates: the fund's rows by their period (a Von or
 // Bis that is no date is open), a fund missing from Krankenkassen, the years in which the pay run
 // reads the employee's fund at all, and the levy fund of an employee who owes U1 or U2 (the run's,
-// else the client's). Funds below 1 and employees without health insurance are never named.
+// else the client's). Funds below 1 and employees without health insurance are never named. The
+// run's line says which of the fund's rates were taken as 0.
 TEST_F(PruefungTest, AbrechnungenOhneGueltigeBeitragssaetze)
 {
     for (int nr = 1; nr <= 6; ++nr)
@@ -277,42 +278,46 @@ TEST_F(PruefungTest, AbrechnungenOhneGueltigeBeitragssaetze)
     einfuegen("KKBeitragssätze", {{"Nr", 4}, {"Von", QDate(2023, 1, 1)}, {"Bis", QDate(2024, 4, 30)}});
     einfuegen("KKBeitragssätze", {{"Nr", 5}});
     einfuegen("KKBeitragssätze", {{"Nr", 6}, {"Von", QStringLiteral("ab Mai")}, {"Bis", QDate(2024, 5, 1)}});
+    const QString zusatz2 = QStringLiteral("Krankenkasse: 2 (Kasse 2), Zusatzbeitrag als 0 %");
     const struct {
         const char* fall;
         int jahr;
         const char* schluessel;
         int kasse;
         QVariant umlagenKasse;
-        bool umlagen;
+        int umlagen;       // the levies the employee owes: 1 U1, 2 U2, 3 both
         int mandantKasse;
         int ohneKasse;     // the employee's fund named, 0 none
         int ohneUmlagen;   // the levy fund named, 0 none
+        QString angabe;    // the end of the run's line
     } faelle[] = {
-        {"gültige Zeile", 2024, "111", 1, 0, false, 0, 0, 0},
-        {"keine Zeile", 2024, "111", 2, 0, false, 0, 2, 0},
-        {"Zeile erst ab Juni", 2024, "111", 3, 0, false, 0, 3, 0},
-        {"Zeile bis April", 2024, "111", 4, 0, false, 0, 4, 0},
-        {"ohne Von und Bis", 2024, "111", 5, 0, false, 0, 0, 0},
-        {"Von kein Datum", 2024, "311", 6, 0, false, 0, 0, 0},
-        {"Kasse nicht in Krankenkassen", 2024, "111", 9, 0, false, 0, 9, 0},
-        {"freiwillig versichert ab 2015", 2024, "511", 2, 0, false, 0, 2, 0},
-        {"ohne Krankenversicherung", 2024, "011", 2, 0, false, 0, 0, 0},
-        {"Kasse 0", 2024, "111", 0, 0, false, 0, 0, 0},
-        {"Sätze des Jahres 2009 bis 2014", 2012, "111", 2, 0, false, 0, 0, 0},
-        {"vor 2009 der Satz der Kasse", 2008, "211", 2, 0, false, 0, 2, 0},
-        {"vor 2009 mit Zeile", 2008, "111", 1, 0, false, 0, 0, 0},
-        {"vor 2009 freiwillig ohne Satz der Kasse", 2008, "511", 2, 0, false, 0, 0, 0},
-        {"Umlagen bei der Kasse des Mandanten", 2024, "111", 1, 0, true, 2, 0, 2},
-        {"Umlagenkasse leer", 2024, "111", 1, QVariant(), true, 2, 0, 2},
-        {"Umlagenkasse der Abrechnung", 2024, "111", 1, 3, true, 1, 0, 3},
-        {"Umlagenkasse mit Zeile", 2024, "011", 2, 1, true, 2, 0, 0},
-        {"nicht umlagepflichtig", 2024, "111", 1, 2, false, 2, 0, 0},
-        {"umlagepflichtig ohne Kasse", 2024, "111", 1, 0, true, 0, 0, 0},
-        {"beide Kassen ohne Zeile", 2024, "111", 2, 3, true, 1, 2, 3},
+        {"gültige Zeile", 2024, "111", 1, 0, 0, 0, 0, 0, {}},
+        {"keine Zeile", 2024, "111", 2, 0, 0, 0, 2, 0, zusatz2},
+        {"Zeile erst ab Juni", 2024, "111", 3, 0, 0, 0, 3, 0, QStringLiteral("Krankenkasse: 3 (Kasse 3), Zusatzbeitrag als 0 %")},
+        {"Zeile bis April", 2024, "111", 4, 0, 0, 0, 4, 0, QStringLiteral("Krankenkasse: 4 (Kasse 4), Zusatzbeitrag als 0 %")},
+        {"ohne Von und Bis", 2024, "111", 5, 0, 0, 0, 0, 0, {}},
+        {"Von kein Datum", 2024, "311", 6, 0, 0, 0, 0, 0, {}},
+        {"Kasse nicht in Krankenkassen", 2024, "111", 9, 0, 0, 0, 9, 0,
+         QStringLiteral("Krankenkasse: 9 (nicht vorhanden), Zusatzbeitrag als 0 %")},
+        {"freiwillig versichert ab 2015", 2024, "511", 2, 0, 0, 0, 2, 0, zusatz2},
+        {"ohne Krankenversicherung", 2024, "011", 2, 0, 0, 0, 0, 0, {}},
+        {"Kasse 0", 2024, "111", 0, 0, 0, 0, 0, 0, {}},
+        {"Sätze des Jahres 2009 bis 2014", 2012, "111", 2, 0, 0, 0, 0, 0, {}},
+        {"vor 2009 der Satz der Kasse", 2008, "211", 2, 0, 0, 0, 2, 0, QStringLiteral("Krankenkasse: 2 (Kasse 2), Beitragssatz als 0 %")},
+        {"vor 2009 mit Zeile", 2008, "111", 1, 0, 0, 0, 0, 0, {}},
+        {"vor 2009 freiwillig ohne Satz der Kasse", 2008, "511", 2, 0, 0, 0, 0, 0, {}},
+        {"Umlagen bei der Kasse des Mandanten", 2024, "111", 1, 0, 2, 2, 0, 2, QStringLiteral("Umlagen: 2 (Kasse 2), U2 als 0 %")},
+        {"Umlagenkasse leer", 2024, "111", 1, QVariant(), 1, 2, 0, 2, QStringLiteral("Umlagen: 2 (Kasse 2), U1 als 0 %")},
+        {"Umlagenkasse der Abrechnung", 2024, "111", 1, 3, 3, 1, 0, 3, QStringLiteral("Umlagen: 3 (Kasse 3), U1 und U2 als 0 %")},
+        {"Umlagenkasse mit Zeile", 2024, "011", 2, 1, 3, 2, 0, 0, {}},
+        {"nicht umlagepflichtig", 2024, "111", 1, 2, 0, 2, 0, 0, {}},
+        {"umlagepflichtig ohne Kasse", 2024, "111", 1, 0, 3, 0, 0, 0, {}},
+        {"beide Kassen ohne Zeile", 2024, "111", 2, 3, 2, 1, 2, 3, zusatz2 + QStringLiteral("  Umlagen: 3 (Kasse 3), U2 als 0 %")},
     };
     for (const auto& f : faelle) {
         leeren();
-        db().Execute(QStringLiteral("UPDATE Personal SET Umlage2 = ?"), dao::Parameter{f.umlagen});
+        db().Execute(QStringLiteral("UPDATE Personal SET Umlage1 = ?, Umlage2 = ?"),
+                     dao::Parameter{(f.umlagen & 1) != 0, (f.umlagen & 2) != 0});
         db().Execute(QStringLiteral("UPDATE Mandanten SET [Krankenkassen-Nr] = ?"), dao::Parameter{f.mandantKasse});
         einfuegen("Lohnjournal", {{"PersonalNr", 2}, {"Abrechnungsjahr", f.jahr}, {"Abrechnungsmonat", 5}, {"KrankenkassenNr", f.kasse},
                                   {"SV-Interner Schlüssel", QString::fromLatin1(f.schluessel)}, {"UmlagenKKNr", f.umlagenKasse}});
@@ -329,6 +334,11 @@ TEST_F(PruefungTest, AbrechnungenOhneGueltigeBeitragssaetze)
         EXPECT_EQ(l.monat, 5) << f.fall;
         EXPECT_EQ(l.krankenkasse, f.ohneKasse) << f.fall;
         EXPECT_EQ(l.umlagenkasse, f.ohneUmlagen) << f.fall;
+        EXPECT_EQ(e.Beitragssaetze, QStringLiteral("Krankenkassen-Beitragssätze: 1    Status:  Fehler\r"
+                                                   "Ohne gültige Beitragssätze der Krankenkasse gerechnet:\r"
+                                                   "Abrg für Personal-Nr: 2 (Person 2)  Mai %1  ").arg(f.jahr)
+                                        + f.angabe)
+            << f.fall;
     }
 }
 
@@ -351,10 +361,10 @@ TEST_F(PruefungTest, TextDerAbrechnungenOhneBeitragssaetze)
     EXPECT_EQ(mai.Einzelabrechnungen, QStringLiteral("Einzelabrechnungen: 22    Status:  OK"));
     EXPECT_EQ(mai.OhneBeitragssatz.size(), 22u);
     QString erwartet = QStringLiteral("Krankenkassen-Beitragssätze: 22    Status:  Fehler\r"
-                                      "Ohne gültige Beitragssätze der Krankenkasse gerechnet (als 0 %):\r"
-                                      "Abrg für Personal-Nr: 1 (Muster, Max)  Mai 2024  Umlagen: 7 (nicht vorhanden)");
+                                      "Ohne gültige Beitragssätze der Krankenkasse gerechnet:\r"
+                                      "Abrg für Personal-Nr: 1 (Muster, Max)  Mai 2024  Umlagen: 7 (nicht vorhanden), U1 als 0 %");
     for (int nr = 2; nr <= 20; ++nr)
-        erwartet += QStringLiteral("\rAbrg für Personal-Nr: %1 (Person %1)  Mai 2024  Krankenkasse: 2 (Kasse 2)").arg(nr);
+        erwartet += QStringLiteral("\rAbrg für Personal-Nr: %1 (Person %1)  Mai 2024  Krankenkasse: 2 (Kasse 2), Zusatzbeitrag als 0 %").arg(nr);
     erwartet += QStringLiteral("\r... und 2 weitere");
     EXPECT_EQ(mai.Beitragssaetze, erwartet);
 

@@ -807,6 +807,216 @@ TEST_F(SozialversicherungTest, HalbeCentNachDemSatzWieGeschrieben)
     });
 }
 
+// A contribution is rounded once to the cent from the exact product of base and rate, half a cent
+// and more up, less down; a share borne half and half is the half rate rounded. Each product below
+// lies less than 0.00005 below half a cent, where a step to four decimals before the cent would
+// round up. Expected values worked by hand.
+TEST_F(SozialversicherungTest, BeitraegeEinmalAufDenCentGerundet)
+{
+    auto gleit = [](double b, Vorher weiter = {}) {
+        return brutto(b, [=](Abrechnung& a) {
+            a.J.NiedriglohnAnwenden = true;
+            if (weiter)
+                weiter(a);
+        });
+    };
+    auto feiertag = [](double e) { return [=](Abrechnung& a) { a.J.EFZGFeiertagKurzarbeit = eur(e); }; };
+    auto mitKind = [](Abrechnung& a) { a.KeinPVKinderzuschlag = true; };
+    auto weitere = [](double h) { return [=](Abrechnung& a) { a.J.NormallohnHinzurechnung = eur(h); }; };
+    auto kug = [](double fiktiv) {
+        return kv(1000, 7.3f, 1.7, [=](Abrechnung& a) {
+            a.J.KuGFiktivEntgelt = eur(fiktiv);
+            a.J.PV = 0;
+        });
+    };
+    auto pauschal = [](double ag, double an, int art) {
+        return [=](Abrechnung& a) {
+            a.KiStPauschalArt = art;
+            a.J.PauschaleLSt = eur(ag);
+            a.J.PauschaleLStANAbzug = eur(an);
+        };
+    };
+    pruefen({
+        // 1,135.86 x 9.3 % = 105.63498.
+        {"Rente Sachsen 2018", 2018, 6, brutto(1135.86), {{"Rentenversicherung", 105.63}, {"RV AGAnteil", 105.63}}, 13},
+        // 3,042.26 x 7.3 % = 222.08498; additional rate 1.0 % by the employee alone: 30.4226.
+        {"Kranken 2018", 2018, 6, kv(3042.26, 7.3f, 1.0),
+         {{"KV AGAnteil", 222.08}, {"KVZusatzBetragAN", 30.42}, {"Krankenversicherung", 252.50}}},
+        // 6,509.58 x 1.2 % = 78.11496.
+        {"Arbeitslosen 2022", 2022, 6, brutto(6509.58), {{"Arbeitslosenversicherung", 78.11}, {"AV AGAnteil", 78.11}}},
+        // Additional rate 1.6 %, each side 0.8 % of 1,963.12 = 15.70496; 7.3 % = 143.30776.
+        {"Zusatzbeitrag 2023", 2023, 6, kv(1963.12, 7.3f, 1.6),
+         {{"KVZusatzBetragAN", 15.70}, {"KVZusatzBetragAG", 15.70}, {"KV AGAnteil", 143.31}, {"Krankenversicherung", 159.01}}},
+        // 1,582.69 x 1.3 % = 20.57497.
+        {"Arbeitslosen 2023", 2023, 6, brutto(1582.69), {{"Arbeitslosenversicherung", 20.57}, {"AV AGAnteil", 20.57}}},
+        // Gleitzone 2018 (F 0.7547, 450 to 850): 757.15 gives 731.53, T = 2 x R2(68.03229) = 136.06;
+        // the employer 9.3 % of the pay = 70.41495, the employee 136.06 - 70.41.
+        {"Rente Gleitzone 2018", 2018, 6, gleit(757.15),
+         {{"Niedriglohn Fiktiver Verdienst", 731.53}, {"RV AGAnteil", 70.41}, {"Rentenversicherung", 65.65}}},
+        // June 2022 (F 0.7509, 450 to 1,300): 460.89 gives 350.23, T = 2 x R2(25.56679) = 51.14; the
+        // employer 7.3 % of the pay = 33.64497. Additional rate 1.3 %: the employer 0.65 % of the pay
+        // = 2.995785 -> 3.00, 2 x R2(2.276495) - 3.00 = 1.56 for the employee: 51.14 + 1.56 - 33.64.
+        {"Kranken Gleitzone Juni 2022", 2022, 6, kv(460.89, 7.3f, 1.3, [](Abrechnung& a) { a.J.NiedriglohnAnwenden = true; }),
+         {{"Niedriglohn Fiktiver Verdienst", 350.23}, {"KV AGAnteil", 33.64}, {"KVZusatzBetragAG", 3.00},
+          {"KVZusatzBetragAN", 1.56}, {"Krankenversicherung", 19.06}}},
+        // 2021 (F 0.7509, 450 to 1,300): 1,002.08 gives 962.79, T = 2 x R2(11.55348) = 23.10; the
+        // employer 1.2 % of the pay = 12.02496.
+        {"Arbeitslosen Gleitzone 2021", 2021, 6, gleit(1002.08),
+         {{"Niedriglohn Fiktiver Verdienst", 962.79}, {"AV AGAnteil", 12.02}, {"Arbeitslosenversicherung", 11.08}}},
+        // 701.31 gives 622.36, T = 2 x R2(9.49099) = 18.98; the employer 1.525 % of the pay =
+        // 10.6949775; the childless surcharge 0.25 % of 622.36 = 1.5559: 18.98 - 10.69 + 1.56.
+        {"Pflege Gleitzone 2021", 2021, 6, pv(701.31, [](Abrechnung& a) { a.J.NiedriglohnAnwenden = true; }),
+         {{"Niedriglohn Fiktiver Verdienst", 622.36}, {"PflegeversicherungAGAnteil", 10.69}, {"Pflegeversicherung", 9.85}}},
+        // Übergangsbereich 2024 (F 0.6846, 538 to 2,000): 1,002.50 gives the employee's base
+        // 464.50 x 2,000 / 1,462 = 635.43 (9.3 % = 59.09499) and 886.73, T = 2 x R2(82.46589) = 164.94.
+        {"Rente Uebergangsbereich 2024", 2024, 5, gleit(1002.50),
+         {{"Niedriglohn Fiktiver Verdienst", 886.73}, {"Rentenversicherung", 59.09}, {"RV AGAnteil", 105.85}}},
+        // Holiday pay of short-time work, borne by the employer at the full rate: 502.93 x 18.6 % =
+        // 93.54498; the employee 9.3 % of 2,497.07 = 232.22751.
+        {"Rente Feiertag bei Kurzarbeit", 2024, 5, brutto(3000, feiertag(502.93)),
+         {{"Rentenversicherung", 232.23}, {"RV AGAnteil", 325.77}}},
+        // 500.96 x 2.6 % = 13.02496; the employee 1.3 % of 2,499.04 = 32.48752.
+        {"Arbeitslosen Feiertag bei Kurzarbeit", 2024, 5, brutto(3000, feiertag(500.96)),
+         {{"Arbeitslosenversicherung", 32.49}, {"AV AGAnteil", 45.51}}},
+        // 401.13 x 14.6 % = 58.56498; 7.3 % of 2,598.87 = 189.71751; 0.85 % of it = 22.0903950, 1.7 % of
+        // 401.13 = 6.81921.
+        {"Kranken Feiertag bei Kurzarbeit", 2024, 5, kv(3000, 7.3f, 1.7, feiertag(401.13)),
+         {{"KV AGAnteil", 248.28}, {"Krankenversicherung", 211.81}, {"KVZusatzBetragAG", 28.91}}},
+        // 400.88 x 1.7 % = 6.81496; 0.85 % of 2,599.12 = 22.09252.
+        {"Zusatzbeitrag Feiertag bei Kurzarbeit", 2024, 5, kv(3000, 7.3f, 1.7, feiertag(400.88)),
+         {{"KVZusatzBetragAN", 22.09}, {"KVZusatzBetragAG", 28.90}}},
+        // June 2022, childless: 1,699.56 x 1.525 % = 25.91829, x 0.35 % = 5.94846; the employer adds
+        // 300.44 x 3.4 % = 10.21496.
+        {"Pflege Feiertag bei Kurzarbeit", 2022, 6, pv(2000, feiertag(300.44)),
+         {{"Pflegeversicherung", 31.87}, {"PflegeversicherungAGAnteil", 36.13}}},
+        // Before 2015 the employee pays 7.3 + 0.9 %: 2,001.89 x 8.2 % = 164.15498; 7.3 % = 146.13797.
+        {"Kranken 2012", 2012, 6, kv(2001.89, 7.3f, 0), {{"Krankenversicherung", 164.15}, {"KV AGAnteil", 146.14}}},
+        // 2016: additional rate 1.1 % by the employee: 2,000.45 x 1.1 % = 22.00495; 7.3 % = 146.03285.
+        {"Zusatzbeitrag 2016", 2016, 6, kv(2000.45, 7.3f, 1.1),
+         {{"KVZusatzBetragAN", 22.00}, {"KV AGAnteil", 146.03}, {"Krankenversicherung", 168.03}}},
+        // 2024 childless: 2,000.88 x 1.7 % = 34.01496 (each side), surcharge 0.6 % = 12.00528.
+        {"Pflege 2024 kinderlos", 2024, 5, pv(2000.88), {{"Pflegeversicherung", 46.02}, {"PflegeversicherungAGAnteil", 34.01}}},
+        // The surcharge rounded by itself: 2,000.83 x 0.6 % = 12.00498; 1.7 % = 34.01411.
+        {"Pflege 2024 Zuschlag", 2024, 5, pv(2000.83), {{"Pflegeversicherung", 46.01}, {"PflegeversicherungAGAnteil", 34.01}}},
+        // Another employment shares the ceiling of 5,175.00: 4,000 x 5,175 / 5,192.18 = 3,986.7647, whose
+        // 1.7 % is 67.7749999 and 0.6 % 23.9205882; with 1,279.49 the base is 3,920.8333, its 0.6 %
+        // 23.5249998 and 1.7 % 66.6541661.
+        {"Pflege mit weiterer Beschaeftigung", 2024, 5, pv(4000, weitere(1192.18)),
+         {{"Brutto KV", 3986.7647}, {"Pflegeversicherung", 91.69}, {"PflegeversicherungAGAnteil", 67.77}}},
+        {"Pflege mit weiterer Beschaeftigung Zuschlag", 2024, 5, pv(4000, weitere(1279.49)),
+         {{"Brutto KV", 3920.8333}, {"Pflegeversicherung", 90.17}, {"PflegeversicherungAGAnteil", 66.65}}},
+        // Two children: 3.15 - 1.7 = 1.45 %, 2,003.10 x 1.45 % = 29.04495; the employer 1.7 % = 34.0527.
+        {"Pflege 2024 zwei Kinder", 2024, 5, pv(2003.10, kinder("01.03.2013;15.06.2011")),
+         {{"Pflegeversicherung", 29.04}, {"PflegeversicherungAGAnteil", 34.05}}},
+        // Saxony 2018: employee 1.775 %, employer 0.775 %. 2,000.28 x 1.775 % = 35.50497, x 0.775 % =
+        // 15.50217; 2,000.64 x 0.775 % = 15.50496, x 1.775 % = 35.51136.
+        {"Pflege Sachsen 2018 Arbeitnehmer", 2018, 6, pv(2000.28, mitKind),
+         {{"Pflegeversicherung", 35.50}, {"PflegeversicherungAGAnteil", 15.50}}, 13},
+        {"Pflege Sachsen 2018 Arbeitgeber", 2018, 6, pv(2000.64, mitKind),
+         {{"Pflegeversicherung", 35.51}, {"PflegeversicherungAGAnteil", 15.50}}, 13},
+        // A trainee under the low-earner limit: the additional contribution at the average 1.7 % of
+        // 200.88 = 3.41496; the employer bears 7.3 % = 14.66424 twice and it.
+        {"Azubi Zusatzbeitrag", 2024, 5, azubi(200.88),
+         {{"KVZusatzBetragAN", 3.41}, {"KV AGAnteil", 32.73}, {"Krankenversicherung", 0}}},
+        // Short-time work, fictive pay: 502.93 x 18.6 % = 93.54498; 401.13 x 14.6 % = 58.56498;
+        // 400.88 x 1.7 % = 6.81496 beside 0.85 % of 1,000.00; 300.44 x 3.4 % = 10.21496.
+        {"Kurzarbeit Rente", 2024, 5, kug(502.93), {{"KuGFiktivRV", 93.54}, {"RV AGAnteil", 186.54}}},
+        {"Kurzarbeit Kranken", 2024, 5, kug(401.13), {{"KuGFiktivKV", 58.56}, {"KV AGAnteil", 131.56}}},
+        {"Kurzarbeit Zusatzbeitrag", 2024, 5, kug(400.88), {{"KVZusatzBetragAG", 15.31}}},
+        {"Kurzarbeit Pflege", 2024, 5, kug(300.44), {{"KuGFiktivPV", 10.21}}},
+        // Minijob with the pension top-up: 502.93 x 18.6 % = 93.54498 less 15 % = 75.4395.
+        {"Minijob Aufstockung", 2024, 5, minijob(502.93, "104"), {{"Minijob RV", 75.44}, {"Minijob RVAufstockung", 18.10}}},
+        // The minimum base of 29 days: 175.00 x 29 / 30 x 18.6 % = 31.465 exactly, less 15.00.
+        {"Minijob Mindestbemessungsgrundlage 29 Tage", 2019, 5, minijob(100, "104", [](Abrechnung& a) { a.J.SVTage = 29; }),
+         {{"Minijob RV", 15.00}, {"Minijob RVAufstockung", 16.47}}},
+        // Flat church tax 6.5 % of 100.23 = 6.514950; the employer's surcharge keeps four decimals
+        // (5.51265 -> 5.5126, halves to even).
+        {"pauschale Kirchensteuer", 2024, 5, pauschal(100.23, 0, 1), {{"Pauschale KiSt", 6.51}, {"Pauschale SolZ", 5.5126}}},
+        // Borne by the employee: 100.09 + 5.5 % (5.504950) + 8 % (8.0072).
+        {"pauschale Steuern des Arbeitnehmers", 2024, 5, pauschal(0, 100.09, 2), {{"Pauschale Steuern AN-Abzug", 113.60}}},
+    });
+}
+
+// Every cent amount from 0.01 to 10,000.00 through the whole step at the rates of four years, one of
+// them with rates of three decimals (care 1.525 % a side, Saxony's 1.775 and 0.775 %): each share of
+// pension, unemployment, health with its additional rate, and care against integer arithmetic on
+// cents and ten-thousandths of a percent, rounded once half up, on the base under the month's ceiling.
+TEST_F(SozialversicherungTest, JederCentBetragEinmalGerundet)
+{
+    struct Jahr {
+        int jahr, monat, land;
+        double zusatz;        // the fund's additional rate
+        bool zweiKinder;      // 2024: the care rate of two children, 3.15 %
+    } jahre[] = {{2012, 6, 1, 0, false}, {2018, 6, 13, 1.0, false}, {2021, 6, 1, 1.3, false}, {2024, 5, 1, 1.7, true}};
+    constexpr std::int64_t bis = 1'000'000;
+    // amount in cents x rate in ten-thousandths of a percent / 10^6 (10^6 x 2 for a half) in cents.
+    auto anteil = [](std::int64_t cent, konstanten::Satz satz, bool halb) {
+        const std::int64_t n = halb ? 2'000'000 : 1'000'000;
+        return Currency::ausCent((cent * satz.roh() + n / 2) / n);
+    };
+    auto t = [](Currency c) { return c.text().toStdString(); };
+    auto monatsgrenze = [](Currency jahr) {
+        const std::int64_t cent = jahr.roh() / (Currency::Skala / 100);
+        EXPECT_EQ(cent % 12, 0);
+        return cent / 12;
+    };
+    for (const Jahr& j : jahre) {
+        SCOPED_TRACE(j.jahr);
+        neu(j.jahr, j.monat, j.land);
+        kv(0, 7.3f, j.zusatz, [&](Abrechnung& a) {
+            a.J.PV = 0;
+            a.personalGeladen = true;
+            a.P.TaetigkeitsschluesselB = QStringLiteral("1");
+            if (j.zweiKinder)
+                kinder("01.03.2013;15.06.2011")(a);
+        })(a_);
+        const konstanten::JahresKonstanten& K = a_.K;
+        const std::int64_t grenzeRV = monatsgrenze(K.BemessungsgrenzeRVAV);
+        const std::int64_t grenzeKV = monatsgrenze(K.BemessungsgrenzeKVPV);
+        const konstanten::Satz r = a_.KVSatzKasse;
+        const konstanten::Satz z = a_.KVZusatzSatz;
+        const konstanten::Satz pvAN = (j.zweiKinder ? konstanten::Satz(3.15) : K.SatzPV) - K.SatzPVAGAnteil;
+        int abweichungen = 0;
+        for (std::int64_t c = 1; c <= bis; ++c) {
+            a_.J.BruttoSVRechenwert = a_.J.BruttoGesamt = Currency::ausCent(c);
+            rechnen();
+            const std::int64_t rvav = std::min(c, grenzeRV);
+            const std::int64_t kvpv = std::min(c, grenzeKV);
+            const Currency rv = anteil(rvav, K.SatzRV, true);
+            const Currency av = anteil(rvav, K.SatzAV, true);
+            const Currency kvAG = anteil(kvpv, r, false);
+            Currency kvAN = kvAG, zusatzAN, zusatzAG;
+            if (j.jahr < 2015) {
+                kvAN = anteil(kvpv, r + K.SatzKVZusatzDurchschnitt, false);
+            } else if (j.jahr <= 2018) {
+                zusatzAN = anteil(kvpv, z, false);
+                kvAN += zusatzAN;
+            } else {
+                zusatzAN = zusatzAG = anteil(kvpv, z, true);
+                kvAN += zusatzAN;
+            }
+            Currency pv = anteil(kvpv, pvAN, false);
+            if (!j.zweiKinder)
+                pv += anteil(kvpv, K.PVKinderlosZuschlag, false);
+            const Currency pvAG = anteil(kvpv, K.SatzPVAGAnteil, false);
+            const Lohnjournal& J = a_.J;
+            if (J.Rentenversicherung != rv || J.RVAGAnteil != rv || J.Arbeitslosenversicherung != av || J.AVAGAnteil != av
+                || J.KVAGAnteil != kvAG || J.Krankenversicherung != kvAN || J.KVZusatzBetragAN != zusatzAN
+                || J.KVZusatzBetragAG != zusatzAG || J.Pflegeversicherung != pv || J.PflegeversicherungAGAnteil != pvAG) {
+                if (++abweichungen <= 5)
+                    ADD_FAILURE() << t(Currency::ausCent(c)) << ": RV " << t(J.Rentenversicherung) << "/" << t(J.RVAGAnteil)
+                                  << " statt " << t(rv) << ", AV " << t(J.Arbeitslosenversicherung) << "/" << t(J.AVAGAnteil)
+                                  << " statt " << t(av) << ", KV " << t(J.Krankenversicherung) << "/" << t(J.KVAGAnteil)
+                                  << " statt " << t(kvAN) << "/" << t(kvAG) << ", Zusatz " << t(J.KVZusatzBetragAN) << "/"
+                                  << t(J.KVZusatzBetragAG) << " statt " << t(zusatzAN) << "/" << t(zusatzAG) << ", PV "
+                                  << t(J.Pflegeversicherung) << "/" << t(J.PflegeversicherungAGAnteil) << " statt " << t(pv)
+                                  << "/" << t(pvAG);
+            }
+        }
+        EXPECT_EQ(abweichungen, 0);
+    }
+}
+
 TEST_F(SozialversicherungTest, MinijobPauschalenUndRVAufstockung)
 {
     pruefen({

@@ -252,6 +252,18 @@ TEST_F(LStAnmeldung, KirchensteuerUndKammerZeilenJeLandUndJahr)
     EXPECT_TRUE(dialoge_.gezeigt().empty());
 }
 
+// Up to 2006 the flat-rate church tax is split by the evangelical share, rounded once to the cent:
+// 33.33 % of 50.03 = 16.674999 is 16.67, the rest 33.36.
+TEST_F(LStAnmeldung, PauschaleKirchensteuerEinmalAufDenCentGeteilt)
+{
+    mitarbeiter(1);
+    einfuegen("Lohnjournal", {{"PersonalNr", 1}, {"Abrechnungsjahr", 2005}, {"Abrechnungsmonat", 1}, {"Pauschale KiSt", geld(50.03)}});
+    periode(2005, 1, 7);
+    const auto s = auswertungen::LStAnmeldungBerechnen(m_, 1, 0, 33.33f);
+    EXPECT_EQ(s.Zeilenwerte[23], eur(16.67));
+    EXPECT_EQ(s.Zeilenwerte[24], eur(33.36));
+}
+
 // The warning names amount, runs and employees, and asks whether to go on.
 TEST(LStAnmeldungWarnungen, KirchensteuerOhneZeileUndKindergeld)
 {

@@ -241,8 +241,8 @@ TEST_F(AbrgMaskAnzeige, PruefungNenntAbrechnungOhneBeitragssaetze)
     EXPECT_EQ(p.panel(1)->text(), QStringLiteral("Einzelabrechnungen: 1    Status:  OK"));
     EXPECT_EQ(p.panel(2)->text(), QStringLiteral("Lohnkonten-Verbuchung:     Status:  OK"));
     EXPECT_EQ(p.panel(3)->text(), QStringLiteral("Krankenkassen-Beitragssätze: 1    Status:  Fehler\n"
-                                                 "Ohne gültige Beitragssätze der Krankenkasse gerechnet (als 0 %):\n"
-                                                 "Abrg für Personal-Nr: 1 (Person 1)  Mai 2024  Krankenkasse: 3 (Kasse 3)"));
+                                                 "Ohne gültige Beitragssätze der Krankenkasse gerechnet:\n"
+                                                 "Abrg für Personal-Nr: 1 (Person 1)  Mai 2024  Krankenkasse: 3 (Kasse 3), Zusatzbeitrag als 0 %"));
     EXPECT_GE(p.panel(3)->minimumHeight(), 3 * p.panel(3)->fontMetrics().lineSpacing());
     emit p.zeitraum()->activated(4);
     EXPECT_TRUE(p.panel(3)->text().isEmpty());
