@@ -133,6 +133,16 @@ Vorher brutto(double b, Vorher weiter = {})
     };
 }
 
+// A run in the Gleitzone or the Übergangsbereich: the reduction is switched on for the employee.
+Vorher gleit(double b, Vorher weiter = {})
+{
+    return brutto(b, [=](Abrechnung& a) {
+        a.J.NiedriglohnAnwenden = true;
+        if (weiter)
+            weiter(a);
+    });
+}
+
 // A run with health rate 7.3 and additional rate 1.7 (the transition-zone checks need all branches).
 Vorher kvVorher(double b, Vorher weiter = {})
 {
@@ -217,13 +227,6 @@ TEST_F(SozialversicherungTest, EinmalzahlungNachAnteiligerJahresgrenze)
 
 TEST_F(SozialversicherungTest, FiktiverVerdienstDerGleitzoneUndDesUebergangsbereichs)
 {
-    auto gleit = [](double b, Vorher weiter = {}) {
-        return brutto(b, [=](Abrechnung& a) {
-            a.J.NiedriglohnAnwenden = true;
-            if (weiter)
-                weiter(a);
-        });
-    };
     pruefen({
         {"2023 Uebergangsbereich", 2023, 5, gleit(1000), {{"Niedriglohn Fiktiver Verdienst", 891.85}}},
         {"2021 Gleitzone", 2021, 5, gleit(1000), {{"Niedriglohn Fiktiver Verdienst", 960.44}}},
@@ -270,13 +273,6 @@ TEST_F(SozialversicherungTest, FiktiverVerdienstDerGleitzoneUndDesUebergangsbere
 
 TEST_F(SozialversicherungTest, Rentenversicherung)
 {
-    auto gleit = [](double b, Vorher weiter = {}) {
-        return brutto(b, [=](Abrechnung& a) {
-            a.J.NiedriglohnAnwenden = true;
-            if (weiter)
-                weiter(a);
-        });
-    };
     auto schluessel = [](const char* s, double b) {
         return brutto(b, [=](Abrechnung& a) { a.SVSchluessel = QString::fromLatin1(s); });
     };
@@ -308,13 +304,6 @@ TEST_F(SozialversicherungTest, Rentenversicherung)
 
 TEST_F(SozialversicherungTest, Arbeitslosenversicherung)
 {
-    auto ue = [](double b, Vorher weiter = {}) {
-        return brutto(b, [=](Abrechnung& a) {
-            a.J.NiedriglohnAnwenden = true;
-            if (weiter)
-                weiter(a);
-        });
-    };
     auto gruppe2 = [](bool sonderfall) {
         return [=](Abrechnung& a) {
             a.SVSchluessel = QStringLiteral("112");
@@ -330,13 +319,13 @@ TEST_F(SozialversicherungTest, Arbeitslosenversicherung)
          {{"Arbeitslosenversicherung", 13.00}, {"AV AGAnteil", 0}}},
         {"Gruppe 3 schreibt nichts", 2024, 5, brutto(1000, [](Abrechnung& a) { a.SVSchluessel = QStringLiteral("113"); }),
          {{"Arbeitslosenversicherung", 0}, {"AV AGAnteil", 0}}},
-        {"Uebergangsbereich", 2023, 5, ue(1000), {{"Arbeitslosenversicherung", 8.43}, {"AV AGAnteil", 14.75}}},
+        {"Uebergangsbereich", 2023, 5, gleit(1000), {{"Arbeitslosenversicherung", 8.43}, {"AV AGAnteil", 14.75}}},
         {"Uebergangsbereich mit weiterem Entgelt", 2023, 5,
-         ue(1000, [](Abrechnung& a) { a.J.NiedriglohnHinzurechnung = eur(300); }),
+         gleit(1000, [](Abrechnung& a) { a.J.NiedriglohnHinzurechnung = eur(300); }),
          {{"Arbeitslosenversicherung", 10.54}}},
-        {"Uebergangsbereich 15 Tage", 2023, 5, ue(600, [](Abrechnung& a) { a.J.SVTage = 15; }),
+        {"Uebergangsbereich 15 Tage", 2023, 5, gleit(600, [](Abrechnung& a) { a.J.SVTage = 15; }),
          {{"Arbeitslosenversicherung", 5.97}}},
-        {"Gruppe 2 im Uebergangsbereich mit Sonderfall", 2023, 5, ue(1000, gruppe2(true)),
+        {"Gruppe 2 im Uebergangsbereich mit Sonderfall", 2023, 5, gleit(1000, gruppe2(true)),
          {{"Arbeitslosenversicherung", 0}, {"AV AGAnteil", 11.59}}},
     });
 }
@@ -813,13 +802,6 @@ TEST_F(SozialversicherungTest, HalbeCentNachDemSatzWieGeschrieben)
 // round up. Expected values worked by hand.
 TEST_F(SozialversicherungTest, BeitraegeEinmalAufDenCentGerundet)
 {
-    auto gleit = [](double b, Vorher weiter = {}) {
-        return brutto(b, [=](Abrechnung& a) {
-            a.J.NiedriglohnAnwenden = true;
-            if (weiter)
-                weiter(a);
-        });
-    };
     auto feiertag = [](double e) { return [=](Abrechnung& a) { a.J.EFZGFeiertagKurzarbeit = eur(e); }; };
     auto mitKind = [](Abrechnung& a) { a.KeinPVKinderzuschlag = true; };
     auto weitere = [](double h) { return [=](Abrechnung& a) { a.J.NormallohnHinzurechnung = eur(h); }; };
