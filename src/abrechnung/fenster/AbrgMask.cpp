@@ -1193,6 +1193,7 @@ void AbrgMask::neu()
     reiter_->setEnabled(false);
     leiste_->setEnabled(false);
     ablauf_.AbrechnungenErzeugen(nrn);
+    m_.melder().melden(QStringLiteral("Lohnjournal"), QVariant(), this);
     reiter_->setEnabled(true);
     leiste_->setEnabled(true);
     BearbeitungsModusSetzen(true, false);
@@ -1298,6 +1299,7 @@ void AbrgMask::loeschen()
     if (dialoge::MsgBox(frage, dialoge::vbJaNein) != dialoge::vbJa)
         return;
     ablauf_.Loeschen(laeufe);
+    m_.melder().melden(QStringLiteral("Lohnjournal"), QVariant(), this);
     laufListeLesen();
     mitarbeiterLesen();
     ToolbarStatusSetzen();
@@ -1352,6 +1354,8 @@ void AbrgMask::verbuchen()
         ablauf_.NeuBerechnenUndVerbuchen(daten == 1 ? markiert : liste);
         BearbeitungsModusSetzen(true, false);
     }
+    if (aktion == 1 || aktion == 2)
+        m_.melder().melden(QStringLiteral("Lohnjournal"), QVariant(), this);
     laufListeLesen(aktuellerLauf());
 }
 

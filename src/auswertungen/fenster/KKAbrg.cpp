@@ -3,6 +3,7 @@
 #include "abrechnung/SozialversicherungAbfragen.h"
 #include "auswertungen/KKAbrechnungDruck.h"
 #include "auswertungen/fenster/KnappschaftLFZG.h"
+#include "data/Aenderungsmelder.h"
 #include "data/Mandant.h"
 #include "frame/Rahmen.h"
 #include "frame/fenster/Fensterfabrik.h"
@@ -51,6 +52,11 @@ KKAbrg::KKAbrg(data::Mandant& m, QWidget* eltern) : Fensterbasis(eltern), m_(m)
     for (int n = 1; n <= 12; ++n)
         monate_->addItem(hilfen::Monatsname(n, true) + u' ' + QString::number(m_.AbrJahr));
     auswahlMonat_ = std::clamp(m_.AbrMonat, 1, 12);
+    // A run saved, deleted or posted in another window changes the month's sums: read them again.
+    connect(&m_.melder(), &data::Aenderungsmelder::geaendert, this, [this](const QString& tabelle, const QVariant&, const QObject*) {
+        if (aktiviert_ && listenBereit_ && tabelle.compare(u"Lohnjournal"_s, Qt::CaseInsensitive) == 0)
+            monatLesen();
+    });
     (m_.EinstellungLesen(FaelligkeitSchluessel, u"0"_s) != u"0"_s ? optionen_[2] : optionen_[3])->setChecked(true);
     (m_.EinstellungLesen(RechtskreisSchluessel, u"0"_s) != u"0"_s ? optionen_[4] : optionen_[5])->setChecked(true);
     optionen_[0]->setChecked(true);
@@ -216,10 +222,7 @@ void KKAbrg::showEvent(QShowEvent* e)
     monate_->setCurrentIndex(auswahlMonat_ - 1);
     knappschaft_->setEnabled(abrechnung::MinijobZentraleAktiv(m_.AbrJahr, auswahlMonat_));
     listenBereit_ = true;
-    KassenErmitteln();
-    KasseAuswaehlen();
-    BeitragswerteBerechnen();
-    BeitragsAnzeigeFuellen();
+    monatLesen();
 }
 
 void KKAbrg::monatGewaehlt(int index)
@@ -236,6 +239,12 @@ void KKAbrg::monatGewaehlt(int index)
         }
         knappschaft_->setEnabled(false);
     }
+    monatLesen();
+}
+
+// The funds of the chosen month with the chosen one kept where it still has values, and their sums.
+void KKAbrg::monatLesen()
+{
     KassenErmitteln();
     KasseAuswaehlen();
     BeitragswerteBerechnen();

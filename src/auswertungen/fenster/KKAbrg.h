@@ -67,6 +67,7 @@ protected:
 private:
     void aufbauen();
     void monatGewaehlt(int index);
+    void monatLesen();
     void kasseGewaehlt(int index);
     void knappschaftGeklickt();
     void lfzgBearbeiten();

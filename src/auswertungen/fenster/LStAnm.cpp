@@ -2,6 +2,7 @@
 
 #include "auswertungen/LStAKennzahlen.h"
 #include "auswertungen/LohnsteuerAnmeldungDruck.h"
+#include "data/Aenderungsmelder.h"
 #include "data/Mandant.h"
 #include "elster/fenster/ElsterLStA.h"
 #include "frame/Programm.h"
@@ -75,6 +76,11 @@ LStAnm::LStAnm(data::Mandant& m, QWidget* eltern) : Fensterbasis(eltern), m_(m)
         zeitraum_->addItem(LStAZeitraumEintrag(i, m_.AbrJahr));
     zeitraumNr_ = std::clamp(m_.AbrMonat, 1, 12);
     elster_->setChecked(m_.EinstellungLesen(ElsterSchluessel, u"0"_s).trimmed().toInt() != 0);
+    // A run saved, deleted or posted in another window changes the period's sums.
+    connect(&m_.melder(), &data::Aenderungsmelder::geaendert, this, [this](const QString& tabelle, const QVariant&, const QObject*) {
+        if (aktiviert_ && !rechnet_ && tabelle.compare(u"Lohnjournal"_s, Qt::CaseInsensitive) == 0)
+            berechnen(false);
+    });
 }
 
 LStAnm::~LStAnm()
@@ -217,7 +223,7 @@ void LStAnm::anzahlGeaendert()
     berechnen();
 }
 
-void LStAnm::berechnen()
+void LStAnm::berechnen(bool warnen)
 {
     const int index = zeitraum_->currentIndex();
     if (index < 0)
@@ -264,7 +270,7 @@ void LStAnm::berechnen()
     rechnet_ = false;
     if (!fehler.isEmpty())
         dialoge::MsgBox(fehler, dialoge::vbNurOK);
-    else if (kindergeldWarnung)
+    else if (kindergeldWarnung && warnen)
         dialoge::MsgBox(LStAKindergeldWarnung(), dialoge::vbNurOK);
 }
 

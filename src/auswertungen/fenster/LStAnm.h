@@ -53,8 +53,9 @@ public:
     // How the hand-over window is shown (tests drive it); the default shows it modally.
     std::function<void(elster::fenster::mElster&)> elsterZeigen;
 
-    // The period computation of the chosen list entry.
-    void berechnen();
+    // The period computation of the chosen list entry; `warnen` false leaves out the child benefit
+    // warning (a recomputation after another window changed runs, not the clerk's choice).
+    void berechnen(bool warnen = true);
     // "&Drucken": the print of the form or the hand-over to ELSTER.
     void drucken();
 

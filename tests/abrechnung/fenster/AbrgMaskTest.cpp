@@ -8,6 +8,8 @@
 #include "abrechnung/fenster/KorrekturModusAbfrage.h"
 #include "abrechnung/fenster/Prfg.h"
 #include "abschluss/fenster/ZQDTAExport.h"
+#include "auswertungen/fenster/KKAbrg.h"
+#include "auswertungen/fenster/LStAnm.h"
 #include "druck/DruckKontext.h"
 #include "druck/ReportWahl.h"
 #include "frame/Listendefinition.h"
@@ -385,6 +387,70 @@ TEST_F(AbrgMaskTest, AlleErstellenUndMitNeuberechnungVerbuchen)
     emit p.zeitraum()->activated(4);
     EXPECT_TRUE(p.panel(1)->text().isEmpty());
     EXPECT_TRUE(p.panel(2)->text().isEmpty());
+}
+
+// The fund statement and the wage tax return open beside the pay-run window show the month as a
+// window opened afresh shows it, after runs are created, posted with recalculation and deleted there.
+TEST_F(AbrgMaskTest, OffeneAuswertungenFolgenDenAbrechnungen)
+{
+    auto kkWerte = [](auswertungen::fenster::KKAbrg& k) {
+        QStringList t;
+        for (int i = 0; i < auswertungen::Zeilenzahl; ++i)
+            t << k.zeile(i)->text();
+        return t;
+    };
+    auto lstaWerte = [](auswertungen::fenster::LStAnm& l) {
+        QStringList t;
+        for (int i = 0; i < 8; ++i)
+            t << l.feld(i)->text();
+        return t;
+    };
+    auto frischKK = [&] {
+        auswertungen::fenster::KKAbrg k(m_);
+        k.show();
+        return kkWerte(k);
+    };
+    auto frischLStA = [&] {
+        auswertungen::fenster::LStAnm l(m_);
+        l.show();
+        return lstaWerte(l);
+    };
+    oeffnen();
+    auswertungen::fenster::KKAbrg kk(m_);
+    kk.show();
+    auswertungen::fenster::LStAnm lsta(m_);
+    lsta.show();
+    const QStringList kkLeer = kkWerte(kk);
+    const QStringList lstaLeer = lstaWerte(lsta);
+
+    f().modusKnopf(7)->click();
+    taste(f().mitarbeiterListe(), Qt::Key_F9);
+    ASSERT_EQ(f().laufListe()->modell()->zeilenAnzahl(), 2);
+    EXPECT_NE(kkWerte(kk), kkLeer);
+    EXPECT_EQ(kkWerte(kk), frischKK());
+    EXPECT_NE(lstaWerte(lsta), lstaLeer);
+    EXPECT_EQ(lstaWerte(lsta), frischLStA());
+
+    db().Execute(QStringLiteral("UPDATE Lohnzeilen SET Faktor = 3300, Betrag = 3300 WHERE Faktor = 3000"));
+    const QStringList kkVorher = kkWerte(kk);
+    f().modusKnopf(4)->click();
+    imDialog([](QWidget* w) {
+        qobject_cast<abrechnung::fenster::AbrgVerbuchen*>(w)->option2(1)->setChecked(true);
+        w->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+    });
+    taste(f().laufListe(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_NE(kkWerte(kk), kkVorher);
+    EXPECT_EQ(kkWerte(kk), frischKK());
+    EXPECT_EQ(lstaWerte(lsta), frischLStA());
+
+    f().modusKnopf(2)->click();
+    laufWaehlen(2);
+    dialoge_.antworte(dialoge::vbJa);
+    knopf("Löschen")->trigger();
+    ASSERT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Lohnjournal WHERE PersonalNr = 2")), 0);
+    EXPECT_EQ(kkWerte(kk), frischKK());
+    EXPECT_EQ(lstaWerte(lsta), frischLStA());
+    EXPECT_TRUE(dialoge_.unerwartet().empty());
 }
 
 // "Jahr + 1" into 2025, for which the program holds no wage-tax rules, then "Neu" (F9) and again F9,
